@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Seam.h"
+
+#include <QString>
+
+class QImage;
+
+// The application, screen, clipboard and the small system services the program calls.
+namespace platform {
+
+// Where the program file lives. Tests replace it with a temporary folder.
+class ProgramLocation {
+public:
+    virtual ~ProgramLocation() = default;
+    virtual QString folder() const = 0;  // without a trailing separator
+    virtual QString exeName() const = 0; // file name without extension
+};
+
+class Beeper {
+public:
+    virtual ~Beeper() = default;
+    virtual void beep() = 0;
+};
+
+// Message boxes with the program's style numbers: the buttons in the low three bits
+// (0 OK, 3 Yes/No/Cancel, 4 Yes/No, 1 OK/Cancel), the icon in 16/32/48/64.
+// Answers: 1 OK, 2 Cancel, 6 Yes, 7 No.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual int show(const QString& prompt, int style, const QString& title) = 0;
+};
+
+enum MsgBoxAnswer { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+enum MsgBoxStyle { vbOKOnly = 0, vbYesNoCancel = 3, vbQuestion = 32, vbExclamation = 48 };
+
+// Separator the program uses to join a folder and a file name.
+inline constexpr char16_t PathSeparator = u'/';
+
+namespace App {
+QString Title();
+QString Path();
+QString EXEName();
+QString HelpFile();
+void SetHelpFile(const QString& name);
+int Major();
+int Minor();
+int Revision();
+} // namespace App
+
+namespace Screen {
+double TwipsPerPixelX();
+double TwipsPerPixelY();
+double Width();  // twips
+double Height(); // twips
+// 0 default, 11 hourglass: for the whole program.
+void SetMousePointer(int pointer);
+int MousePointer();
+} // namespace Screen
+
+namespace Clipboard {
+void Clear();
+void SetText(const QString& text);
+QImage GetImage();
+} // namespace Clipboard
+
+int MsgBox(const QString& prompt, int style, const QString& title);
+void Beep();
+void Sleep(int milliseconds);
+void DoEvents();
+// An ordinary file (not a folder, not hidden) exists under that path.
+bool OrdinaryFileExists(const QString& path);
+
+} // namespace platform

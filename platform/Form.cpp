@@ -1,0 +1,315 @@
+#include "platform/Form.h"
+
+#include "platform/App.h"
+#include "platform/Rounding.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+// The frame that the window manager drew around the last window we saw mapped: the best guess
+// for a window that is not mapped yet.
+QMargins s_lastSeenMargins;
+
+int vbKeyCode(const QKeyEvent* e) {
+    const int key = e->key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key; // 65..90
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key; // 48..57
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_End: return 35;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return 0;
+    }
+}
+
+int vbShift(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int vbButton(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+} // namespace
+
+int twipsToPixelsX(double twips) { return CLng(twips / Screen::TwipsPerPixelX()); }
+int twipsToPixelsY(double twips) { return CLng(twips / Screen::TwipsPerPixelY()); }
+
+void place(QWidget* control, double left, double top, double width, double height) {
+    control->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+}
+
+Form::Form(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+    m_margins = s_lastSeenMargins;
+    hwndOf(this);
+    qApp->installEventFilter(this);
+}
+
+Form::~Form() {
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+void Form::addComponent(FormComponent* component) { m_components.push_back(component); }
+
+void Form::Load() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    for (FormComponent* c : m_components)
+        c->formLoading(*this);
+    Form_Load();
+}
+
+void Form::Show(int modal) {
+    Load();
+    if (modal == 0) {
+        show();
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide() {
+    hide();
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+bool Form::runUnload(int unloadMode) {
+    if (!m_loaded)
+        return true;
+    int cancel = 0;
+    Form_QueryUnload(cancel, unloadMode);
+    if (cancel)
+        return false;
+    cancel = 0;
+    Form_Unload(cancel);
+    if (cancel)
+        return false;
+    m_loaded = false;
+    for (FormComponent* c : m_components)
+        c->formUnloaded(*this);
+    return true;
+}
+
+bool Form::Unload(int unloadMode) {
+    if (!runUnload(unloadMode))
+        return false;
+    m_unloading = true;
+    close();
+    m_unloading = false;
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    emit unloaded();
+    return true;
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    if (m_unloading) {
+        e->accept();
+        return;
+    }
+    if (runUnload(e->spontaneous() ? vbFormControlMenu : vbFormCode)) {
+        e->accept();
+        if (m_modalLoop)
+            m_modalLoop->quit();
+        emit unloaded();
+    } else {
+        e->ignore();
+    }
+}
+
+QMargins Form::outerMargins() const { return m_margins; }
+
+QRect Form::intendedOuter() const {
+    const QRect g = geometry();
+    return QRect(pos(), QSize(g.width() + m_margins.left() + m_margins.right(),
+                              g.height() + m_margins.top() + m_margins.bottom()));
+}
+
+void Form::setOuter(const QRect& outer) {
+    if (outer.topLeft() != pos())
+        move(outer.topLeft());
+    const QSize client(std::max(0, outer.width() - m_margins.left() - m_margins.right()),
+                       std::max(0, outer.height() - m_margins.top() - m_margins.bottom()));
+    if (client != size())
+        resize(client);
+    m_pendingOuter = outer;
+}
+
+double Form::Left() const { return pos().x() * Screen::TwipsPerPixelX(); }
+double Form::Top() const { return pos().y() * Screen::TwipsPerPixelY(); }
+double Form::Width() const { return intendedOuter().width() * Screen::TwipsPerPixelX(); }
+double Form::Height() const { return intendedOuter().height() * Screen::TwipsPerPixelY(); }
+
+void Form::SetLeft(double twips) { Move(twips); }
+void Form::SetTop(double twips) { Move(kKeep, twips); }
+void Form::SetWidth(double twips) { Move(kKeep, kKeep, twips); }
+void Form::SetHeight(double twips) { Move(kKeep, kKeep, kKeep, twips); }
+
+void Form::Move(double left, double top, double width, double height) {
+    QRect outer = intendedOuter();
+    if (!std::isnan(left))
+        outer.moveLeft(twipsToPixelsX(left));
+    if (!std::isnan(top))
+        outer.moveTop(twipsToPixelsY(top));
+    if (!std::isnan(width))
+        outer.setWidth(std::max(0, twipsToPixelsX(width)));
+    if (!std::isnan(height))
+        outer.setHeight(std::max(0, twipsToPixelsY(height)));
+    setOuter(outer);
+}
+
+int Form::WindowState() const {
+    if (isMinimized())
+        return vbMinimized;
+    if (isMaximized())
+        return vbMaximized;
+    return vbNormal;
+}
+
+void Form::SetWindowState(int state) {
+    switch (state) {
+    case vbMinimized: showMinimized(); break;
+    case vbMaximized: showMaximized(); break;
+    default: showNormal(); break;
+    }
+}
+
+QWidget* Form::ActiveControl() const {
+    QWidget* f = focusWidget();
+    return (f && f != this && isAncestorOf(f)) ? f : nullptr;
+}
+
+void Form::applySizeLimits(const QSize& minOuter, const QSize& maxOuter) {
+    const int dw = m_margins.left() + m_margins.right();
+    const int dh = m_margins.top() + m_margins.bottom();
+    const QSize minClient(std::max(0, minOuter.width() - dw), std::max(0, minOuter.height() - dh));
+    QSize maxClient(std::clamp(maxOuter.width() - dw, 0, QWIDGETSIZE_MAX),
+                    std::clamp(maxOuter.height() - dh, 0, QWIDGETSIZE_MAX));
+    maxClient = maxClient.expandedTo(minClient); // the minimum wins where the two cross
+    if (minimumSize() != minClient)
+        setMinimumSize(minClient);
+    if (maximumSize() != maxClient)
+        setMaximumSize(maxClient);
+}
+
+void Form::checkFrameMargins() {
+    if (!isVisible() || !windowHandle())
+        return;
+    const QMargins m = windowHandle()->frameMargins();
+    if (m == m_margins)
+        return;
+    m_margins = m;
+    if (!m.isNull())
+        s_lastSeenMargins = m;
+    // The frame is known now (or changed): the limits and the size set in code were outer sizes.
+    RequerySizeLimits(hWnd());
+    if (m_pendingOuter.isValid()) {
+        const QSize client(std::max(0, m_pendingOuter.width() - m.left() - m.right()),
+                           std::max(0, m_pendingOuter.height() - m.top() - m.bottom()));
+        resize(client);
+    }
+}
+
+bool Form::event(QEvent* e) {
+    const bool result = QMainWindow::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+        checkFrameMargins();
+        RequerySizeLimits(hWnd());
+        break;
+    case QEvent::Move:
+    case QEvent::Expose:
+    case QEvent::WindowActivate:
+        checkFrameMargins();
+        if (e->type() == QEvent::WindowActivate)
+            Form_Activate();
+        break;
+    case QEvent::Resize:
+        checkFrameMargins();
+        if (!e->spontaneous() || !isVisible()) {
+            // a size set in code: keep it as the outer size to restore once the frame is known
+        } else {
+            m_pendingOuter = QRect();
+        }
+        Form_Resize();
+        break;
+    case QEvent::WindowStateChange: Form_Resize(); break;
+    case QEvent::ScreenChangeInternal:
+        RequerySizeLimits(hWnd());
+        break;
+    default: break;
+    }
+    return result;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e) {
+    if (m_keyPreview && e->type() == QEvent::KeyPress && isActiveWindow()) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (watched == target && (target == this || isAncestorOf(target))) {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            int code = vbKeyCode(ke);
+            if (code != 0) {
+                Form_KeyDown(code, vbShift(ke->modifiers()));
+                if (code == 0)
+                    return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void Form::mousePressEvent(QMouseEvent* e) {
+    QWidget* hit = childAt(e->position().toPoint());
+    if (!hit || hit == m_client) {
+        const QPoint p = m_client->mapFrom(this, e->position().toPoint());
+        emit mouseDown(vbButton(e->button()), vbShift(e->modifiers()), p.x() * Screen::TwipsPerPixelX(),
+                       p.y() * Screen::TwipsPerPixelY());
+    }
+    QMainWindow::mousePressEvent(e);
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+# Shared steps for the end-to-end scripts: start a copy of the program in its own folder,
+# find its window, read pixels and files.
+# shellcheck shell=bash
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Copies the program into a fresh folder (its settings and palette live beside it) and starts it.
+# Sets APP_DIR, APP_PID and WID.
+start_app() {
+    APP_DIR=${1:-$E2E_DIR/app}
+    mkdir -p "$APP_DIR"
+    cp "$HUELOOM_BIN" "$APP_DIR/hueloom"
+    ( cd "$APP_DIR" && exec ./hueloom > "$APP_DIR/stdout.log" 2>&1 ) &
+    APP_PID=$!
+    WID=""
+    for _ in $(seq 200); do
+        WID=$(xdotool search --sync --onlyvisible --pid "$APP_PID" --name '^Hueloom' 2>/dev/null | head -n1 || true)
+        [ -n "$WID" ] && break
+        sleep 0.05
+    done
+    [ -n "$WID" ] || fail "main window did not appear"
+    sleep 0.5
+}
+
+# Outer frame geometry of a window: sets FX FY FW FH (pixels, frame included).
+frame_geometry() {
+    local wid=$1
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    local ext
+    ext=$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    local l r t b
+    IFS=, read -r l r t b <<< "${ext:-0,0,0,0}"
+    FX=$((X - l)); FY=$((Y - t)); FW=$((WIDTH + l + r)); FH=$((HEIGHT + t + b))
+}
+
+# The colour of one screen pixel as RRGGBB.
+pixel_at() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
+}
+
+shot() { import -window root "$E2E_DIR/$1.png"; echo "screenshot: $E2E_DIR/$1.png"; }
+
+# Closes the window as the user would (the close box's message) and waits for the program to end.
+close_app() {
+    xdotool windowactivate --sync "$WID" 2>/dev/null || true
+    xdotool key alt+F4
+    wait_exit
+}
+
+wait_exit() {
+    for _ in $(seq 100); do kill -0 "$APP_PID" 2>/dev/null || return 0; sleep 0.05; done
+    fail "program did not exit"
+}
