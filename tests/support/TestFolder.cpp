@@ -1,0 +1,3 @@
+#include "TestFolder.h"
+
+TestFolder::TestFolder() : m_scope(*this) {}

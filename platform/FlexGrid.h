@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// The palette's grid: rows and columns of cells that carry a back colour (and a text colour), a
+// current cell, and a selection corner that together span the selected block. Setting a cell
+// property writes every cell of the block at once. Change events run inside the setter.
+class FlexGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
+
+    int Rows() const;
+    void SetRows(int rows);
+    int Cols() const;
+    void SetCols(int cols);
+    double ColWidth(int col) const; // twips
+    void SetColWidth(int col, double twips);
+
+    // The current cell. Setting either moves it (clamped into the grid), collapses the selection
+    // to it, and raises RowColChange before returning when the cell changed.
+    int Row() const;
+    void SetRow(int row);
+    int Col() const;
+    void SetCol(int col);
+    // The far corner of the selected block.
+    int RowSel() const;
+    void SetRowSel(int row);
+    int ColSel() const;
+    void SetColSel(int col);
+
+    // Read: the current cell's colour, 0 when it has none of its own. Write: the whole block.
+    std::int32_t CellBackColor() const;
+    void SetCellBackColor(std::int32_t color);
+    std::int32_t CellForeColor() const;
+    void SetCellForeColor(std::int32_t color);
+
+    // The first visible column (scrolling is by whole columns); setting it raises Scroll.
+    int LeftCol() const;
+    void SetLeftCol(int col);
+    // Distance in twips from the grid's left (top) edge to the column's left (row's top) edge in
+    // the present scroll position; negative for a column scrolled off to the left.
+    double ColPos(int col) const;
+    double RowPos(int row) const;
+
+    // Removes every cell's colours.
+    void Clear();
+
+    // What a cell without a colour of its own shows.
+    QColor BackColor() const;
+
+signals:
+    void RowColChange();
+    void Click();
+    void DblClick();
+    void Scroll();
+    // Button 1 left, 2 right; shift 1 Shift, 2 Ctrl, 4 Alt; position in twips within the grid.
+    void MouseDown(int button, int shift, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace platform
