@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The colour value and its two text forms.
+namespace colorcodes {
+
+inline constexpr std::int32_t kWhite = 16777215;
+
+inline std::int32_t ColorValue(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
+inline int Red(std::int32_t color) { return color & 255; }
+inline int Green(std::int32_t color) { return (color / 256) & 255; }
+inline int Blue(std::int32_t color) { return (color / 65536) & 255; }
+
+// Six upper-case hex digits, red first: FF8000.
+QString HtmlCode(int red, int green, int blue);
+// The VB hex literal, blue first, whole leading zero pairs dropped, "&" when under six digits: &H80FF&.
+QString VbCode(int red, int green, int blue);
+
+// What a typed HTML code box text means: the colour, or nothing when the text does not fit six
+// single-width characters (a full-width character counts as two).
+std::optional<std::int32_t> ReadHtmlCode(const QString& typed);
+
+// The tooltip of a channel value label: 10 (0A).
+QString ChannelTip(int value);
+
+} // namespace colorcodes

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "platform/Form.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+class QToolBar;
+class QWidget;
+class kvFormFit;
+
+namespace platform {
+class FlexGrid;
+class Label;
+class PictureBox;
+} // namespace platform
+
+// The cell clipboard: decimal colour values of the last cut or copied block, indexed
+// [column][row] from 0, with both upper bounds 0 meaning empty.
+struct ClipColors {
+    std::int32_t ubound1 = 0; // highest first index
+    std::int32_t ubound2 = 0; // highest second index
+    std::vector<QString> values{QString()};
+
+    void Redim(std::int32_t upper1, std::int32_t upper2) {
+        ubound1 = upper1;
+        ubound2 = upper2;
+        values.assign(static_cast<std::size_t>(upper1 + 1) * static_cast<std::size_t>(upper2 + 1), QString());
+    }
+    QString& at(std::int32_t i, std::int32_t j) { return values[static_cast<std::size_t>(i * (ubound2 + 1) + j)]; }
+    const QString& at(std::int32_t i, std::int32_t j) const {
+        return values[static_cast<std::size_t>(i * (ubound2 + 1) + j)];
+    }
+};
+
+// The main window: the palette grid, the current-colour editor, menus and toolbar.
+class frmHueloom : public platform::Form {
+    Q_OBJECT
+
+public:
+    explicit frmHueloom(QWidget* parent = nullptr);
+    ~frmHueloom() override;
+
+    // --- window state, shared by every handler ---
+    QString mstrFileName;
+    std::int32_t mlngLeftCol = 0;
+    std::int32_t mlngCol = 0;
+    std::int32_t mlngRow = 0;
+    ClipColors mstrClipColors;
+    bool mblnChanged = false;
+    bool mblnBusy = false;
+    std::int32_t mintAnswer = 0;
+
+    // --- controls ---
+    QWidget* tbrHueloom = nullptr;  // the toolbar control; its first child is the native toolbar
+    QToolBar* tbrNative = nullptr;
+    kvFormFit* kffFit = nullptr;
+    std::array<QFrame*, 2> fraArrowRow{};
+    std::array<QFrame*, 2> fraArrowCol{};
+    std::array<QLabel*, 2> imgArrowRow{};
+    std::array<QLabel*, 2> imgArrowCol{};
+    platform::FlexGrid* flxColor = nullptr;
+    QFrame* fraColor = nullptr;
+    std::array<platform::Label*, 2> lblCodeName{};
+    QLineEdit* txtColorHex = nullptr;
+    QLineEdit* txtColorVb = nullptr;
+    platform::PictureBox* picColor = nullptr;
+    std::array<platform::Label*, 3> lblRGB{};
+    std::array<QScrollBar*, 3> scbRGB{};
+    std::array<QLabel*, 3> lblRGBValue{};
+
+    // --- menus and toolbar buttons (keys as in the toolbar) ---
+    QMenu* mnuMain = nullptr;
+    std::array<QAction*, 6> mnuSystem{};
+    QMenu* mnuEdits = nullptr;
+    std::array<QAction*, 4> mnuEdit{};
+    QAction* mnuSepalater1 = nullptr;
+    QAction* mnuPalette = nullptr;
+    QAction* mnuSepalater2 = nullptr;
+    QAction* mnuColorCapture = nullptr;
+    QMenu* mnuHelps = nullptr;
+    std::array<QAction*, 4> mnuHelp{};
+    // The 13 toolbar positions from left to right; separators are null.
+    std::array<QAction*, 13> tbrButtons{};
+    QAction* tbrButton(const QString& key) const;
+    static const QStringList& toolbarKeys(); // the 13 keys, "" for separators
+
+    // --- start-up, settings and shut-down ---
+    bool fLoadSettings();
+    void sSaveSettings();
+    void sCreateFiles();
+    QString settingsFilePath() const;
+    QString defaultPaletteFilePath() const;
+    void sSetCaption(); // "Hueloom - " and the file-name part of mstrFileName
+
+    // --- current-colour editor ---
+    QString fGetHtmlCode() const;
+    QString fGetVbCode() const;
+    void sSetRGBScroll(std::int32_t vlngColor);
+    bool fIsActiveControl(const QWidget* rctlControl) const;
+    void scbRGB_Change(int index);
+    void txtColorHex_Change();
+    void lblRGB_Click(int index);
+    void lblCodeName_DblClick(int index);
+    void sShowCodes();                      // showing the codes
+    void sApplyColor(std::int32_t vlngColor); // applying a colour to the current colour and the cells
+
+    // --- palette grid ---
+    void sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol, std::int32_t vlngRow,
+                       const QVariant& vvntCol2 = QVariant(), const QVariant& vvntRow2 = QVariant(),
+                       const QVariant& vvntForeColor = QVariant(), const QVariant& vvntBackColor = QVariant());
+    void flxColor_Click();
+    void flxColor_RowColChange();
+    void flxColor_Scroll();
+    void sSetArrowPos();
+
+    // --- colour dialog ---
+    bool fGetColorDialog(std::int32_t& rlngColor);
+    void picColor_DblClick();
+    void flxColor_DblClick();
+
+    // --- palette file and documents ---
+    void sReadColorFile(const QString& vstrFileName);
+    void sWriteColorFile();
+    void sOpenColorFile();
+    void sSaveColorFileAs();
+    void sExitProgram();
+
+    // --- cell clipboard and edit commands ---
+    void sEditCommand(int vintCommand);
+    void sCopyCells();
+    void sPasteCells();
+
+    // --- eyedropper ---
+    void sColorCapture();
+
+    // --- command routing ---
+    void mnuSystem_Click(int index);
+    void mnuEdit_Click(int index);
+    void mnuPalette_Click();
+    void mnuColorCapture_Click();
+    void mnuHelp_Click(int index);
+    void tbrHueloom_ButtonClick(const QString& key);
+    void flxColor_MouseDown(int button, int shift, double x, double y);
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void createToolbar();
+    void connectHandlers();
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <cstdint>
+
+// Ordinary controls that need events a plain Qt widget does not offer.
+namespace platform {
+
+// A label that reports clicks and double-clicks.
+class Label : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit Label(QWidget* parent = nullptr);
+    void SetBackColor(std::int32_t color);
+    void SetForeColor(std::int32_t color);
+    // Back to the system's button-text colour.
+    void ResetForeColor();
+
+signals:
+    void Click();
+    void DblClick();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    bool m_pressed = false;
+};
+
+// A picture box: a sunken area with a back colour (the swatch) that reports double-clicks.
+class PictureBox : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    std::int32_t BackColor() const { return m_backColor; }
+    void SetBackColor(std::int32_t color);
+
+signals:
+    void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    std::int32_t m_backColor = 0xFFFFFF;
+};
+
+// A colour value (red in the low byte) as a QColor.
+QColor toQColor(std::int32_t color);
+std::int32_t fromQColor(const QColor& color);
+
+} // namespace platform
