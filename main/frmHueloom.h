@@ -101,6 +101,7 @@ public:
     QString settingsFilePath() const;
     QString defaultPaletteFilePath() const;
     void sSetCaption(); // "Hueloom - " and the file-name part of mstrFileName
+    void sKeepOnScreen();
 
     // --- current-colour editor ---
     QString fGetHtmlCode() const;

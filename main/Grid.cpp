@@ -1,0 +1,78 @@
+// The palette grid: painting blocks, loading a cell's colour, and the position markers.
+#include "main/frmHueloom.h"
+
+#include "platform/App.h"
+#include "platform/Controls.h"
+#include "platform/FlexGrid.h"
+#include "platform/Rounding.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+// An optional argument counts only when it is given and numeric.
+std::optional<double> numeric(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+} // namespace
+
+void frmHueloom::sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol, std::int32_t vlngRow,
+                               const QVariant& vvntCol2, const QVariant& vvntRow2, const QVariant& vvntForeColor,
+                               const QVariant& vvntBackColor) {
+    Q_UNUSED(vlngCol); // the block always starts at the current cell
+    Q_UNUSED(vlngRow);
+    std::optional<double> back = numeric(vvntBackColor);
+    if (back && *back == 0)
+        back = 1; // 0 would show the grid's default colour instead of black
+    const int row = rflxGrid.Row();
+    const int col = rflxGrid.Col();
+    const int rowSel = rflxGrid.RowSel();
+    const int colSel = rflxGrid.ColSel();
+    if (const auto c2 = numeric(vvntCol2))
+        rflxGrid.SetColSel(platform::CLng(*c2));
+    if (const auto r2 = numeric(vvntRow2))
+        rflxGrid.SetRowSel(platform::CLng(*r2));
+    if (const auto fore = numeric(vvntForeColor))
+        rflxGrid.SetCellForeColor(platform::CLng(*fore));
+    if (back)
+        rflxGrid.SetCellBackColor(platform::CLng(*back));
+    rflxGrid.SetRow(row);
+    rflxGrid.SetCol(col);
+    rflxGrid.SetRowSel(rowSel);
+    rflxGrid.SetColSel(colSel);
+}
+
+void frmHueloom::flxColor_Click() {
+    std::int32_t v = flxColor->CellBackColor();
+    if (v < 2)
+        v = 0;
+    picColor->SetBackColor(v);
+    sSetRGBScroll(v);
+    sShowCodes();
+}
+
+void frmHueloom::flxColor_RowColChange() {
+    if (mblnBusy)
+        return;
+    flxColor_Click();
+    sSetArrowPos();
+}
+
+void frmHueloom::flxColor_Scroll() { sSetArrowPos(); }
+
+void frmHueloom::sSetArrowPos() {
+    const QString tip = QStringLiteral("ROW：") + QString::number(flxColor->Row() + 1) + QStringLiteral("、") +
+                        QStringLiteral("COL：") + QString::number(flxColor->Col() + 1);
+    const int left = platform::twipsToPixelsX(flxColor->ColPos(flxColor->Col()) + 20);
+    imgArrowCol[0]->move(left, imgArrowCol[0]->y());
+    imgArrowCol[1]->move(left, imgArrowCol[1]->y());
+    const int top = platform::twipsToPixelsY(flxColor->RowPos(flxColor->Row()) + 30);
+    imgArrowRow[0]->move(imgArrowRow[0]->x(), top);
+    imgArrowRow[1]->move(imgArrowRow[1]->x(), top);
+    for (QLabel* marker : {imgArrowCol[0], imgArrowCol[1], imgArrowRow[0], imgArrowRow[1]})
+        marker->setToolTip(tip);
+}

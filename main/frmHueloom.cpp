@@ -1,0 +1,450 @@
+#include "main/frmHueloom.h"
+
+#include "common/ColorCodes.h"
+#include "common/basHueloom.h"
+#include "formfit/kvFormFit.h"
+#include "main/ArrowMarkers.h"
+#include "platform/App.h"
+#include "platform/ComponentHost.h"
+#include "platform/Controls.h"
+#include "platform/FlexGrid.h"
+#include "platform/Profile.h"
+#include "platform/Rounding.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolBar>
+#include <charconv>
+
+using platform::place;
+
+namespace {
+
+const QString kSection = QStringLiteral("System");
+
+// Shortest decimal text of a twip value, as the settings file keeps it (1095, -60).
+QString shortestDecimal(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+QFrame* borderlessFrame(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameStyle(QFrame::NoFrame);
+    return frame;
+}
+
+QFont codeBoxFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP"),
+                      QStringLiteral("Noto Sans Mono"), QStringLiteral("monospace")});
+    font.setPointSize(9);
+    return font;
+}
+
+} // namespace
+
+frmHueloom::frmHueloom(QWidget* parent)
+    : platform::Form(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmHueloom"));
+    SetCaption(QStringLiteral("Hueloom"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/hueloom.svg")));
+    // The stored place and size, which start-up replaces.
+    Move(1095, 1770, 6045, 4740);
+
+    platform::PropertyBag stored; // kffFit's stored data
+    stored.Write(QStringLiteral("_extentx"), 582);
+    stored.Write(QStringLiteral("_extenty"), 582);
+    stored.Write(QStringLiteral("minwidth"), 6165);
+    stored.Write(QStringLiteral("minheight"), 5430);
+    stored.Write(QStringLiteral("maxwidth"), 24000);
+    stored.Write(QStringLiteral("maxheight"), 18000);
+    kffFit = new kvFormFit(*this, stored);
+
+    createMenus();
+    createToolbar();
+    createControls();
+    connectHandlers();
+}
+
+frmHueloom::~frmHueloom() = default;
+
+void frmHueloom::createControls() {
+    QWidget* c = client();
+
+    fraArrowRow[0] = borderlessFrame(c);
+    place(fraArrowRow[0], 30, 540, 135, 2565);
+    fraArrowRow[1] = borderlessFrame(c);
+    place(fraArrowRow[1], 4680, 570, 105, 2565);
+    fraArrowCol[0] = borderlessFrame(c);
+    place(fraArrowCol[0], 180, 420, 4485, 105);
+    fraArrowCol[1] = borderlessFrame(c);
+    place(fraArrowCol[1], 150, 3150, 4485, 135);
+    imgArrowRow[1] = new QLabel(fraArrowRow[0]);
+    imgArrowRow[0] = new QLabel(fraArrowRow[1]);
+    imgArrowCol[0] = new QLabel(fraArrowCol[0]);
+    imgArrowCol[1] = new QLabel(fraArrowCol[1]);
+    imgArrowCol[0]->setPixmap(arrowmarkers::Pixmap(arrowmarkers::Down, devicePixelRatio()));
+    imgArrowCol[1]->setPixmap(arrowmarkers::Pixmap(arrowmarkers::Up, devicePixelRatio()));
+    imgArrowRow[1]->setPixmap(arrowmarkers::Pixmap(arrowmarkers::Right, devicePixelRatio()));
+    imgArrowRow[0]->setPixmap(arrowmarkers::Pixmap(arrowmarkers::Left, devicePixelRatio()));
+    for (QLabel* img : {imgArrowRow[0], imgArrowRow[1], imgArrowCol[0], imgArrowCol[1]})
+        place(img, 0, 0, 240, 240);
+
+    flxColor = new platform::FlexGrid(c);
+    flxColor->setObjectName(QStringLiteral("flxColor"));
+    place(flxColor, 150, 540, 4515, 2595);
+
+    fraColor = new QFrame(c);
+    fraColor->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    place(fraColor, 30, 3240, 5775, 1125);
+
+    const QFont codeFont = codeBoxFont();
+    txtColorHex = new QLineEdit(fraColor);
+    txtColorHex->setObjectName(QStringLiteral("txtColorHex"));
+    place(txtColorHex, 630, 300, 945, 285);
+    txtColorHex->setMaxLength(6);
+    txtColorHex->setFont(codeFont);
+    txtColorHex->setToolTip(QStringLiteral("HTML で記述する場合のカラーコードです"));
+    txtColorVb = new QLineEdit(fraColor);
+    txtColorVb->setObjectName(QStringLiteral("txtColorVb"));
+    place(txtColorVb, 630, 660, 945, 285);
+    txtColorVb->setMaxLength(8);
+    txtColorVb->setReadOnly(true);
+    txtColorVb->setFont(codeFont);
+    txtColorVb->setToolTip(QStringLiteral("VB で記述する場合のカラーコードです"));
+
+    const QStringList codeNames{QStringLiteral("&HTML"), QStringLiteral("&VB")};
+    const std::array<QWidget*, 2> codeBoxes{txtColorHex, txtColorVb};
+    for (int i = 0; i < 2; ++i) {
+        lblCodeName[i] = new platform::Label(fraColor);
+        place(lblCodeName[i], 120, 360 + 360 * i, 480, 180);
+        lblCodeName[i]->setText(codeNames[i]);
+        lblCodeName[i]->setAlignment(Qt::AlignCenter);
+        lblCodeName[i]->setBuddy(codeBoxes[i]);
+    }
+
+    picColor = new platform::PictureBox(fraColor);
+    picColor->setObjectName(QStringLiteral("picColor"));
+    place(picColor, 1650, 240, 915, 765);
+
+    const QStringList channelNames{QStringLiteral("&Red"), QStringLiteral("&Green"), QStringLiteral("&Blue")};
+    const QStringList channelTips{QStringLiteral("赤"), QStringLiteral("緑"), QStringLiteral("青")};
+    const std::array<std::int32_t, 3> channelBack{0x0000C0, 0x00C000, 0xC00000};
+    for (int i = 0; i < 3; ++i) {
+        const double top = 210 + 270 * i;
+        scbRGB[i] = new QScrollBar(Qt::Horizontal, fraColor);
+        scbRGB[i]->setObjectName(QStringLiteral("scbRGB%1").arg(i));
+        place(scbRGB[i], 3270, top, 2115, 255);
+        scbRGB[i]->setRange(0, 255);
+        scbRGB[i]->setSingleStep(1);
+        scbRGB[i]->setPageStep(1);
+        scbRGB[i]->setFocusPolicy(Qt::StrongFocus);
+        scbRGB[i]->setTracking(false); // the value changes when the thumb is released
+
+        lblRGB[i] = new platform::Label(fraColor);
+        place(lblRGB[i], 2670, top, 540, 240);
+        lblRGB[i]->setText(channelNames[i]);
+        lblRGB[i]->setAlignment(Qt::AlignCenter);
+        lblRGB[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
+        lblRGB[i]->SetBackColor(channelBack[i]);
+        lblRGB[i]->SetForeColor(0xE0E0E0);
+        lblRGB[i]->setToolTip(channelTips[i]);
+        lblRGB[i]->setBuddy(scbRGB[i]);
+        lblRGB[i]->setMinimumSize(lblRGB[i]->size());
+        lblRGB[i]->adjustSize(); // sized to its text
+
+        lblRGBValue[i] = new QLabel(fraColor);
+        place(lblRGBValue[i], 5340, 270 + 270 * i, 330, 180);
+        lblRGBValue[i]->setText(QStringLiteral("0"));
+        lblRGBValue[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // Tab order as the controls were laid out: grid, the two codes, the three channels.
+    setTabOrder(flxColor, txtColorHex);
+    setTabOrder(txtColorHex, txtColorVb);
+    setTabOrder(txtColorVb, scbRGB[0]);
+    setTabOrder(scbRGB[0], scbRGB[1]);
+    setTabOrder(scbRGB[1], scbRGB[2]);
+}
+
+void frmHueloom::createMenus() {
+    QMenuBar* bar = menuBar();
+    mnuMain = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    mnuSystem[0] = mnuMain->addAction(QStringLiteral("Hueloom ファイルを開く(&O)"));
+    mnuSystem[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuSystem[1] = mnuMain->addSeparator();
+    mnuSystem[2] = mnuMain->addAction(QStringLiteral("保存(&S)"));
+    mnuSystem[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSystem[3] = mnuMain->addAction(QStringLiteral("名前をつけて保存(&A)"));
+    mnuSystem[4] = mnuMain->addSeparator();
+    mnuSystem[5] = mnuMain->addAction(QStringLiteral("終了(&X)"));
+    mnuSystem[5]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    mnuEdits = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnuEdit[0] = mnuEdits->addAction(QStringLiteral("切り取り(&T)"));
+    mnuEdit[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuEdit[1] = mnuEdits->addAction(QStringLiteral("コピー(&C)"));
+    mnuEdit[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuEdit[2] = mnuEdits->addAction(QStringLiteral("貼り付け(&P)"));
+    mnuEdit[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuEdit[2]->setEnabled(false);
+    mnuEdit[3] = mnuEdits->addAction(QStringLiteral("削除(&D)"));
+    mnuEdit[3]->setShortcut(QKeySequence(Qt::Key_Delete));
+    mnuSepalater1 = mnuEdits->addSeparator();
+    mnuPalette = mnuEdits->addAction(QStringLiteral("カラー選択(&P)"));
+    mnuPalette->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuSepalater2 = mnuEdits->addSeparator();
+    mnuColorCapture = mnuEdits->addAction(QStringLiteral("スポイト(&S)"));
+    mnuColorCapture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    mnuHelps = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    mnuHelp[0] = mnuHelps->addAction(QStringLiteral("目次(&C))"));
+    mnuHelp[1] = mnuHelps->addAction(QStringLiteral("キーワード(&I)"));
+    mnuHelp[2] = mnuHelps->addSeparator();
+    mnuHelp[3] = mnuHelps->addAction(QStringLiteral("バージョン情報(&A)"));
+
+    // The menus' shortcuts work wherever the focus is in this window.
+    for (QAction* a : {mnuSystem[0], mnuSystem[2], mnuSystem[5], mnuEdit[0], mnuEdit[1], mnuEdit[2], mnuEdit[3],
+                       mnuPalette, mnuColorCapture})
+        a->setShortcutContext(Qt::WindowShortcut);
+}
+
+const QStringList& frmHueloom::toolbarKeys() {
+    static const QStringList keys{QStringLiteral("Open"),    QStringLiteral("Save"),   QString(),
+                                  QStringLiteral("Cut"),     QStringLiteral("Copy"),   QStringLiteral("Paste"),
+                                  QStringLiteral("Delete"),  QString(),                QStringLiteral("Palette"),
+                                  QString(),                 QStringLiteral("ColorCapture"), QString(),
+                                  QStringLiteral("Exit")};
+    return keys;
+}
+
+void frmHueloom::createToolbar() {
+    tbrHueloom = new QWidget(client());
+    tbrHueloom->setObjectName(QStringLiteral("tbrHueloom"));
+    place(tbrHueloom, 0, 0, 6000, 420);
+    tbrNative = new QToolBar(tbrHueloom);
+    tbrNative->setMovable(false);
+    tbrNative->setFloatable(false);
+    tbrNative->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbrNative->setIconSize(QSize(16, 16));
+    tbrNative->setGeometry(0, 0, tbrHueloom->width(), tbrHueloom->height());
+
+    const QStringList tips{QStringLiteral("開く(Ctrl+O)"),     QStringLiteral("保存(Ctrl+S)"),     QString(),
+                           QStringLiteral("切り取り(Ctrl+X)"), QStringLiteral("コピー(Ctrl+C)"),   QStringLiteral("貼り付け(Ctrl+V)"),
+                           QStringLiteral("削除(DEL)"),        QString(),                          QStringLiteral("カラー選択(Ctrl+P)"),
+                           QString(),                          QStringLiteral("スポイト(Ctrl+T)"), QString(),
+                           QStringLiteral("終了(Ctrl+Q)")};
+    const QStringList& keys = toolbarKeys();
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i].isEmpty()) {
+            tbrNative->addSeparator();
+            continue;
+        }
+        QAction* button = tbrNative->addAction(QIcon(QStringLiteral(":/icons/toolbar/%1.svg").arg(keys[i])), QString());
+        button->setObjectName(QStringLiteral("tbr") + keys[i]);
+        button->setData(keys[i]);
+        button->setToolTip(tips[i]);
+        if (keys[i] == u"ColorCapture")
+            button->setCheckable(true);
+        if (keys[i] == u"Paste")
+            button->setEnabled(false);
+        tbrButtons[static_cast<std::size_t>(i)] = button;
+    }
+}
+
+QAction* frmHueloom::tbrButton(const QString& key) const {
+    for (QAction* button : tbrButtons)
+        if (button && button->data().toString() == key)
+            return button;
+    return nullptr;
+}
+
+void frmHueloom::connectHandlers() {
+    for (int i = 0; i < 3; ++i) {
+        connect(scbRGB[i], &QScrollBar::valueChanged, this, [this, i] { scbRGB_Change(i); });
+        connect(lblRGB[i], &platform::Label::Click, this, [this, i] { lblRGB_Click(i); });
+    }
+    for (int i = 0; i < 2; ++i)
+        connect(lblCodeName[i], &platform::Label::DblClick, this, [this, i] { lblCodeName_DblClick(i); });
+    connect(txtColorHex, &QLineEdit::textChanged, this, &frmHueloom::txtColorHex_Change);
+    connect(picColor, &platform::PictureBox::DblClick, this, &frmHueloom::picColor_DblClick);
+
+    connect(flxColor, &platform::FlexGrid::Click, this, &frmHueloom::flxColor_Click);
+    connect(flxColor, &platform::FlexGrid::DblClick, this, &frmHueloom::flxColor_DblClick);
+    connect(flxColor, &platform::FlexGrid::RowColChange, this, &frmHueloom::flxColor_RowColChange);
+    connect(flxColor, &platform::FlexGrid::Scroll, this, &frmHueloom::flxColor_Scroll);
+    connect(flxColor, &platform::FlexGrid::MouseDown, this, &frmHueloom::flxColor_MouseDown);
+
+    for (int i : {0, 2, 3, 5})
+        connect(mnuSystem[i], &QAction::triggered, this, [this, i] { mnuSystem_Click(i); });
+    for (int i = 0; i < 4; ++i)
+        connect(mnuEdit[i], &QAction::triggered, this, [this, i] { mnuEdit_Click(i); });
+    connect(mnuPalette, &QAction::triggered, this, &frmHueloom::mnuPalette_Click);
+    connect(mnuColorCapture, &QAction::triggered, this, &frmHueloom::mnuColorCapture_Click);
+    for (int i : {0, 1, 3})
+        connect(mnuHelp[i], &QAction::triggered, this, [this, i] { mnuHelp_Click(i); });
+    connect(tbrNative, &QToolBar::actionTriggered, this,
+            [this](QAction* button) { tbrHueloom_ButtonClick(button->data().toString()); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void frmHueloom::Form_Load() {
+    mblnBusy = true;
+    kffFit->SetMinWidth(6000);
+    kffFit->SetMinHeight(5100);
+    kffFit->SetMaxWidth(11750);
+    kffFit->SetMaxHeight(5100);
+    flxColor->SetRows(10);
+    flxColor->SetCols(50);
+    basHueloom::sSetFlatToolbar(tbrHueloom, true);
+    for (int i = 0; i < 50; ++i)
+        flxColor->SetColWidth(i, 225);
+    mintAnswer = fLoadSettings() ? -1 : 0;
+    if (mintAnswer == 0)
+        sSetCellColor(*flxColor, 0, 0, 49, 9, QVariant(), colorcodes::kWhite);
+    sSetCaption();
+    mblnChanged = false;
+    mblnBusy = false;
+    flxColor->SetCol(mlngCol);
+    flxColor->SetRow(mlngRow);
+    flxColor_Click();
+    flxColor->SetLeftCol(mlngLeftCol);
+    mstrClipColors.Redim(0, 0);
+}
+
+QString frmHueloom::settingsFilePath() const {
+    return platform::App::Path() + platform::PathSeparator + platform::App::EXEName() + QStringLiteral(".ini");
+}
+
+QString frmHueloom::defaultPaletteFilePath() const {
+    return platform::App::Path() + platform::PathSeparator + platform::App::EXEName() + QStringLiteral(".hlm");
+}
+
+bool frmHueloom::fLoadSettings() {
+    const QString ini = settingsFilePath();
+    SetWidth(platform::GetPrivateProfileIntA(kSection, QStringLiteral("WndWidth"), 6000, ini));
+    SetTop(platform::GetPrivateProfileIntA(kSection, QStringLiteral("WndTop"),
+                                           platform::IntDiv(platform::Screen::Height() - Height(), 2), ini));
+    SetLeft(platform::GetPrivateProfileIntA(kSection, QStringLiteral("WndLeft"),
+                                            platform::IntDiv(platform::Screen::Width() - Width(), 2), ini));
+    sKeepOnScreen();
+    mlngLeftCol = platform::GetPrivateProfileIntA(kSection, QStringLiteral("LeftCol"), 0, ini);
+    mlngCol = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Col"), 0, ini);
+    mlngRow = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Row"), 0, ini);
+    QByteArray buffer(256, '\0');
+    platform::GetPrivateProfileStringA(kSection, QStringLiteral("HueloomFile"), defaultPaletteFilePath(),
+                                       buffer.data(), static_cast<std::int32_t>(buffer.size()), ini);
+    mstrFileName = QString::fromUtf8(buffer.constData()); // up to the first NUL
+    if (platform::OrdinaryFileExists(mstrFileName) && mstrFileName.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive)) {
+        sReadColorFile(mstrFileName);
+        return true;
+    }
+    return false;
+}
+
+// A place kept from another screen layout must not leave the window where nobody can reach it.
+void frmHueloom::sKeepOnScreen() {
+    const QRect outer(QPoint(platform::twipsToPixelsX(Left()), platform::twipsToPixelsY(Top())),
+                      QSize(platform::twipsToPixelsX(Width()), platform::twipsToPixelsY(Height())));
+    QScreen* nearest = QGuiApplication::screenAt(outer.center());
+    if (!nearest) {
+        nearest = QGuiApplication::primaryScreen();
+        qint64 best = -1;
+        for (QScreen* s : QGuiApplication::screens()) {
+            const QPoint d = s->geometry().center() - outer.center();
+            const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+            if (best < 0 || distance < best) {
+                best = distance;
+                nearest = s;
+            }
+        }
+    }
+    if (!nearest)
+        return;
+    const QRect area = nearest->geometry();
+    if (area.contains(outer))
+        return;
+    QPoint topLeft = outer.topLeft();
+    topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+    topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    Move(topLeft.x() * platform::Screen::TwipsPerPixelX(), topLeft.y() * platform::Screen::TwipsPerPixelY());
+}
+
+void frmHueloom::sSetCaption() {
+    const std::int32_t slash = basHueloom::fInStrRev(mstrFileName, QString(platform::PathSeparator), -1, 0);
+    SetCaption(platform::App::Title() + QStringLiteral(" - ") + mstrFileName.mid(slash));
+}
+
+void frmHueloom::sCreateFiles() {
+    const QString ini = settingsFilePath();
+    if (!platform::OrdinaryFileExists(ini)) {
+        QFile settings(ini);
+        (void)settings.open(QIODevice::WriteOnly); // a missing settings file starts empty
+    }
+    QFile palette(mstrFileName);
+    (void)palette.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void frmHueloom::sSaveSettings() {
+    const QString ini = settingsFilePath();
+    if (!platform::OrdinaryFileExists(ini)) {
+        QFile settings(ini);
+        (void)settings.open(QIODevice::WriteOnly);
+    }
+    if (WindowState() != platform::vbMinimized) {
+        mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndTop"), shortestDecimal(Top()), ini);
+        mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndLeft"), shortestDecimal(Left()), ini);
+        mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndWidth"), shortestDecimal(Width()), ini);
+    }
+    mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("Col"), QString::number(flxColor->Col()), ini);
+    mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("Row"), QString::number(flxColor->Row()), ini);
+    mintAnswer =
+        platform::WritePrivateProfileStringA(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()), ini);
+    mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("HueloomFile"), mstrFileName, ini);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout and shut-down
+
+void frmHueloom::Form_Resize() {
+    if (WindowState() == platform::vbMinimized)
+        return;
+    // The toolbar is aligned to the top over the full width.
+    tbrHueloom->setGeometry(0, 0, client()->width(), tbrHueloom->height());
+    tbrNative->setGeometry(0, 0, tbrHueloom->width(), tbrHueloom->height());
+
+    const double tppx = platform::Screen::TwipsPerPixelX();
+    const auto tw = [tppx](int pixels) { return pixels * tppx; };
+    const auto setWidth = [](QWidget* w, double twips) { w->resize(std::max(0, platform::twipsToPixelsX(twips)), w->height()); };
+    const auto setLeft = [](QWidget* w, double twips) { w->move(platform::twipsToPixelsX(twips), w->y()); };
+    const double W = Width();
+
+    setWidth(flxColor, W - (tw(fraArrowRow[0]->x()) + tw(fraArrowRow[0]->width()) + tw(fraArrowRow[1]->width()) + 120));
+    setWidth(fraArrowCol[0], tw(flxColor->width()));
+    setWidth(fraArrowCol[1], tw(flxColor->width()));
+    setLeft(fraArrowRow[1], tw(flxColor->x()) + tw(flxColor->width()));
+    setWidth(fraColor, W - (tw(fraColor->x()) + 150));
+    setWidth(scbRGB[0], W - (tw(fraColor->x()) + tw(scbRGB[0]->x()) + tw(lblRGBValue[0]->width()) + 380));
+    setWidth(scbRGB[1], tw(scbRGB[0]->width()));
+    setWidth(scbRGB[2], tw(scbRGB[0]->width()));
+    setLeft(lblRGBValue[0], tw(scbRGB[0]->x()) + tw(scbRGB[0]->width()) + 90);
+    setLeft(lblRGBValue[1], tw(lblRGBValue[0]->x()));
+    setLeft(lblRGBValue[2], tw(lblRGBValue[0]->x()));
+}
+
+void frmHueloom::Form_Unload(int& cancel) {
+    Q_UNUSED(cancel);
+    sSaveSettings();
+}

@@ -1,0 +1,54 @@
+// Which operation each menu entry, toolbar button and the grid's pop-up menu runs.
+#include "main/frmHueloom.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+void frmHueloom::mnuSystem_Click(int index) {
+    switch (index) {
+    case 0: sOpenColorFile(); break;
+    case 2: sWriteColorFile(); break;
+    case 3: sSaveColorFileAs(); break;
+    case 5: sExitProgram(); break;
+    default: break;
+    }
+}
+
+void frmHueloom::mnuEdit_Click(int index) { sEditCommand(index + 1); }
+
+void frmHueloom::mnuPalette_Click() { picColor_DblClick(); }
+
+void frmHueloom::mnuColorCapture_Click() { sColorCapture(); }
+
+void frmHueloom::tbrHueloom_ButtonClick(const QString& key) {
+    if (key == u"Open") {
+        sOpenColorFile();
+    } else if (key == u"Save") {
+        sWriteColorFile();
+    } else if (key == u"Cut") {
+        sEditCommand(1);
+    } else if (key == u"Copy") {
+        sEditCommand(2);
+    } else if (key == u"Paste") {
+        sEditCommand(3);
+    } else if (key == u"Delete") {
+        sEditCommand(4);
+    } else if (key == u"Palette") {
+        picColor_DblClick();
+    } else if (key == u"ColorCapture") {
+        sColorCapture();
+        if (QAction* button = tbrButton(QStringLiteral("ColorCapture")))
+            button->setChecked(false); // pressed only while the eyedropper runs
+    } else if (key == u"Exit") {
+        sExitProgram();
+    }
+}
+
+void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {
+    Q_UNUSED(shift);
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    if (button == 2)
+        mnuEdits->exec(QCursor::pos()); // the same entries and states as the menu bar's Edit menu
+}
