@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, builds with warnings as errors and runs every test: unit, widget and end-to-end, then the
+# unit and widget tests again in a build with the address and undefined-behaviour sanitizers.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+"$root/scripts/setup.sh"
+
+BUILD_DIR="$root/build" "$root/scripts/build.sh" -DHUELOOM_WERROR=ON
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+BUILD_DIR="$root/build-sanitize" "$root/scripts/build.sh" -DHUELOOM_WERROR=ON -DHUELOOM_SANITIZE=ON \
+  -DHUELOOM_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -L 'unit|gui'
