@@ -1,5 +1,54 @@
-// PLACEHOLDER: replaced by the developer who owns this file.
+// The system colour dialog for the current colour (the swatch) and for a grid cell.
 #include "main/frmHueloom.h"
-bool frmHueloom::fGetColorDialog(std::int32_t&) { return false; }
-void frmHueloom::picColor_DblClick() {}
-void frmHueloom::flxColor_DblClick() {}
+
+#include "common/ColorCodes.h"
+#include "platform/CommonDialogs.h"
+#include "platform/Controls.h"
+#include "platform/FlexGrid.h"
+
+#include <array>
+
+bool frmHueloom::fGetColorDialog(std::int32_t& rlngColor) {
+    // Custom colours the user defines are not carried over to the next call.
+    std::array<std::int32_t, 16> custColors;
+    custColors.fill(colorcodes::kWhite);
+
+    platform::CHOOSECOLORA record{};
+    record.lStructSize = sizeof record;
+    record.hwndOwner = hWnd();
+    record.hInstance = 0;
+    record.rgbResult = rlngColor;
+    record.lpCustColors = custColors.data();
+    record.Flags = platform::CC_RGBINIT | platform::CC_FULLOPEN;
+    record.lCustData = 0;
+    record.lpfnHook = 0;
+    record.lpTemplateName = nullptr;
+    const bool ok = platform::ChooseColorA(record) == 1;
+    rlngColor = record.rgbResult;
+    return ok;
+}
+
+void frmHueloom::picColor_DblClick() {
+    const std::int32_t initial = picColor->BackColor();
+    std::int32_t color = initial;
+    const bool ok = fGetColorDialog(color);
+    mintAnswer = ok ? -1 : 0;
+    if (color == initial || !ok)
+        return; // the colour that was already there is no change to the palette
+    sApplyColor(color);
+}
+
+void frmHueloom::flxColor_DblClick() {
+    const std::int32_t stored = flxColor->CellBackColor();
+    const std::int32_t initial = stored == 1 ? 0 : stored; // the grid holds black as 1
+    std::int32_t color = initial;
+    const bool ok = fGetColorDialog(color);
+    mintAnswer = ok ? -1 : 0;
+    if (color == initial || !ok)
+        return;
+    picColor->SetBackColor(color);
+    sSetRGBScroll(color);
+    sSetCellColor(*flxColor, flxColor->ColSel(), flxColor->RowSel(), QVariant(), QVariant(), QVariant(), color);
+    sShowCodes();
+    mblnChanged = true;
+}

@@ -164,4 +164,5 @@ private:
     void createMenus();
     void createToolbar();
     void connectHandlers();
+    void sRouteEditKeys(); // the Edit menu's shortcuts win over the text boxes' own keys
 };
