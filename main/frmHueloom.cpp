@@ -325,11 +325,11 @@ void frmHueloom::Form_Load() {
 }
 
 QString frmHueloom::settingsFilePath() const {
-    return platform::App::Path() + platform::PathSeparator + platform::App::EXEName() + QStringLiteral(".ini");
+    return platform::App::SettingsFolder() + platform::PathSeparator + platform::App::EXEName() + QStringLiteral(".ini");
 }
 
 QString frmHueloom::defaultPaletteFilePath() const {
-    return platform::App::Path() + platform::PathSeparator + platform::App::EXEName() + QStringLiteral(".hlm");
+    return platform::App::SettingsFolder() + platform::PathSeparator + platform::App::EXEName() + QStringLiteral(".hlm");
 }
 
 bool frmHueloom::fLoadSettings() {

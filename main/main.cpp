@@ -3,6 +3,7 @@
 #include "platform/App.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 
 int main(int argc, char** argv) {
@@ -11,7 +12,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QString());
     QFont font(QStringLiteral("Noto Sans CJK JP"), 9);
     QApplication::setFont(font);
-    platform::App::SetHelpFile(QStringLiteral("Hueloom.hlp"));
+    // The help file sits beside the program; an installed copy keeps it with its shared data.
+    QString help = platform::App::Path() + QStringLiteral("/Hueloom.hlp");
+    const QString installed = platform::App::Path() + QStringLiteral("/../share/hueloom/Hueloom.hlp");
+    if (!QFileInfo::exists(help) && QFileInfo::exists(installed))
+        help = QFileInfo(installed).canonicalFilePath();
+    platform::App::SetHelpFile(help);
 
     frmHueloom form;
     ShutdownSignals shutdown(form);

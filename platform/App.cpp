@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -97,6 +98,17 @@ namespace App {
 QString Title() { return QStringLiteral("Hueloom"); }
 QString Path() { return Seam<ProgramLocation>::get().folder(); }
 QString EXEName() { return Seam<ProgramLocation>::get().exeName(); }
+QString SettingsFolder() {
+    const QString program = Path();
+    if (QFileInfo(program).isWritable())
+        return program;
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    const QString folder = base + QStringLiteral("/hueloom");
+    QDir().mkpath(folder);
+    return folder;
+}
 QString HelpFile() { return g_helpFile; }
 void SetHelpFile(const QString& name) { g_helpFile = name; }
 int Major() { return 1; }

@@ -42,6 +42,10 @@ namespace App {
 QString Title();
 QString Path();
 QString EXEName();
+// Where the settings file and the default palette live: the program's folder when it can be written
+// (a build tree, an unpacked copy), else the user's configuration folder for the program
+// ($XDG_CONFIG_HOME/hueloom or ~/.config/hueloom), created when first needed.
+QString SettingsFolder();
 QString HelpFile();
 void SetHelpFile(const QString& name);
 int Major();

@@ -52,3 +52,12 @@ wait_exit() {
     for _ in $(seq 100); do kill -0 "$APP_PID" 2>/dev/null || return 0; sleep 0.05; done
     fail "program did not exit"
 }
+
+# Number of pixels of exactly colour RRGGBB inside a rectangle of a screenshot.
+count_colour() { # png x y w h RRGGBB
+    convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "#$6" -fill white -opaque "#$6" \
+        -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Client-area geometry of the program's window: sets X Y WIDTH HEIGHT.
+client_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }

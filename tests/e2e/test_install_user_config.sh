@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# An installed copy whose folder cannot be written keeps its settings and palette in the user's
+# configuration folder.
+source "$E2E_LIB"
+build=$(dirname "$(dirname "$HUELOOM_BIN")")
+chmod 755 "$E2E_DIR"
+prefix=$E2E_DIR/opt
+cmake --install "$build" --prefix "$prefix" > "$E2E_DIR/install.log" || fail "install failed"
+
+if [ "$(id -u)" -eq 0 ]; then
+    user=hueloom-e2e
+    id "$user" > /dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
+    home=$(getent passwd "$user" | cut -d: -f6)
+    rm -rf "$home/.config/hueloom"
+    as_user() { runuser -u "$user" -- env -u XDG_CONFIG_HOME HOME="$home" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb "$@"; }
+else
+    chmod -R a-w "$prefix"
+    home=$E2E_DIR/home
+    mkdir -p "$home"
+    as_user() { env -u XDG_CONFIG_HOME HOME="$home" "$@"; }
+fi
+config=$home/.config/hueloom
+
+run_installed() {
+    ( cd / && as_user "$prefix/bin/hueloom" > "$E2E_DIR/installed.log" 2>&1 ) &
+    APP_PID=$!
+    WID=""
+    for _ in $(seq 200); do
+        WID=$(xdotool search --onlyvisible --name '^Hueloom' 2>/dev/null | head -n1 || true)
+        [ -n "$WID" ] && break
+        sleep 0.05
+    done
+    [ -n "$WID" ] || { cat "$E2E_DIR/installed.log"; fail "installed program did not start"; }
+    sleep 0.5
+}
+
+run_installed
+xdotool windowactivate --sync "$WID"; xdotool key alt+F4
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Hueloom' > /dev/null 2>&1 || break; sleep 0.05; done
+sleep 0.3
+[ -s "$config/hueloom.ini" ] || fail "no settings in $config after close"
+grep -q "HueloomFile=$config/hueloom.hlm" "$config/hueloom.ini" || fail "default palette not in $config: $(cat "$config/hueloom.ini")"
+[ ! -e "$prefix/bin/hueloom.ini" ] || fail "settings were written beside the installed program"
+
+run_installed
+client_geometry "$WID"
+xdotool mousemove $((X + 100)) $((Y + 100)) click 1 sleep 0.2 key Tab
+xdotool type --delay 50 "123456"
+xdotool key ctrl+s
+sleep 0.5
+[ -s "$config/hueloom.hlm" ] || fail "no palette in $config after Ctrl+S"
+grep -q '^SC_' "$config/hueloom.hlm" || fail "palette has no cells"
+xdotool windowactivate --sync "$WID"; xdotool key alt+F4
+echo "settings and palette in $config"
+echo PASS

@@ -1,0 +1,318 @@
+// The main window as a user meets it: start-up from the settings file, layout, shut-down, the
+// editor's nested change events, block painting and the position markers.
+#include "TestFolder.h"
+#include "main/frmHueloom.h"
+#include "platform/Controls.h"
+#include "platform/FlexGrid.h"
+#include "platform/Rounding.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using platform::FlexGrid;
+
+class MainWindow : public ::testing::Test {
+protected:
+    TestFolder folder;
+
+    void writeSettings(const QByteArray& text) {
+        QFile f(folder.file(QStringLiteral("hueloom.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray readSettings() {
+        QFile f(folder.file(QStringLiteral("hueloom.ini")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString settingsValue(const QString& key) {
+        for (const QByteArray& line : readSettings().split('\n')) {
+            const QString l = QString::fromUtf8(line).trimmed();
+            if (l.startsWith(key + u'=', Qt::CaseInsensitive))
+                return l.mid(key.size() + 1);
+        }
+        return QStringLiteral("<missing>");
+    }
+    std::unique_ptr<frmHueloom> open() {
+        auto form = std::make_unique<frmHueloom>();
+        form->Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return form;
+    }
+    // The user works in this control of the active main window.
+    static void focus(frmHueloom& form, QWidget* control) {
+        form.activateWindow();
+        QApplication::setActiveWindow(&form);
+        control->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_EQ(QApplication::focusWidget(), control);
+    }
+    static std::int32_t cell(FlexGrid& grid, int col, int row) {
+        const int r = grid.Row(), c = grid.Col(), rs = grid.RowSel(), cs = grid.ColSel();
+        grid.SetRow(row);
+        grid.SetCol(col);
+        const std::int32_t v = grid.CellBackColor();
+        grid.SetRow(r);
+        grid.SetCol(c);
+        grid.SetRowSel(rs);
+        grid.SetColSel(cs);
+        return v;
+    }
+    static void selectBlock(FlexGrid& grid, int col, int row, int colSel, int rowSel) {
+        grid.SetRow(row);
+        grid.SetCol(col);
+        grid.SetRowSel(rowSel);
+        grid.SetColSel(colSel);
+    }
+};
+
+TEST_F(MainWindow, FirstRunInAnEmptyFolder) {
+    auto form = open();
+    EXPECT_DOUBLE_EQ(form->Width(), 6000);
+    EXPECT_DOUBLE_EQ(form->Height(), 5100);
+    EXPECT_DOUBLE_EQ(form->Left(), platform::IntDiv(platform::Screen::Width() - 6000, 2) / 15 * 15.0);
+    EXPECT_DOUBLE_EQ(form->Top(), platform::IntDiv(platform::Screen::Height() - 5100, 2) / 15 * 15.0);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Hueloom - hueloom.hlm"));
+    EXPECT_EQ(form->mstrFileName, folder.file(QStringLiteral("hueloom.hlm")));
+    for (auto [c, r] : {std::pair{0, 0}, {49, 9}, {17, 4}})
+        EXPECT_EQ(cell(*form->flxColor, c, r), 16777215);
+    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FFFFFF"));
+    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&HFFFFFF"));
+
+    ASSERT_TRUE(form->Unload());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("hueloom.hlm")))); // no palette file made
+    for (const char* key : {"WndTop", "WndLeft", "WndWidth", "Col", "Row", "LeftCol", "HueloomFile"})
+        EXPECT_NE(settingsValue(QString::fromLatin1(key)), QStringLiteral("<missing>")) << key;
+    EXPECT_EQ(settingsValue(QStringLiteral("WndWidth")), QStringLiteral("6000"));
+    EXPECT_EQ(settingsValue(QStringLiteral("HueloomFile")), folder.file(QStringLiteral("hueloom.hlm")));
+}
+
+struct SettingsCase {
+    const char* name;
+    const char* ini;
+    double width;
+    int col, row, leftCol;
+};
+
+class MainWindowSettings : public MainWindow, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(MainWindowSettings, OpensAsTheSettingsSay) {
+    const SettingsCase& c = GetParam();
+    writeSettings(QByteArray("[System]\n") + c.ini);
+    auto form = open();
+    EXPECT_DOUBLE_EQ(form->Width(), c.width);
+    EXPECT_DOUBLE_EQ(form->Height(), 5100);
+    EXPECT_EQ(form->flxColor->Col(), c.col);
+    EXPECT_EQ(form->flxColor->Row(), c.row);
+    if (c.leftCol >= 0) {
+        EXPECT_EQ(form->flxColor->LeftCol(), c.leftCol);
+    } else { // as far right as the grid scrolls: the last column in full view
+        EXPECT_GT(form->flxColor->LeftCol(), 0);
+        EXPECT_LE(form->flxColor->ColPos(49) + 225, form->flxColor->width() * platform::Screen::TwipsPerPixelX());
+    }
+    // Whatever the file said, the window is on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(screen.contains(form->frameGeometry().topLeft())) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainWindowSettings,
+    ::testing::Values(SettingsCase{"wide", "WndWidth=20000\n", 11750, 0, 0, 0},
+                      SettingsCase{"narrow", "WndWidth=100\n", 6000, 0, 0, 0},
+                      SettingsCase{"last cell", "Col=49\nRow=9\n", 6000, 49, 9, 0},
+                      SettingsCase{"out of range", "Col=-5\nRow=99\nLeftCol=1000\n", 6000, 0, 9, -1},
+                      SettingsCase{"not numbers", "WndWidth=abc\nCol=x1\nRow=\nWndTop=zz\n", 6000, 0, 0, 0},
+                      SettingsCase{"huge numbers", "WndWidth=2147483647\nCol=2147483647\n", 11750, 49, 0, 0},
+                      SettingsCase{"off the screen", "WndLeft=-90000\nWndTop=900000\n", 6000, 0, 0, 0},
+                      SettingsCase{"binary bytes", "WndWidth=7\x01\x02\xff\nCol=3\x00\x00\n", 6000, 3, 0, 0}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    });
+
+TEST_F(MainWindow, ClosedWhileMinimisedKeepsThePlace) {
+    writeSettings("[System]\nWndTop=1500\nWndLeft=1200\nWndWidth=7000\n");
+    auto form = open();
+    form->flxColor->SetCol(7);
+    form->showMinimized();
+    ASSERT_TRUE(form->Unload());
+    EXPECT_EQ(settingsValue(QStringLiteral("WndTop")), QStringLiteral("1500"));
+    EXPECT_EQ(settingsValue(QStringLiteral("WndLeft")), QStringLiteral("1200"));
+    EXPECT_EQ(settingsValue(QStringLiteral("WndWidth")), QStringLiteral("7000"));
+    EXPECT_EQ(settingsValue(QStringLiteral("Col")), QStringLiteral("7"));
+}
+
+TEST_F(MainWindow, CaptionAndJapanesePathRoundTrip) {
+    writeSettings("[System]\nHueloomFile=noslash.hlm\n");
+    {
+        auto form = open();
+        EXPECT_EQ(form->Caption(), QStringLiteral("Hueloom - noslash.hlm"));
+        form->mstrFileName = folder.file(QStringLiteral("色見本/ウェブ用.hlm"));
+        ASSERT_TRUE(form->Unload());
+    }
+    auto again = open();
+    EXPECT_EQ(again->mstrFileName, folder.file(QStringLiteral("色見本/ウェブ用.hlm")));
+    EXPECT_EQ(again->Caption(), QStringLiteral("Hueloom - ウェブ用.hlm"));
+}
+
+TEST_F(MainWindow, LayoutFollowsTheWidth) {
+    auto form = open();
+    const auto tw = [](int px) { return px * platform::Screen::TwipsPerPixelX(); };
+    for (double w : {6000.0, 11750.0, 9000.0}) {
+        form->SetWidth(w);
+        EXPECT_DOUBLE_EQ(tw(form->flxColor->width()), w - 390) << w;
+        EXPECT_DOUBLE_EQ(tw(form->fraArrowRow[1]->x()), w - 240) << w;
+        EXPECT_DOUBLE_EQ(tw(form->fraColor->width()), w - 180) << w;
+        EXPECT_NEAR(tw(form->scbRGB[2]->width()), w - 4010, 15) << w;
+        EXPECT_NEAR(tw(form->lblRGBValue[1]->x()), w - 650, 15) << w;
+    }
+}
+
+// Changes the program makes load the editor without painting cells or marking the palette.
+TEST_F(MainWindow, ProgramChangesNeitherPaintNorMark) {
+    auto form = open();
+    focus(*form, form->flxColor);
+    form->sSetRGBScroll(0x563412);
+    form->sShowCodes();
+    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_EQ(cell(*form->flxColor, 0, 0), 16777215);
+    EXPECT_EQ(form->lblRGBValue[0]->text(), QStringLiteral("18"));
+    EXPECT_EQ(form->lblRGBValue[0]->toolTip(), QStringLiteral("18 (12)"));
+    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("123456"));
+    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H563412"));
+    form->flxColor->SetCol(5); // moving the current cell loads its colour, changes nothing
+    EXPECT_FALSE(form->mblnChanged);
+}
+
+TEST_F(MainWindow, TypingInTheHtmlBoxPaintsEveryStep) {
+    auto form = open();
+    selectBlock(*form->flxColor, 1, 1, 2, 2);
+    focus(*form, form->txtColorHex);
+    form->txtColorHex->clear(); // an empty box applies black
+    EXPECT_EQ(cell(*form->flxColor, 2, 2), 1);
+    EXPECT_TRUE(form->mblnChanged);
+    const std::pair<char, std::int32_t> steps[] = {{'F', 240}, {'F', 255}, {'8', 255 + 128 * 256}, {'0', 255 + 128 * 256},
+                                                   {'0', 255 + 128 * 256}, {'0', 255 + 128 * 256}};
+    for (auto [key, expected] : steps) {
+        QTest::keyClick(form->txtColorHex, key);
+        EXPECT_EQ(cell(*form->flxColor, 1, 1), expected) << form->txtColorHex->text().toStdString();
+        EXPECT_EQ(cell(*form->flxColor, 2, 2), expected);
+    }
+    EXPECT_EQ(cell(*form->flxColor, 3, 3), 16777215);
+    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FF8000"));
+    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H80FF&"));
+    EXPECT_EQ(form->scbRGB[1]->value(), 128);
+    EXPECT_EQ(form->picColor->BackColor(), 0x0080FF);
+
+    form->txtColorHex->setText(QStringLiteral("ＦＦ000")); // seven units: only the VB box is redrawn
+    EXPECT_EQ(cell(*form->flxColor, 1, 1), 0x0080FF);
+    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H80FF&"));
+}
+
+TEST_F(MainWindow, FocusedScrollBarPaintsTheBlockUnlessBusy) {
+    auto form = open();
+    selectBlock(*form->flxColor, 4, 3, 2, 1);
+    focus(*form, form->scbRGB[2]);
+    form->scbRGB[2]->setValue(10); // white with blue 10 ... red and green stay 255
+    EXPECT_TRUE(form->mblnChanged);
+    for (auto [c, r] : {std::pair{2, 1}, {4, 3}, {3, 2}})
+        EXPECT_EQ(cell(*form->flxColor, c, r), 255 + 255 * 256 + 10 * 65536);
+    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FFFF0A"));
+    EXPECT_EQ(form->lblRGBValue[2]->toolTip(), QStringLiteral("10 (0A)"));
+
+    form->mblnChanged = false;
+    form->mblnBusy = true;
+    form->scbRGB[2]->setValue(20);
+    EXPECT_TRUE(form->mblnChanged); // marked even while busy, but nothing repainted
+    EXPECT_EQ(cell(*form->flxColor, 3, 2), 255 + 255 * 256 + 10 * 65536);
+    EXPECT_EQ(form->lblRGBValue[2]->text(), QStringLiteral("20"));
+}
+
+TEST_F(MainWindow, ChannelLabelPaintsTheBlockFromEitherCorner) {
+    auto form = open();
+    struct Block {
+        int col, row, colSel, rowSel, label;
+        std::int32_t color;
+    };
+    for (const Block& b : {Block{3, 2, 5, 4, 0, 0x0000FF}, Block{5, 4, 3, 2, 1, 0x00FF00}}) {
+        selectBlock(*form->flxColor, b.col, b.row, b.colSel, b.rowSel);
+        form->lblRGB_Click(b.label);
+        for (int c = 3; c <= 5; ++c)
+            for (int r = 2; r <= 4; ++r)
+                EXPECT_EQ(cell(*form->flxColor, c, r), b.color);
+        EXPECT_EQ(cell(*form->flxColor, 6, 4), 16777215);
+        EXPECT_EQ(form->flxColor->Col(), b.col);
+        EXPECT_EQ(form->flxColor->Row(), b.row);
+        EXPECT_EQ(form->flxColor->ColSel(), b.colSel);
+        EXPECT_EQ(form->flxColor->RowSel(), b.rowSel);
+    }
+    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("00FF00"));
+    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&HFF00&"));
+    EXPECT_TRUE(form->mblnChanged);
+}
+
+TEST_F(MainWindow, BlackIsStoredAsOneAndNearBlackReadsBlack) {
+    auto form = open();
+    form->sSetCellColor(*form->flxColor, 0, 0, QVariant(), QVariant(), QVariant(), 0);
+    EXPECT_EQ(form->flxColor->CellBackColor(), 1);
+    form->flxColor_Click();
+    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("000000"));
+    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H0&"));
+    form->sSetCellColor(*form->flxColor, 0, 0, QVariant(), QVariant(), QVariant(), QStringLiteral("not a number"));
+    EXPECT_EQ(form->flxColor->CellBackColor(), 1); // a back colour that is not numeric is left out
+    form->sSetCellColor(*form->flxColor, 0, 0, QVariant(), QVariant(), QVariant(), 1); // red 1 cannot be kept
+    form->flxColor_Click();
+    EXPECT_EQ(form->scbRGB[0]->value(), 0);
+}
+
+TEST_F(MainWindow, MarkersFollowTheCurrentCell) {
+    auto form = open();
+    form->flxColor->SetCol(49);
+    form->flxColor->SetRow(9);
+    for (QLabel* marker : {form->imgArrowCol[0], form->imgArrowCol[1], form->imgArrowRow[0], form->imgArrowRow[1]})
+        EXPECT_EQ(marker->toolTip(), QStringLiteral("ROW：10、COL：50"));
+    EXPECT_EQ(form->imgArrowCol[0]->x(), platform::twipsToPixelsX(form->flxColor->ColPos(49) + 20));
+    EXPECT_EQ(form->imgArrowCol[1]->x(), form->imgArrowCol[0]->x());
+    EXPECT_EQ(form->imgArrowRow[0]->y(), platform::twipsToPixelsY(form->flxColor->RowPos(9) + 30));
+    EXPECT_EQ(form->imgArrowRow[1]->y(), form->imgArrowRow[0]->y());
+    // Scrolling sideways moves the column markers with the column.
+    const int before = form->imgArrowCol[0]->x();
+    form->flxColor->SetLeftCol(form->flxColor->LeftCol() - 3);
+    EXPECT_EQ(form->imgArrowCol[0]->x(), platform::twipsToPixelsX(form->flxColor->ColPos(49) + 20));
+    EXPECT_NE(form->imgArrowCol[0]->x(), before);
+}
+
+TEST_F(MainWindow, DoubleClickOnACodeLabelCopiesTheCode) {
+    auto form = open();
+    form->lblRGB_Click(0);
+    form->lblCodeName_DblClick(1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&HFF&"));
+    form->lblCodeName_DblClick(0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FF0000"));
+    EXPECT_EQ(form->lblCodeName[0]->palette().color(QPalette::WindowText), QPalette().color(QPalette::ButtonText));
+}
+
+TEST_F(MainWindow, AccessKeysPutTheFocusOnTheControlThatFollows) {
+    auto form = open();
+    EXPECT_EQ(form->lblCodeName[0]->buddy(), form->txtColorHex);
+    EXPECT_EQ(form->lblCodeName[1]->buddy(), form->txtColorVb);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(form->lblRGB[i]->buddy(), form->scbRGB[i]);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+} // namespace
