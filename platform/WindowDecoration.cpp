@@ -1,43 +1,73 @@
 #include "platform/WindowDecoration.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
-namespace platform::detail {
+namespace platform {
 
 namespace {
-// Changing window flags re-creates the native window, which hides it; put it back as it was.
-void setFlagsKeepingVisibility(QWidget* window, Qt::WindowFlags flags) {
-    if (window->windowFlags() == flags)
-        return;
-    const bool visible = window->isVisible();
-    const QRect frame = window->geometry();
-    window->setWindowFlags(flags);
-    if (visible) {
-        window->setGeometry(frame);
-        window->show();
+
+// Without X11 there is no taskbar protocol to speak; attention is asked through Qt, which offers
+// no way to withdraw it, so clearing is left to the window becoming active.
+class PlainWindowManagerHints final : public WindowManagerHints {
+public:
+    void setShowInTaskbar(QWidget*, bool) override {}
+    void setUrgent(QWidget* window, bool urgent) override {
+        if (urgent && window)
+            QApplication::alert(window, 0);
     }
-}
+};
+
+class ScreenWorkArea final : public WorkArea {
+public:
+    QRect pixels() const override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    }
+};
+
 } // namespace
 
-void applyStyle(QWidget* window, LONG_PTR oldStyle, LONG_PTR newStyle) {
-    Q_UNUSED(oldStyle);
-    if (!window || !window->isWindow())
-        return;
-    Qt::WindowFlags flags = window->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint;
-    flags.setFlag(Qt::WindowMinimizeButtonHint, (newStyle & WS_MINIMIZEBOX) != 0);
-    flags.setFlag(Qt::WindowMaximizeButtonHint, (newStyle & WS_MAXIMIZEBOX) != 0);
-    setFlagsKeepingVisibility(window, flags);
+template <> WindowManagerHints& Seam<WindowManagerHints>::defaultInstance() {
+    static const std::unique_ptr<WindowManagerHints> real = [] {
+        std::unique_ptr<WindowManagerHints> x11 = detail::makeX11WindowManagerHints();
+        return x11 ? std::move(x11) : std::make_unique<PlainWindowManagerHints>();
+    }();
+    return *real;
 }
 
-void applyExStyle(QWidget* window, LONG_PTR oldExStyle, LONG_PTR newExStyle) {
-    Q_UNUSED(oldExStyle);
-    if (!window || !window->isWindow())
+template <> WorkArea& Seam<WorkArea>::defaultInstance() {
+    static ScreenWorkArea real;
+    return real;
+}
+
+namespace detail {
+
+Qt::WindowFlags windowFlagsFor(Qt::WindowFlags current, const Decoration& d) {
+    Qt::WindowFlags flags = current | Qt::CustomizeWindowHint;
+    const bool caption = (d.style & WS_CAPTION) != 0;
+    const bool menu = (d.style & WS_SYSMENU) != 0;
+    flags.setFlag(Qt::WindowTitleHint, caption);
+    flags.setFlag(Qt::WindowSystemMenuHint, caption && menu);
+    flags.setFlag(Qt::WindowMinimizeButtonHint, caption && menu && (d.style & WS_MINIMIZEBOX) && d.minimizeCommand);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, caption && menu && (d.style & WS_MAXIMIZEBOX) && d.maximizeCommand);
+    flags.setFlag(Qt::WindowCloseButtonHint, caption && menu && d.closeCommand);
+    flags.setFlag(Qt::WindowStaysOnTopHint, (d.exStyle & WS_EX_TOPMOST) != 0);
+    return flags;
+}
+
+void setWindowFlagsInPlace(QWidget* window, Qt::WindowFlags flags) {
+    if (!window || !window->isWindow() || window->windowFlags() == flags)
         return;
-    Qt::WindowFlags flags = window->windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, (newExStyle & WS_EX_TOPMOST) != 0);
-    setFlagsKeepingVisibility(window, flags);
+    // QWidget::setWindowFlags re-creates the native window, which unmaps it and lets the window
+    // manager place it anew. Telling the existing native window keeps it where it is; the window
+    // manager hears of the change through its own protocol.
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
 }
 
 void startCaptionDrag(QWidget* window) {
@@ -45,4 +75,6 @@ void startCaptionDrag(QWidget* window) {
         handle->startSystemMove();
 }
 
-} // namespace platform::detail
+} // namespace detail
+
+} // namespace platform
