@@ -170,6 +170,7 @@ QRect Form::intendedOuter() const {
 }
 
 void Form::setOuter(const QRect& outer) {
+    RequerySizeLimitsForSizing(hWnd()); // a limit changed since the last sizing holds for this one
     if (outer.topLeft() != pos())
         move(outer.topLeft());
     const QSize client(std::max(0, outer.width() - m_margins.left() - m_margins.right()),

@@ -74,6 +74,9 @@ public:
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
     QWidget* ActiveControl() const;
+    // The form is an MDI child window, or an MDI frame; this program has neither.
+    virtual bool MDIChild() const { return false; }
+    virtual bool IsMDIForm() const { return false; }
     void SetKeyPreview(bool on) { m_keyPreview = on; }
     bool KeyPreview() const { return m_keyPreview; }
 
