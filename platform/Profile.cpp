@@ -79,11 +79,17 @@ struct ProfileFile::Impl {
     bool readable = true; // false: the file exists but could not be read; writing must not replace it
     QString error;
 
-    void load() {
+    void reset() {
         sections.clear();
         sectionHeaders.clear();
         sections.push_back(Section{});
         sectionHeaders.emplace_back();
+        readable = true;
+        error.clear();
+    }
+
+    void load() {
+        reset();
 
         const QFileInfo info(path);
         if (!info.exists())
@@ -288,6 +294,8 @@ QString ProfileFile::GetString(const QString& section, const QString& key, const
 void ProfileFile::Write(const QString& section, const QString& key, const QString& value) {
     d->write(section, key, value);
 }
+
+void ProfileFile::Clear() { d->reset(); }
 
 bool ProfileFile::commit() {
     if (!d->readable)

@@ -38,6 +38,8 @@ public:
     std::int32_t GetInt(const QString& section, const QString& key, std::int32_t vDefault) const;
     QString GetString(const QString& section, const QString& key, const QString& vDefault) const;
     void Write(const QString& section, const QString& key, const QString& value);
+    // Drops everything the file held: commit() then replaces it with the writes that follow alone.
+    void Clear();
     // Replaces the file atomically; false with the system's reason in errorString() on failure.
     bool commit();
     QString errorString() const;

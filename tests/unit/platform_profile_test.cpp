@@ -208,3 +208,13 @@ TEST_F(ProfileTest, FailedWritesLeaveEverythingAsItWas) {
     EXPECT_EQ(get(QStringLiteral("file")), "[S]\nk=1\n");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
+
+TEST_F(ProfileTest, ClearedProfileReplacesTheWholeFile) {
+    put("some text that is no profile\n[S]\nk=1\n");
+    ProfileFile profile(path());
+    profile.Clear();
+    EXPECT_EQ(profile.GetInt(QStringLiteral("S"), QStringLiteral("k"), -5), -5);
+    profile.Write(QStringLiteral("SelectColor"), QStringLiteral("SC_001"), QStringLiteral("0"));
+    ASSERT_TRUE(profile.commit());
+    EXPECT_EQ(get(), "[SelectColor]\nSC_001=0\n");
+}
