@@ -1,0 +1,274 @@
+#include "eyedropper/frmPreview.h"
+
+#include "common/ColorCodes.h"
+#include "eyedropper/CapturePicture.h"
+#include "platform/App.h"
+#include "platform/Controls.h"
+#include "platform/Rounding.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+using platform::CLng;
+using platform::place;
+
+namespace {
+
+constexpr std::int32_t kRed = 0x000000FF;
+constexpr int kCells = 16; // the view is 16 cells across and down
+
+int half(int n) { return n / 2; } // C++ truncates toward zero, as the program's halving does
+
+int ceilDiv(int a, int b) { return a <= 0 ? -((-a) / b) : (a + b - 1) / b; }
+
+// A magnifier made a child of the capture picture keeps the look of its window frame, which the
+// window manager no longer draws: a border of 45 twips and a caption bar, 390 twips in all down.
+QMargins childFrame() {
+    const int side = CLng(45 / platform::Screen::TwipsPerPixelX());
+    const int down = CLng(390 / platform::Screen::TwipsPerPixelY());
+    return QMargins(side, down - side, side, side);
+}
+
+// How a label shows its caption: "&&" as "&", a single "&" (an access key) not at all.
+QString shownCaption(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        shown.append(caption[i]);
+    }
+    return shown;
+}
+
+QLabel* makeLabel(QWidget* parent, double left, double top, const QString& caption) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(shownCaption(caption));
+    label->move(platform::twipsToPixelsX(left), platform::twipsToPixelsY(top));
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+QRect LinePixels(const PreviewLine& line) {
+    const double w = line.BorderWidth / 2.0;
+    const auto edge = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+    const int left = edge(std::min(line.X1, line.X2) - w);
+    const int right = edge(std::max(line.X1, line.X2) + w);
+    const int top = edge(std::min(line.Y1, line.Y2) - w);
+    const int bottom = edge(std::max(line.Y1, line.Y2) + w);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QPoint PreviewPlace(double x, double y, int screenWidth, int screenHeight, double windowWidth, double windowHeight) {
+    const int hw = half(screenWidth);
+    const int hh = half(screenHeight);
+    const bool pointerRight = x > hw;
+    const bool pointerLow = y > hh;
+    const int left = half(CLng(hw - windowWidth)) + (pointerRight ? 0 : hw);
+    const int top = half(CLng(hh - windowHeight)) + (pointerLow ? 0 : hh);
+    return QPoint(left, top);
+}
+
+PreviewView::PreviewView(const std::array<PreviewLine, 4>& lines, QWidget* parent)
+    : QWidget(parent), m_lines(lines) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PreviewView::ensureBuffer() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_drawn.size() == pixels && m_drawn.devicePixelRatio() == ratio)
+        return;
+    QImage drawn(pixels, QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(palette().color(QPalette::Window));
+    if (!m_drawn.isNull()) {
+        QPainter p(&drawn);
+        p.drawImage(QPointF(0, 0), m_drawn);
+    }
+    m_drawn = drawn;
+}
+
+void PreviewView::DrawCells(const QImage& picture, QPoint centre, int zoom, QPoint origin) {
+    ensureBuffer();
+    if (zoom <= 0 || picture.isNull())
+        return;
+    // Only the picture pixels whose cells fall inside the view, clipped to the picture.
+    const int firstX = std::max(0, centre.x() - ceilDiv(origin.x(), zoom));
+    const int firstY = std::max(0, centre.y() - ceilDiv(origin.y(), zoom));
+    const int lastX = std::min(picture.width() - 1, centre.x() + ceilDiv(width() - origin.x(), zoom) - 1);
+    const int lastY = std::min(picture.height() - 1, centre.y() + ceilDiv(height() - origin.y(), zoom) - 1);
+    if (firstX > lastX || firstY > lastY)
+        return;
+    const QRect source(QPoint(firstX, firstY), QPoint(lastX, lastY));
+    const QRect target(origin.x() + (firstX - centre.x()) * zoom, origin.y() + (firstY - centre.y()) * zoom,
+                       source.width() * zoom, source.height() * zoom);
+    QPainter p(&m_drawn);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false); // each pixel a uniform square
+    p.drawImage(target, picture, source);
+    p.end();
+    update();
+}
+
+void PreviewView::paintEvent(QPaintEvent* e) {
+    ensureBuffer();
+    QPainter p(this);
+    p.drawImage(e->rect(), m_drawn, QRectF(QPointF(e->rect().topLeft()) * m_drawn.devicePixelRatio(),
+                                           QSizeF(e->rect().size()) * m_drawn.devicePixelRatio()));
+    for (const PreviewLine& line : m_lines) // in order: left, right, top, bottom
+        p.fillRect(LinePixels(line), platform::toQColor(kRed));
+}
+
+void PreviewView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    ensureBuffer();
+}
+
+frmPreview::frmPreview(QWidget* parent)
+    : platform::Form(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("frmPreview"));
+    SetCaption(QStringLiteral("Hueloom"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/hueloom.svg")));
+    // A click on the magnifier stays with it and does not reach the capture picture beneath.
+    setAttribute(Qt::WA_NoMousePropagation);
+    QWidget* c = client();
+    c->setAttribute(Qt::WA_NoMousePropagation);
+
+    picSample = new platform::PictureBox(c);
+    place(picSample, 2670, 30, 255, 255);
+    picSample->SetBackColor(kFormBackColor);
+    picSample->hide();
+
+    picPreview = new PreviewView(linSelect, c);
+    place(picPreview, 0, 510, 3600, 3600);
+
+    lblTitlePosX = makeLabel(c, 90, 60, QStringLiteral("X："));
+    lblPosX = makeLabel(c, 330, 60, QStringLiteral("99999"));
+    lblTitlePosY = makeLabel(c, 90, 270, QStringLiteral("Y："));
+    lblPosY = makeLabel(c, 330, 270, QStringLiteral("99999"));
+    const QStringList titles{QStringLiteral("VB："), QStringLiteral("HTML：")};
+    for (int i = 0; i < 2; ++i) {
+        lblTitleCode[i] = makeLabel(c, 1020, i == 0 ? 60 : 270, titles[i]);
+        place(lblTitleCode[i], 1020, i == 0 ? 60 : 270, 570, 180);
+        lblTitleCode[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        lblColorCode[i] = makeLabel(c, 1650, i == 0 ? 60 : 270, QStringLiteral("99999"));
+    }
+}
+
+void frmPreview::Form_Load() {
+    place(picPreview, 0, 510, 3600, 3600);
+    const double tppx = platform::Screen::TwipsPerPixelX();
+    const double tppy = platform::Screen::TwipsPerPixelY();
+    Move(kKeep, kKeep, picPreview->x() * tppx + picPreview->width() * tppx + 90,
+         picPreview->y() * tppy + picPreview->height() * tppy + 390);
+    mlngZoom = CLng(225 / tppx);
+
+    const double z = mlngZoom;
+    const double w = linSelect[0].BorderWidth;
+    linSelect[0].X1 = (kCells / 2 - 1) * z + z / 2 - w / 2;
+    linSelect[0].X2 = linSelect[0].X1;
+    linSelect[0].Y1 = (kCells / 2 - 1) * z + z / 2 - w / 2;
+    linSelect[0].Y2 = linSelect[0].Y1 + z;
+    linSelect[1].X1 = linSelect[0].X1 + z;
+    linSelect[1].X2 = linSelect[1].X1;
+    linSelect[1].Y1 = linSelect[0].Y1;
+    linSelect[1].Y2 = linSelect[0].Y2;
+    linSelect[2].X1 = linSelect[0].X1;
+    linSelect[2].X2 = linSelect[1].X1;
+    linSelect[2].Y1 = linSelect[0].Y1;
+    linSelect[2].Y2 = linSelect[1].Y1;
+    linSelect[3].X1 = linSelect[0].X1;
+    linSelect[3].X2 = linSelect[1].X1;
+    linSelect[3].Y1 = linSelect[0].Y2;
+    linSelect[3].Y2 = linSelect[1].Y2;
+    picPreview->update();
+
+    sSetPreviewPos(0, 0);
+}
+
+void frmPreview::sSetPreviewPos(double x, double y) {
+    const double tppx = platform::Screen::TwipsPerPixelX();
+    const double tppy = platform::Screen::TwipsPerPixelY();
+    const QPoint at = PreviewPlace(x, y, CLng(platform::Screen::Width() / tppx), CLng(platform::Screen::Height() / tppy),
+                                   Width() / tppx, Height() / tppy);
+    Move(at.x() * tppx, at.y() * tppy);
+}
+
+void frmPreview::setCaption(QLabel* label, const QString& caption) {
+    const QString shown = shownCaption(caption);
+    if (label->text() == shown)
+        return;
+    label->setText(shown);
+    label->adjustSize();
+}
+
+void frmPreview::MovePos(CapturePicture& rpicPicture, double vsngX, double vsngY) {
+    if (!rpicPicture.HasPicture())
+        return;
+    sSetPreviewPos(vsngX, vsngY);
+    setCaption(lblPosX, QString::number(vsngX, 'g', 7));
+    setCaption(lblPosY, QString::number(vsngY, 'g', 7));
+    // One factor places the picture and the square, so the framed cell is always the pointer's
+    // pixel; the pixel is the device pixel under the pointer.
+    const QPoint pixel = rpicPicture.PixelAt(vsngX, vsngY);
+    const int origin = (kCells * mlngZoom - mlngZoom) / 2;
+    picPreview->DrawCells(rpicPicture.Picture(), pixel, mlngZoom, QPoint(origin, origin));
+    const std::int32_t color = rpicPicture.Point(pixel);
+    if (color < 0)
+        return; // nothing readable there: the sample and the codes keep what they showed
+    picSample->SetBackColor(color);
+    setCaption(lblColorCode[0], fGetVbCaption(color));
+    setCaption(lblColorCode[1], fGetHtmlCaption(color));
+}
+
+QString frmPreview::fGetHtmlCaption(std::int32_t vlngColor) {
+    return QStringLiteral("#") +
+           colorcodes::HtmlCode(colorcodes::Red(vlngColor), colorcodes::Green(vlngColor), colorcodes::Blue(vlngColor));
+}
+
+QString frmPreview::fGetVbCaption(std::int32_t vlngColor) {
+    // The main window's VB code, its ampersands doubled so a label shows them.
+    QString code =
+        colorcodes::VbCode(colorcodes::Red(vlngColor), colorcodes::Green(vlngColor), colorcodes::Blue(vlngColor));
+    return code.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+bool frmPreview::event(QEvent* e) {
+    if (e->type() == QEvent::ParentChange)
+        setContentsMargins(isWindow() ? QMargins() : childFrame());
+    return platform::Form::event(e);
+}
+
+void frmPreview::paintEvent(QPaintEvent* e) {
+    platform::Form::paintEvent(e);
+    if (isWindow())
+        return;
+    // The frame and caption bar of a dialog window, drawn by the window itself.
+    QPainter p(this);
+    const QMargins m = contentsMargins();
+    const QRect outer = rect();
+    p.fillRect(outer, palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::Shadow));
+    p.drawRect(outer.adjusted(0, 0, -1, -1));
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(1, 1, outer.width() - 3, 1);
+    p.drawLine(1, 1, 1, outer.height() - 3);
+    const QRect caption(m.left(), m.left(), outer.width() - m.left() - m.right(), m.top() - m.left() - 1);
+    p.fillRect(caption, palette().color(QPalette::Active, QPalette::Highlight));
+    const int iconSize = std::max(0, caption.height() - 4);
+    windowIcon().paint(&p, QRect(caption.left() + 2, caption.top() + 2, iconSize, iconSize));
+    p.setPen(palette().color(QPalette::Active, QPalette::HighlightedText));
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.drawText(caption.adjusted(iconSize + 6, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, Caption());
+}

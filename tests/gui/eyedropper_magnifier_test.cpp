@@ -1,0 +1,158 @@
+// The magnifier over a synthetic screen picture: the enlarged view, the square, the coordinates,
+// the codes and the sample, and its place opposite the pointer.
+#include "eyedropper/CapturePicture.h"
+#include "eyedropper/frmPreview.h"
+#include "platform/App.h"
+#include "platform/Controls.h"
+
+#include <QImage>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A distinct colour for every pixel near any point.
+QRgb colourAt(int x, int y) { return qRgb(x % 256, y % 256, (x / 256) * 16 + (y / 256)); }
+std::int32_t valueAt(int x, int y) {
+    const QRgb c = colourAt(x, y);
+    return qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c);
+}
+
+QImage screenPicture(int width, int height, double ratio = 1.0) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, colourAt(x, y));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+class Magnifier : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screenW = qRound(platform::Screen::Width() / platform::Screen::TwipsPerPixelX());
+        screenH = qRound(platform::Screen::Height() / platform::Screen::TwipsPerPixelY());
+        picture.SetPicture(screenPicture(screenW, screenH));
+        preview.Load();
+    }
+    // The colour of the view at a point, as the user sees it (square included).
+    QRgb shown(int x, int y) { return preview.picPreview->grab().toImage().pixel(x, y); }
+    QRgb drawn(int x, int y) { return preview.picPreview->Drawn().pixel(x, y); }
+    double leftPixels() { return preview.Left() / platform::Screen::TwipsPerPixelX(); }
+    double topPixels() { return preview.Top() / platform::Screen::TwipsPerPixelY(); }
+
+    int screenW = 0;
+    int screenH = 0;
+    CapturePicture picture;
+    frmPreview preview;
+};
+
+TEST_F(Magnifier, EnlargesThePixelsAroundThePointer) {
+    preview.MovePos(picture, 100, 50);
+    // 16 cells of 15 pixels: the pointer's pixel in the cell at 112..126, its neighbours around it.
+    for (int j = -7; j <= 7; ++j) {
+        for (int k = -7; k <= 7; ++k) {
+            const int left = 112 + 15 * k;
+            const int top = 112 + 15 * j;
+            const QRgb expected = colourAt(100 + k, 50 + j);
+            ASSERT_EQ(drawn(left, top), expected) << k << "," << j;
+            ASSERT_EQ(drawn(left + 14, top + 14), expected) << k << "," << j; // one flat square
+        }
+    }
+    // The part cells at the edges belong to the next pixels out.
+    EXPECT_EQ(drawn(0, 0), colourAt(92, 42));
+    EXPECT_EQ(drawn(239, 239), colourAt(108, 58));
+    // The red square straddles the centre cell's edge; inside it the picked colour shows.
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(shown(111, 118), red);
+    EXPECT_EQ(shown(112, 118), red);
+    EXPECT_EQ(shown(113, 118), colourAt(100, 50));
+    EXPECT_EQ(shown(125, 118), colourAt(100, 50));
+    EXPECT_EQ(shown(126, 118), red);
+    EXPECT_EQ(shown(127, 118), red);
+    EXPECT_EQ(shown(118, 111), red);
+    EXPECT_EQ(shown(118, 127), red);
+    EXPECT_EQ(shown(110, 118), colourAt(99, 50));
+
+    EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("100"));
+    EXPECT_EQ(preview.lblPosY->text(), QStringLiteral("50"));
+    const std::int32_t value = valueAt(100, 50);
+    EXPECT_EQ(preview.picSample->BackColor(), value);
+    EXPECT_EQ(preview.lblColorCode[1]->text(), frmPreview::fGetHtmlCaption(value));
+    EXPECT_EQ(preview.lblColorCode[0]->text(), frmPreview::fGetVbCaption(value).replace(QStringLiteral("&&"), QStringLiteral("&")));
+}
+
+TEST_F(Magnifier, AtTheCornerKeepsWhatThePictureDoesNotReach) {
+    preview.MovePos(picture, 100, 100);
+    preview.MovePos(picture, 0, 0);
+    EXPECT_EQ(drawn(118, 118), colourAt(0, 0));
+    EXPECT_EQ(drawn(239, 239), colourAt(8, 8));
+    // Left of and above the top-left pixel the cells of the move before stay.
+    EXPECT_EQ(drawn(50, 50), colourAt(95, 95));
+    EXPECT_EQ(drawn(50, 200), colourAt(95, 105));
+    EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("0"));
+    EXPECT_EQ(preview.lblPosY->text(), QStringLiteral("0"));
+}
+
+TEST_F(Magnifier, BlackReadsAsBlackCodesEveryTime) {
+    QImage black(screenW, screenH, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    picture.SetPicture(black);
+    for (int i = 0; i < 2; ++i) {
+        preview.MovePos(picture, 10, 10);
+        EXPECT_EQ(preview.picSample->BackColor(), 0);
+        EXPECT_EQ(preview.lblColorCode[1]->text(), QStringLiteral("#000000"));
+        EXPECT_EQ(preview.lblColorCode[0]->text(), QStringLiteral("&H0&")); // the caption &&H0&&
+    }
+}
+
+TEST_F(Magnifier, TakesTheQuarterOppositeThePointer) {
+    const int hw = screenW / 2;
+    const int hh = screenH / 2;
+    const double w = preview.Width() / platform::Screen::TwipsPerPixelX();
+    const double h = preview.Height() / platform::Screen::TwipsPerPixelY();
+    const int right = qRound(hw - w) / 2 + hw;
+    const int left = qRound(hw - w) / 2;
+    const int low = qRound(hh - h) / 2 + hh;
+    const int high = qRound(hh - h) / 2;
+    // Before any movement: the lower right quarter, the stored captions.
+    EXPECT_EQ(leftPixels(), right);
+    EXPECT_EQ(topPixels(), low);
+    EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("99999"));
+    EXPECT_EQ(preview.lblColorCode[0]->text(), QStringLiteral("99999"));
+    EXPECT_EQ(preview.picSample->BackColor(), frmPreview::kFormBackColor);
+
+    preview.MovePos(picture, hw, hh);
+    EXPECT_EQ(leftPixels(), right);
+    EXPECT_EQ(topPixels(), low);
+    preview.MovePos(picture, hw + 1, hh);
+    EXPECT_EQ(leftPixels(), left);
+    EXPECT_EQ(topPixels(), low);
+    preview.MovePos(picture, hw + 1, hh + 1);
+    EXPECT_EQ(leftPixels(), left);
+    EXPECT_EQ(topPixels(), high);
+    preview.MovePos(picture, hw, hh + 1);
+    EXPECT_EQ(leftPixels(), right);
+    EXPECT_EQ(topPixels(), high);
+}
+
+TEST_F(Magnifier, ShowsDevicePixelsOnAHighDensityScreen) {
+    picture.SetPicture(screenPicture(screenW * 2, screenH * 2, 2.0));
+    preview.MovePos(picture, 50.5, 20);
+    EXPECT_EQ(drawn(118, 118), colourAt(101, 40));
+    EXPECT_EQ(drawn(118 + 15, 118), colourAt(102, 40)); // the next device pixel, not the next point
+    EXPECT_EQ(preview.picSample->BackColor(), valueAt(101, 40));
+    EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("50.5"));
+    EXPECT_EQ(preview.lblPosY->text(), QStringLiteral("20"));
+}
+
+TEST_F(Magnifier, WithoutAPictureNothingMoves) {
+    CapturePicture empty;
+    const double before = preview.Left();
+    preview.MovePos(empty, screenW - 1, screenH - 1);
+    EXPECT_EQ(preview.Left(), before);
+    EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("99999"));
+    EXPECT_EQ(preview.picSample->BackColor(), frmPreview::kFormBackColor);
+}
+
+} // namespace
