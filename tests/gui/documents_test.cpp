@@ -1,0 +1,293 @@
+// Open, save, save as, exit and the close box, with scripted dialogs and message boxes.
+#include "gui/documents_fakes.h"
+#include "main/frmHueloom.h"
+#include "platform/FlexGrid.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kPrompt = QStringLiteral("カラーが変更されています。保存しますか？");
+
+class Documents : public ::testing::Test {
+protected:
+    TestFolder folder;
+    ScriptedMessageBoxes messages;
+    ScriptedFileDialogs dialogs;
+    std::unique_ptr<frmHueloom> form;
+    QString current, other;
+
+    void SetUp() override {
+        current = put(QStringLiteral("current.hlm"), "[SelectColor]\nSC_001=255\n");
+        other = put(QStringLiteral("other.hlm"), "[SelectColor]\nSC_001=65280\n");
+        put(QStringLiteral("hueloom.ini"), "[System]\nHueloomFile=" + current.toUtf8() + '\n');
+        form = std::make_unique<frmHueloom>();
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_EQ(form->mstrFileName, current);
+        ASSERT_EQ(topLeft(), 255);
+    }
+
+    QString put(const QString& name, const QByteArray& text) {
+        QFile f(folder.file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return folder.file(name);
+    }
+    static QByteArray get(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static QByteArray key(const QString& path, const QByteArray& name) {
+        for (const QByteArray& line : get(path).split('\n'))
+            if (line.startsWith(name + '='))
+                return line.mid(name.size() + 1);
+        return "<missing>";
+    }
+    std::int32_t topLeft() {
+        platform::FlexGrid& g = *form->flxColor;
+        const int r = g.Row(), c = g.Col();
+        form->mblnBusy = true;
+        g.SetRow(0);
+        g.SetCol(0);
+        const std::int32_t v = g.CellBackColor();
+        g.SetRow(r);
+        g.SetCol(c);
+        form->mblnBusy = false;
+        return v;
+    }
+    // A change of colours as the editor makes it: the top-left cell blue, the palette changed.
+    void change() {
+        platform::FlexGrid& g = *form->flxColor;
+        form->mblnBusy = true;
+        g.SetRow(0);
+        g.SetCol(0);
+        g.SetCellBackColor(16711680);
+        form->mblnBusy = false;
+        form->mblnChanged = true;
+    }
+    std::size_t prompts() const {
+        std::size_t n = 0;
+        for (const ShownMessage& m : messages.shown)
+            if (m.prompt == kPrompt) {
+                EXPECT_EQ(m.style, 35);
+                EXPECT_EQ(m.title, QStringLiteral("Hueloom"));
+                ++n;
+            }
+        return n;
+    }
+    QString caption(const QString& file) const { return QStringLiteral("Hueloom - ") + file; }
+};
+
+} // namespace
+
+TEST_F(Documents, OpenWithoutChangesAsksNothing) {
+    dialogs.answers = {other};
+    form->sOpenColorFile();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    const auto& call = dialogs.calls[0];
+    EXPECT_FALSE(call.save);
+    EXPECT_EQ(call.fileName, current);
+    EXPECT_EQ(call.filter, QByteArray("Hueloom ファイル (*.hlm)|*.hlm|"));
+    EXPECT_EQ(call.flags, 2621452u);
+    EXPECT_EQ(call.filterIndex, 0u);
+    EXPECT_EQ(call.owner, form->hWnd());
+    EXPECT_TRUE(call.titleNull && call.initialDirNull && call.defExtNull);
+
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(form->mstrFileName, other);
+    EXPECT_EQ(form->Caption(), caption(QStringLiteral("other.hlm")));
+    EXPECT_EQ(topLeft(), 65280);
+    EXPECT_FALSE(form->mblnChanged);
+}
+
+TEST_F(Documents, OpenWithChangesPending) {
+    // Yes: the grid goes into the old file first, then the new one opens.
+    change();
+    messages.answers = {platform::vbYes};
+    dialogs.answers = {other};
+    form->sOpenColorFile();
+    EXPECT_EQ(prompts(), 1u);
+    EXPECT_EQ(key(current, "SC_001"), "16711680");
+    EXPECT_EQ(form->mstrFileName, other);
+    EXPECT_EQ(topLeft(), 65280);
+    EXPECT_FALSE(form->mblnChanged);
+
+    // No: the changes are dropped and the old file stays as it was.
+    change();
+    messages.answers = {platform::vbNo};
+    dialogs.answers = {current};
+    form->sOpenColorFile();
+    EXPECT_EQ(key(other, "SC_001"), "65280");
+    EXPECT_EQ(form->mstrFileName, current);
+    EXPECT_EQ(topLeft(), 16711680); // as saved by the Yes above
+    EXPECT_FALSE(form->mblnChanged);
+
+    // Cancel: the old document, its changes and its name stay.
+    put(QStringLiteral("current.hlm"), "[SelectColor]\nSC_001=255\n");
+    change();
+    messages.answers = {platform::vbCancel};
+    dialogs.answers = {other};
+    form->sOpenColorFile();
+    EXPECT_EQ(form->mstrFileName, current);
+    EXPECT_EQ(form->Caption(), caption(QStringLiteral("current.hlm")));
+    EXPECT_EQ(topLeft(), 16711680);
+    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_EQ(key(current, "SC_001"), "255");
+}
+
+TEST_F(Documents, OpenOfNoPaletteFileShowsTheMissingFileMessage) {
+    QDir(folder.folder()).mkdir(QStringLiteral("dir.hlm"));
+    const QString cases[] = {folder.file(QStringLiteral("typed.hlm")), put(QStringLiteral("colours.txt"), "x"),
+                             folder.file(QStringLiteral("dir.hlm")), put(QStringLiteral(".hidden.hlm"), "")};
+    change();
+    for (const QString& path : cases) {
+        messages.shown.clear();
+        messages.answers = {platform::vbOK};
+        dialogs.answers = {path};
+        form->sOpenColorFile();
+        ASSERT_EQ(messages.shown.size(), 1u) << path.toStdString(); // and no question
+        EXPECT_EQ(messages.shown[0].prompt, QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"));
+        EXPECT_EQ(messages.shown[0].style, 48);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Hueloom"));
+        EXPECT_EQ(form->mstrFileName, current);
+        EXPECT_TRUE(form->mblnChanged);
+        EXPECT_EQ(topLeft(), 16711680);
+    }
+}
+
+TEST_F(Documents, CancelledDialogsDoNothing) {
+    change();
+    dialogs.answers = {std::nullopt, std::nullopt};
+    form->sOpenColorFile();
+    form->sSaveColorFileAs();
+    EXPECT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_TRUE(dialogs.calls[1].save);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(form->mstrFileName, current);
+    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_EQ(key(current, "SC_001"), "255");
+}
+
+TEST_F(Documents, SaveAsAndTheHlmRule) {
+    QDir(folder.folder()).mkdir(QStringLiteral("a.b"));
+    const struct {
+        QString chosen, written, title;
+    } cases[] = {
+        {folder.file(QStringLiteral("web")), folder.file(QStringLiteral("web.hlm")), QStringLiteral("web.hlm")},
+        {folder.file(QStringLiteral("web.txt")), folder.file(QStringLiteral("web.txt")), QStringLiteral("web.txt")},
+        {folder.file(QStringLiteral("a.b/web")), folder.file(QStringLiteral("a.b/web")), QStringLiteral("web")},
+        {other, other, QStringLiteral("other.hlm")}, // over an existing palette, without a question
+    };
+    for (const auto& c : cases) {
+        change();
+        dialogs.answers = {c.chosen};
+        form->sSaveColorFileAs();
+        EXPECT_EQ(form->mstrFileName, c.written);
+        EXPECT_EQ(key(c.written, "SC_001"), "16711680") << c.written.toStdString();
+        EXPECT_EQ(form->Caption(), caption(c.title));
+        EXPECT_FALSE(form->mblnChanged);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(key(current, "SC_001"), "255");
+}
+
+TEST_F(Documents, SaveWritesTheCurrentFile) {
+    change();
+    const QString before = form->Caption();
+    form->mnuSystem_Click(2);
+    EXPECT_EQ(key(current, "SC_001"), "16711680");
+    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_EQ(form->Caption(), before);
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(Documents, CloseBoxAsksOnlyWithChanges) {
+    change();
+    messages.answers = {platform::vbCancel};
+    EXPECT_FALSE(form->Unload(platform::vbFormControlMenu));
+    EXPECT_TRUE(form->IsLoaded());
+    EXPECT_EQ(prompts(), 1u);
+
+    messages.answers = {platform::vbNo};
+    EXPECT_TRUE(form->Unload(platform::vbFormControlMenu));
+    EXPECT_EQ(key(current, "SC_001"), "255");
+}
+
+TEST_F(Documents, CloseBoxYesSavesAndCloses) {
+    change();
+    messages.answers = {platform::vbYes};
+    EXPECT_TRUE(form->Unload(platform::vbFormControlMenu));
+    EXPECT_EQ(key(current, "SC_001"), "16711680");
+}
+
+TEST_F(Documents, CloseWithoutChangesOrForOtherReasonsAsksNothing) {
+    EXPECT_TRUE(form->Unload(platform::vbFormControlMenu));
+    EXPECT_TRUE(messages.shown.empty());
+    for (int mode : {platform::vbFormCode, platform::vbAppWindows, platform::vbAppTaskManager}) {
+        auto again = std::make_unique<frmHueloom>();
+        again->Show();
+        again->mblnChanged = true;
+        EXPECT_TRUE(again->Unload(mode)) << mode;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Documents, ExitAsksOnce) {
+    change();
+    messages.answers = {platform::vbNo};
+    form->mnuSystem_Click(5);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_FALSE(form->IsLoaded());
+
+    auto again = std::make_unique<frmHueloom>();
+    again->Show();
+    again->mblnChanged = true;
+    messages.answers = {platform::vbCancel};
+    again->sExitProgram();
+    EXPECT_TRUE(again->IsLoaded());
+}
+
+TEST_F(Documents, YesWithAFailedSaveStopsTheCommand) {
+    // The current file lies where nothing can be written.
+    put(QStringLiteral("file"), "x");
+    const QString unwritable = folder.file(QStringLiteral("file/p.hlm"));
+    form->mstrFileName = unwritable;
+    change();
+
+    messages.answers = {platform::vbYes, platform::vbOK};
+    dialogs.answers = {other};
+    form->sOpenColorFile();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[1].prompt.contains(QStringLiteral("保存できませんでした")));
+    EXPECT_EQ(form->mstrFileName, unwritable);
+    EXPECT_EQ(topLeft(), 16711680);
+    EXPECT_TRUE(form->mblnChanged);
+
+    messages.answers = {platform::vbYes, platform::vbOK};
+    EXPECT_FALSE(form->Unload(platform::vbFormControlMenu));
+    EXPECT_TRUE(form->IsLoaded());
+
+    messages.answers = {platform::vbYes, platform::vbOK};
+    form->sExitProgram();
+    EXPECT_TRUE(form->IsLoaded());
+    EXPECT_TRUE(form->mblnChanged);
+}
+
+TEST_F(Documents, AFailedSaveAsKeepsTheDocumentsName) {
+    change();
+    messages.answers = {platform::vbOK};
+    dialogs.answers = {folder.file(QStringLiteral("no/such/web"))};
+    form->sSaveColorFileAs();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].prompt.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("no/such/web.hlm")))));
+    EXPECT_EQ(form->mstrFileName, current);
+    EXPECT_EQ(form->Caption(), caption(QStringLiteral("current.hlm")));
+    EXPECT_TRUE(form->mblnChanged);
+}
