@@ -1,5 +1,6 @@
 #include "commondialog/clsCommonDialog.h"
 #include "platform/CommonDialogs.h"
+#include "platform/HelpViewer.h"
 #include "platform/VbError.h"
 
 #include <gtest/gtest.h>
@@ -346,4 +347,35 @@ TEST_F(WrapperTest, PrintDialogRangesAndCancel) {
     EXPECT_EQ(dialog.FromPage(), 3);
     dialog.SetCancelError(false);
     EXPECT_NO_THROW(dialog.ShowPrinter());
+}
+
+TEST_F(WrapperTest, HelpCallsTheHelpFunction) {
+    struct Recorder final : HelpViewer {
+        std::vector<HelpRequest> requests;
+        int open(const HelpRequest& r) override {
+            requests.push_back(r);
+            return 1;
+        }
+    } recorder;
+    Seam<HelpViewer>::Scope helpScope(recorder);
+
+    dialog.SethwndOwner(9);
+    dialog.SetHelpFile(QStringLiteral("/opt/hueloom/Hueloom.hlp"));
+    dialog.SetHelpCommand(int(HELP_KEY));
+    dialog.SetHelpKey(QStringLiteral("kept only"));
+    fake.error = 5;
+    dialog.ShowHelp();
+    ASSERT_EQ(recorder.requests.size(), 1u);
+    EXPECT_EQ(recorder.requests[0].owner, 9);
+    EXPECT_EQ(recorder.requests[0].file, QStringLiteral("/opt/hueloom/Hueloom.hlp"));
+    EXPECT_EQ(recorder.requests[0].command, HELP_KEY);
+    EXPECT_EQ(recorder.requests[0].data, 0u); // whatever the command
+    EXPECT_EQ(dialog.APIReturn(), 1);
+    EXPECT_EQ(dialog.ExtendedError(), 5);
+    EXPECT_EQ(dialog.Action(), 6);
+    EXPECT_EQ(fake.calls, 0);
+
+    clsCommonDialog fresh; // a help file never set is no string
+    fresh.ShowHelp();
+    EXPECT_TRUE(recorder.requests[1].file.isNull());
 }
