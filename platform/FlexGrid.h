@@ -55,12 +55,17 @@ public:
     // What a cell without a colour of its own shows.
     QColor BackColor() const;
 
+    // Where a cell is drawn, in widget pixels (grid line on its right and bottom included); empty
+    // for a cell outside the grid.
+    QRect cellRect(int row, int col) const;
+
 signals:
     void RowColChange();
     void Click();
     void DblClick();
     void Scroll();
-    // Button 1 left, 2 right; shift 1 Shift, 2 Ctrl, 4 Alt; position in twips within the grid.
+    // Button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; position in twips within the
+    // grid, from the same origin as ColPos and RowPos.
     void MouseDown(int button, int shift, double x, double y);
 
 protected:
