@@ -252,6 +252,8 @@ void Form::checkFrameMargins() {
         const QSize client(std::max(0, m_pendingOuter.width() - m.left() - m.right()),
                            std::max(0, m_pendingOuter.height() - m.top() - m.bottom()));
         resize(client);
+        if (pos() != m_pendingOuter.topLeft())
+            move(m_pendingOuter.topLeft());
     }
 }
 

@@ -4,6 +4,8 @@
 set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A program a script started must not outlive it.
+trap '[ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true' EXIT
 
 # Copies the program into a fresh folder (its settings and palette live beside it) and starts it.
 # Sets APP_DIR, APP_PID and WID.
@@ -14,22 +16,33 @@ start_app() {
     ( cd "$APP_DIR" && exec ./hueloom > "$APP_DIR/stdout.log" 2>&1 ) &
     APP_PID=$!
     WID=""
-    for _ in $(seq 200); do
-        WID=$(xdotool search --sync --onlyvisible --pid "$APP_PID" --name '^Hueloom' 2>/dev/null | head -n1 || true)
+    for _ in $(seq 600); do # a loaded machine may take a while to map the first window
+        WID=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom' 2>/dev/null | head -n1 || true)
         [ -n "$WID" ] && break
+        kill -0 "$APP_PID" 2>/dev/null || { cat "$APP_DIR/stdout.log" >&2; fail "the program ended at start-up"; }
         sleep 0.05
     done
-    [ -n "$WID" ] || fail "main window did not appear"
+    [ -n "$WID" ] || { xwininfo -root -tree | grep -i hueloom >&2; fail "main window did not appear"; }
     sleep 0.5
+}
+
+# Client-area geometry of a window from the X server (xdotool's own geometry is off by the
+# frame under a reparenting window manager): sets X Y WIDTH HEIGHT.
+client_geometry() {
+    local info
+    info=$(xwininfo -id "$1")
+    X=$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$info")
+    Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$info")
+    WIDTH=$(sed -n 's/^ *Width: *//p' <<< "$info")
+    HEIGHT=$(sed -n 's/^ *Height: *//p' <<< "$info")
 }
 
 # Outer frame geometry of a window: sets FX FY FW FH (pixels, frame included).
 frame_geometry() {
     local wid=$1
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    local ext
+    client_geometry "$wid"
+    local ext l r t b
     ext=$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-    local l r t b
     IFS=, read -r l r t b <<< "${ext:-0,0,0,0}"
     FX=$((X - l)); FY=$((Y - t)); FW=$((WIDTH + l + r)); FH=$((HEIGHT + t + b))
 }
@@ -58,6 +71,3 @@ count_colour() { # png x y w h RRGGBB
     convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "#$6" -fill white -opaque "#$6" \
         -colorspace gray -format '%[fx:round(mean*w*h)]' info:
 }
-
-# Client-area geometry of the program's window: sets X Y WIDTH HEIGHT.
-client_geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }

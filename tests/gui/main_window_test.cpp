@@ -56,7 +56,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         ASSERT_EQ(QApplication::focusWidget(), control);
     }
-    static std::int32_t cell(FlexGrid& grid, int col, int row) {
+    // Reads a cell the way the program's own bulk routines do: busy, so the editor is not reloaded.
+    std::int32_t cell(frmHueloom& form, int col, int row) {
+        FlexGrid& grid = *form.flxColor;
+        const bool busy = form.mblnBusy;
+        form.mblnBusy = true;
         const int r = grid.Row(), c = grid.Col(), rs = grid.RowSel(), cs = grid.ColSel();
         grid.SetRow(row);
         grid.SetCol(col);
@@ -65,6 +69,7 @@ protected:
         grid.SetCol(c);
         grid.SetRowSel(rs);
         grid.SetColSel(cs);
+        form.mblnBusy = busy;
         return v;
     }
     static void selectBlock(FlexGrid& grid, int col, int row, int colSel, int rowSel) {
@@ -84,7 +89,7 @@ TEST_F(MainWindow, FirstRunInAnEmptyFolder) {
     EXPECT_EQ(form->Caption(), QStringLiteral("Hueloom - hueloom.hlm"));
     EXPECT_EQ(form->mstrFileName, folder.file(QStringLiteral("hueloom.hlm")));
     for (auto [c, r] : {std::pair{0, 0}, {49, 9}, {17, 4}})
-        EXPECT_EQ(cell(*form->flxColor, c, r), 16777215);
+        EXPECT_EQ(cell(*form, c, r), 16777215);
     EXPECT_FALSE(form->mblnChanged);
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FFFFFF"));
     EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&HFFFFFF"));
@@ -100,7 +105,7 @@ TEST_F(MainWindow, FirstRunInAnEmptyFolder) {
 struct SettingsCase {
     const char* name;
     const char* ini;
-    double width;
+    double width; // 11750 twips is 783 whole pixels: 11745
     int col, row, leftCol;
 };
 
@@ -127,12 +132,12 @@ TEST_P(MainWindowSettings, OpensAsTheSettingsSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainWindowSettings,
-    ::testing::Values(SettingsCase{"wide", "WndWidth=20000\n", 11750, 0, 0, 0},
+    ::testing::Values(SettingsCase{"wide", "WndWidth=20000\n", 11745, 0, 0, 0},
                       SettingsCase{"narrow", "WndWidth=100\n", 6000, 0, 0, 0},
                       SettingsCase{"last cell", "Col=49\nRow=9\n", 6000, 49, 9, 0},
                       SettingsCase{"out of range", "Col=-5\nRow=99\nLeftCol=1000\n", 6000, 0, 9, -1},
                       SettingsCase{"not numbers", "WndWidth=abc\nCol=x1\nRow=\nWndTop=zz\n", 6000, 0, 0, 0},
-                      SettingsCase{"huge numbers", "WndWidth=2147483647\nCol=2147483647\n", 11750, 49, 0, 0},
+                      SettingsCase{"huge numbers", "WndWidth=2147483647\nCol=2147483647\n", 11745, 49, 0, 0},
                       SettingsCase{"off the screen", "WndLeft=-90000\nWndTop=900000\n", 6000, 0, 0, 0},
                       SettingsCase{"binary bytes", "WndWidth=7\x01\x02\xff\nCol=3\x00\x00\n", 6000, 3, 0, 0}),
     [](const auto& info) {
@@ -171,8 +176,10 @@ TEST_F(MainWindow, CaptionAndJapanesePathRoundTrip) {
 TEST_F(MainWindow, LayoutFollowsTheWidth) {
     auto form = open();
     const auto tw = [](int px) { return px * platform::Screen::TwipsPerPixelX(); };
-    for (double w : {6000.0, 11750.0, 9000.0}) {
-        form->SetWidth(w);
+    for (double asked : {6000.0, 11750.0, 9000.0}) {
+        form->SetWidth(asked);
+        const double w = form->Width(); // whole pixels: 11750 twips is 783 pixels
+        EXPECT_NEAR(w, asked, 15);
         EXPECT_DOUBLE_EQ(tw(form->flxColor->width()), w - 390) << w;
         EXPECT_DOUBLE_EQ(tw(form->fraArrowRow[1]->x()), w - 240) << w;
         EXPECT_DOUBLE_EQ(tw(form->fraColor->width()), w - 180) << w;
@@ -188,7 +195,7 @@ TEST_F(MainWindow, ProgramChangesNeitherPaintNorMark) {
     form->sSetRGBScroll(0x563412);
     form->sShowCodes();
     EXPECT_FALSE(form->mblnChanged);
-    EXPECT_EQ(cell(*form->flxColor, 0, 0), 16777215);
+    EXPECT_EQ(cell(*form, 0, 0), 16777215);
     EXPECT_EQ(form->lblRGBValue[0]->text(), QStringLiteral("18"));
     EXPECT_EQ(form->lblRGBValue[0]->toolTip(), QStringLiteral("18 (12)"));
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("123456"));
@@ -202,23 +209,23 @@ TEST_F(MainWindow, TypingInTheHtmlBoxPaintsEveryStep) {
     selectBlock(*form->flxColor, 1, 1, 2, 2);
     focus(*form, form->txtColorHex);
     form->txtColorHex->clear(); // an empty box applies black
-    EXPECT_EQ(cell(*form->flxColor, 2, 2), 1);
+    EXPECT_EQ(cell(*form, 2, 2), 1);
     EXPECT_TRUE(form->mblnChanged);
     const std::pair<char, std::int32_t> steps[] = {{'F', 240}, {'F', 255}, {'8', 255 + 128 * 256}, {'0', 255 + 128 * 256},
                                                    {'0', 255 + 128 * 256}, {'0', 255 + 128 * 256}};
     for (auto [key, expected] : steps) {
         QTest::keyClick(form->txtColorHex, key);
-        EXPECT_EQ(cell(*form->flxColor, 1, 1), expected) << form->txtColorHex->text().toStdString();
-        EXPECT_EQ(cell(*form->flxColor, 2, 2), expected);
+        EXPECT_EQ(cell(*form, 1, 1), expected) << form->txtColorHex->text().toStdString();
+        EXPECT_EQ(cell(*form, 2, 2), expected);
     }
-    EXPECT_EQ(cell(*form->flxColor, 3, 3), 16777215);
+    EXPECT_EQ(cell(*form, 3, 3), 16777215);
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FF8000"));
     EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H80FF&"));
     EXPECT_EQ(form->scbRGB[1]->value(), 128);
     EXPECT_EQ(form->picColor->BackColor(), 0x0080FF);
 
     form->txtColorHex->setText(QStringLiteral("ＦＦ000")); // seven units: only the VB box is redrawn
-    EXPECT_EQ(cell(*form->flxColor, 1, 1), 0x0080FF);
+    EXPECT_EQ(cell(*form, 1, 1), 0x0080FF);
     EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H80FF&"));
 }
 
@@ -229,7 +236,7 @@ TEST_F(MainWindow, FocusedScrollBarPaintsTheBlockUnlessBusy) {
     form->scbRGB[2]->setValue(10); // white with blue 10 ... red and green stay 255
     EXPECT_TRUE(form->mblnChanged);
     for (auto [c, r] : {std::pair{2, 1}, {4, 3}, {3, 2}})
-        EXPECT_EQ(cell(*form->flxColor, c, r), 255 + 255 * 256 + 10 * 65536);
+        EXPECT_EQ(cell(*form, c, r), 255 + 255 * 256 + 10 * 65536);
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FFFF0A"));
     EXPECT_EQ(form->lblRGBValue[2]->toolTip(), QStringLiteral("10 (0A)"));
 
@@ -237,7 +244,7 @@ TEST_F(MainWindow, FocusedScrollBarPaintsTheBlockUnlessBusy) {
     form->mblnBusy = true;
     form->scbRGB[2]->setValue(20);
     EXPECT_TRUE(form->mblnChanged); // marked even while busy, but nothing repainted
-    EXPECT_EQ(cell(*form->flxColor, 3, 2), 255 + 255 * 256 + 10 * 65536);
+    EXPECT_EQ(cell(*form, 3, 2), 255 + 255 * 256 + 10 * 65536);
     EXPECT_EQ(form->lblRGBValue[2]->text(), QStringLiteral("20"));
 }
 
@@ -252,8 +259,8 @@ TEST_F(MainWindow, ChannelLabelPaintsTheBlockFromEitherCorner) {
         form->lblRGB_Click(b.label);
         for (int c = 3; c <= 5; ++c)
             for (int r = 2; r <= 4; ++r)
-                EXPECT_EQ(cell(*form->flxColor, c, r), b.color);
-        EXPECT_EQ(cell(*form->flxColor, 6, 4), 16777215);
+                EXPECT_EQ(cell(*form, c, r), b.color);
+        EXPECT_EQ(cell(*form, 6, 4), 16777215);
         EXPECT_EQ(form->flxColor->Col(), b.col);
         EXPECT_EQ(form->flxColor->Row(), b.row);
         EXPECT_EQ(form->flxColor->ColSel(), b.colSel);
@@ -290,7 +297,7 @@ TEST_F(MainWindow, MarkersFollowTheCurrentCell) {
     EXPECT_EQ(form->imgArrowRow[1]->y(), form->imgArrowRow[0]->y());
     // Scrolling sideways moves the column markers with the column.
     const int before = form->imgArrowCol[0]->x();
-    form->flxColor->SetLeftCol(form->flxColor->LeftCol() - 3);
+    form->flxColor->SetLeftCol(form->flxColor->LeftCol() == 0 ? 10 : 0);
     EXPECT_EQ(form->imgArrowCol[0]->x(), platform::twipsToPixelsX(form->flxColor->ColPos(49) + 20));
     EXPECT_NE(form->imgArrowCol[0]->x(), before);
 }
