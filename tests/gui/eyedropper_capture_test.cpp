@@ -1,0 +1,289 @@
+// The eyedropper from the main window, over a synthetic screen picture: what a pick applies, what
+// Esc, a click on the magnifier and a failed capture leave alone, and the toolbar button.
+#include "TestFolder.h"
+#include "eyedropper/CapturePicture.h"
+#include "eyedropper/frmCapture.h"
+#include "eyedropper/frmPreview.h"
+#include "main/frmHueloom.h"
+#include "platform/App.h"
+#include "platform/Controls.h"
+#include "platform/FlexGrid.h"
+#include "platform/ScreenSource.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QRgb colourAt(int x, int y) { return qRgb(x % 256, y % 256, 40 + (x / 256) * 16 + (y / 256)); }
+std::int32_t valueAt(int x, int y) {
+    const QRgb c = colourAt(x, y);
+    return qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c);
+}
+
+class FakeScreen final : public platform::ScreenSource {
+public:
+    QImage grab() override {
+        ++grabs;
+        return picture;
+    }
+    QImage picture;
+    int grabs = 0;
+
+private:
+    platform::Seam<platform::ScreenSource>::Scope m_scope{*this};
+};
+
+class BeepCounter final : public platform::Beeper {
+public:
+    void beep() override { ++beeps; }
+    int beeps = 0;
+
+private:
+    platform::Seam<platform::Beeper>::Scope m_scope{*this};
+};
+
+// Runs `during` inside the pick, once the capture window has been shown; records whether it was.
+class WhenShown final : public QObject {
+public:
+    explicit WhenShown(std::function<void(frmCapture&)> during) : m_during(std::move(during)) {
+        qApp->installEventFilter(this);
+    }
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && !shown) {
+            if (auto* capture = qobject_cast<frmCapture*>(watched)) {
+                shown = true;
+                QPointer<frmCapture> target(capture);
+                // Input arrives through the window's own modal loop, as the user's would.
+                QMetaObject::invokeMethod(
+                    this, [this, target] { if (target) m_during(*target); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(frmCapture&)> m_during;
+};
+
+class Eyedropper : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const int w = qRound(platform::Screen::Width() / platform::Screen::TwipsPerPixelX());
+        const int h = qRound(platform::Screen::Height() / platform::Screen::TwipsPerPixelY());
+        QImage picture(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                picture.setPixel(x, y, colourAt(x, y));
+        screen.picture = picture;
+        form = std::make_unique<frmHueloom>();
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // A block from column 3, row 2 to column 5, row 4, chosen from its far corner.
+        grid().SetCol(5);
+        grid().SetRow(4);
+        grid().SetColSel(3);
+        grid().SetRowSel(2);
+        form->mblnChanged = false;
+    }
+
+    platform::FlexGrid& grid() { return *form->flxColor; }
+    std::int32_t cell(int col, int row) {
+        form->mblnBusy = true; // read without loading the cell into the editor
+        grid().SetCol(col);
+        grid().SetRow(row);
+        const std::int32_t v = grid().CellBackColor();
+        form->mblnBusy = false;
+        return v;
+    }
+    // What the editor shows, as one comparable text.
+    QString editor() {
+        return QStringLiteral("%1 %2,%3,%4 %5 %6")
+            .arg(form->picColor->BackColor())
+            .arg(form->scbRGB[0]->value())
+            .arg(form->scbRGB[1]->value())
+            .arg(form->scbRGB[2]->value())
+            .arg(form->txtColorHex->text(), form->txtColorVb->text());
+    }
+    // Runs the eyedropper command; `during` acts on the capture window while the pick runs.
+    bool run(std::function<void(frmCapture&)> during) {
+        WhenShown watch(std::move(during));
+        form->sColorCapture();
+        return watch.shown;
+    }
+    static void moveTo(frmCapture& capture, QPoint at) { QTest::mouseMove(capture.picCapture, at); }
+
+    TestFolder folder;
+    FakeScreen screen;
+    BeepCounter beeper;
+    std::unique_ptr<frmHueloom> form;
+};
+
+TEST_F(Eyedropper, ClickAppliesTheColourUnderTheCrosshair) {
+    const QPoint at(300, 200);
+    bool magnifierFollowed = false;
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        EXPECT_TRUE(capture.isVisible());
+        EXPECT_EQ(capture.geometry().size(), screen.picture.size()); // the whole screen
+        moveTo(capture, QPoint(10, 10));
+        moveTo(capture, at);
+        magnifierFollowed = capture.mfrmPreview && capture.mfrmPreview->lblPosX->text() == u"300";
+        QTest::mouseClick(capture.picCapture, Qt::LeftButton, {}, at);
+    }));
+    EXPECT_TRUE(magnifierFollowed);
+    const std::int32_t picked = valueAt(300, 200);
+    const QRgb c = colourAt(300, 200);
+    EXPECT_EQ(form->picColor->BackColor(), picked);
+    EXPECT_EQ(form->scbRGB[0]->value(), qRed(c));
+    EXPECT_EQ(form->scbRGB[1]->value(), qGreen(c));
+    EXPECT_EQ(form->scbRGB[2]->value(), qBlue(c));
+    EXPECT_EQ(form->txtColorHex->text(), form->fGetHtmlCode());
+    EXPECT_EQ(form->txtColorHex->selectedText(), form->txtColorHex->text());
+    EXPECT_EQ(form->txtColorVb->text(), form->fGetVbCode());
+    EXPECT_EQ(form->txtColorVb->selectedText(), form->txtColorVb->text());
+    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_EQ(beeper.beeps, 0);
+    // The current cell and the selection stay; every cell of the block takes the colour.
+    EXPECT_EQ(grid().Col(), 5);
+    EXPECT_EQ(grid().Row(), 4);
+    EXPECT_EQ(grid().ColSel(), 3);
+    EXPECT_EQ(grid().RowSel(), 2);
+    for (int col = 2; col <= 6; ++col)
+        for (int row = 1; row <= 5; ++row) {
+            const bool inBlock = col >= 3 && col <= 5 && row >= 2 && row <= 4;
+            EXPECT_EQ(cell(col, row), inBlock ? picked : 16777215) << col << "," << row;
+        }
+}
+
+TEST_F(Eyedropper, EveryButtonAndCharacterKeyEndsThePick) {
+    struct Ending {
+        const char* name;
+        Qt::MouseButton button; // NoButton: the key
+        Qt::Key key;
+    };
+    const Ending endings[] = {
+        {"left button", Qt::LeftButton, Qt::Key_unknown},  {"right button", Qt::RightButton, Qt::Key_unknown},
+        {"middle button", Qt::MiddleButton, Qt::Key_unknown}, {"letter", Qt::NoButton, Qt::Key_A},
+        {"digit", Qt::NoButton, Qt::Key_7},                  {"Enter", Qt::NoButton, Qt::Key_Return},
+        {"Space", Qt::NoButton, Qt::Key_Space},              {"Backspace", Qt::NoButton, Qt::Key_Backspace},
+    };
+    int x = 20;
+    for (const Ending& ending : endings) {
+        const QPoint at(x, 30);
+        x += 37;
+        form->mblnChanged = false;
+        bool endedAtOnce = false;
+        ASSERT_TRUE(run([&](frmCapture& capture) {
+            moveTo(capture, at);
+            if (ending.button != Qt::NoButton) {
+                QTest::mousePress(capture.picCapture, ending.button, {}, at);
+                endedAtOnce = !capture.isVisible(); // on the press, before any release
+                QTest::mouseRelease(capture.picCapture, ending.button, {}, at);
+            } else {
+                QTest::keyPress(capture.picCapture, ending.key);
+                endedAtOnce = !capture.isVisible();
+                QTest::keyRelease(capture.picCapture, ending.key);
+            }
+            if (!endedAtOnce)
+                capture.cmdCancel->click(); // leave the loop even when the case fails
+        })) << ending.name;
+        EXPECT_TRUE(endedAtOnce) << ending.name;
+        EXPECT_EQ(form->picColor->BackColor(), valueAt(at.x(), at.y())) << ending.name;
+        EXPECT_TRUE(form->mblnChanged) << ending.name;
+    }
+}
+
+TEST_F(Eyedropper, ClickBeforeAnyMovementTakesThePixelUnderThePointer) {
+    QCursor::setPos(250, 120);
+    ASSERT_TRUE(run([](frmCapture& capture) { QTest::keyClick(capture.picCapture, Qt::Key_Space); }));
+    EXPECT_EQ(form->picColor->BackColor(), valueAt(250, 120));
+}
+
+TEST_F(Eyedropper, EscAppliesNothing) {
+    const QString before = editor();
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        moveTo(capture, QPoint(120, 80));
+        capture.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&capture));
+        QTest::keyClick(capture.picCapture, Qt::Key_Escape);
+        EXPECT_FALSE(capture.isVisible());
+        EXPECT_TRUE(capture.Cancel());
+        if (capture.isVisible())
+            capture.cmdCancel->click();
+    }));
+    EXPECT_EQ(editor(), before);
+    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_EQ(cell(4, 3), 16777215);
+}
+
+TEST_F(Eyedropper, ClickOnTheMagnifierDoesNotEndThePick) {
+    bool stillPicking = false;
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        moveTo(capture, QPoint(40, 40));
+        frmPreview* magnifier = capture.mfrmPreview;
+        ASSERT_NE(magnifier, nullptr);
+        ASSERT_TRUE(magnifier->isVisible());
+        // Lies inside the picture, opposite the pointer.
+        EXPECT_EQ(magnifier->parentWidget(), capture.picCapture);
+        EXPECT_GT(magnifier->x(), 40);
+        QTest::mouseClick(magnifier->picPreview, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(magnifier->lblPosX, Qt::RightButton);
+        QTest::mouseClick(magnifier, Qt::LeftButton, {}, QPoint(5, 5)); // its caption bar
+        stillPicking = capture.isVisible();
+        QTest::mouseClick(capture.picCapture, Qt::LeftButton, {}, QPoint(40, 40));
+    }));
+    EXPECT_TRUE(stillPicking);
+    EXPECT_EQ(form->picColor->BackColor(), valueAt(40, 40));
+}
+
+TEST_F(Eyedropper, FailedCaptureBeepsTwiceAndChangesNothing) {
+    const QString before = editor();
+    screen.picture = QImage(); // nothing can be read
+    EXPECT_FALSE(run([](frmCapture&) {}));
+    EXPECT_EQ(beeper.beeps, 2);
+    EXPECT_EQ(screen.grabs, 10);
+    // A picture of another size (a single window) fails at once.
+    screen.grabs = 0;
+    screen.picture = QImage(320, 200, QImage::Format_RGB32);
+    EXPECT_FALSE(run([](frmCapture&) {}));
+    EXPECT_EQ(beeper.beeps, 4);
+    EXPECT_EQ(screen.grabs, 1);
+    EXPECT_EQ(editor(), before);
+    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_EQ(cell(4, 3), 16777215);
+    EXPECT_EQ(platform::Screen::MousePointer(), 0);
+}
+
+TEST_F(Eyedropper, ToolbarButtonIsPressedOnlyWhileThePickRuns) {
+    QAction* button = form->tbrButton(QStringLiteral("ColorCapture"));
+    ASSERT_NE(button, nullptr);
+    QWidget* tool = form->tbrNative->widgetForAction(button);
+    ASSERT_NE(tool, nullptr);
+    bool pressedDuring = false;
+    WhenShown watch([&](frmCapture& capture) {
+        pressedDuring = button->isChecked();
+        moveTo(capture, QPoint(60, 60));
+        QTest::keyClick(capture.picCapture, Qt::Key_Escape);
+        if (capture.isVisible())
+            capture.cmdCancel->click();
+    });
+    QTest::mouseClick(tool, Qt::LeftButton);
+    EXPECT_TRUE(watch.shown);
+    EXPECT_TRUE(pressedDuring);
+    EXPECT_FALSE(button->isChecked());
+}
+
+} // namespace
