@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Closing with changes asks; Cancel keeps the window, No closes without writing the palette.
+source "$E2E_LIB"
+
+# Waits for the program's message box (titled just "Hueloom") and sets BOX to its window.
+wait_box() {
+    BOX=""
+    for _ in $(seq 100); do
+        BOX=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null | head -n1 || true)
+        [ -n "$BOX" ] && return 0
+        sleep 0.05
+    done
+    fail "no message box appeared"
+}
+
+start_app
+client_geometry "$WID"
+# A change as the user makes it: pick a cell, then type a code into the HTML box.
+xdotool mousemove $((X + 60)) $((Y + 70)) click 1
+sleep 0.2
+xdotool key Tab
+xdotool type --delay 60 "ff8000"
+sleep 0.3
+
+close_app_request() { xdotool windowactivate --sync "$WID" 2>/dev/null || true; xdotool key alt+F4; }
+
+close_app_request
+wait_box
+sleep 0.3
+shot question
+xdotool key Escape
+sleep 0.5
+kill -0 "$APP_PID" 2>/dev/null || fail "Cancel did not keep the window"
+xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom - ' > /dev/null || fail "main window gone"
+
+close_app_request
+wait_box
+xdotool windowactivate --sync "$BOX" 2>/dev/null || true
+xdotool key alt+n
+wait_exit
+[ ! -e "$APP_DIR/hueloom.hlm" ] || fail "No wrote the palette"
+grep -q '^HueloomFile=' "$APP_DIR/hueloom.ini" || fail "settings not written on close"
+echo "PASS"
