@@ -2,7 +2,14 @@
 // operation each entry reaches.
 #include "TestFolder.h"
 #include "main/frmHueloom.h"
+#include "platform/App.h"
+#include "platform/CommonDialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/HelpViewer.h"
+#include "platform/ScreenSource.h"
+
+#include <QFile>
+#include <functional>
 
 #include <QAction>
 #include <QMenu>
@@ -10,6 +17,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +132,192 @@ TEST_F(Routing, ADisabledEntrysShortcutDoesNothing) {
     form->flxColor->setFocus();
     QTest::keyClick(form->flxColor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(pasted, 0);
+}
+
+// Every dialog answers Cancel and is counted.
+struct CountingDialogs final : platform::CommonDialogs {
+    int open = 0, save = 0, color = 0;
+    std::int32_t getOpenFileName(platform::OPENFILENAMEA&) override { return ++open, 0; }
+    std::int32_t getSaveFileName(platform::OPENFILENAMEA&) override { return ++save, 0; }
+    std::int32_t chooseColor(platform::CHOOSECOLORA&) override { return ++color, 0; }
+    std::int32_t chooseFont(platform::CHOOSEFONTA&) override { return 0; }
+    std::int32_t printDlg(platform::PRINTDLGA&) override { return 0; }
+    std::uint32_t extendedError() override { return 0; }
+};
+struct CountingBeeps final : platform::Beeper {
+    int beeps = 0;
+    void beep() override { ++beeps; }
+};
+struct RecordingHelp final : platform::HelpViewer {
+    std::vector<platform::HelpRequest> calls;
+    int open(const platform::HelpRequest& r) override {
+        calls.push_back(r);
+        return 1;
+    }
+};
+struct NoMessages final : platform::MessageBoxes {
+    int shown = 0;
+    int show(const QString&, int, const QString&) override { return ++shown, platform::vbNo; }
+};
+
+enum class From { Menu, Shortcut, Toolbar };
+
+struct Seams {
+    CountingDialogs dialogs;
+    CountingBeeps beeper;
+    RecordingHelp help;
+    NoMessages messages;
+    platform::NullScreenSource screen;
+    platform::Seam<platform::CommonDialogs>::Scope s1{dialogs};
+    platform::Seam<platform::Beeper>::Scope s2{beeper};
+    platform::Seam<platform::HelpViewer>::Scope s3{help};
+    platform::Seam<platform::MessageBoxes>::Scope s4{messages};
+    platform::Seam<platform::ScreenSource>::Scope s5{screen};
+};
+
+struct Command {
+    const char* name;
+    std::function<QAction*(frmHueloom&)> menu;
+    QKeySequence shortcut; // empty: none
+    const char* toolbarKey; // "": none
+    std::function<void(frmHueloom&)> before;
+    std::function<void(frmHueloom&, Seams&)> check;
+};
+
+std::int32_t colourAt(frmHueloom& f, int col, int row) {
+    f.mblnBusy = true;
+    const int r = f.flxColor->Row(), c = f.flxColor->Col();
+    f.flxColor->SetRow(row);
+    f.flxColor->SetCol(col);
+    const std::int32_t v = f.flxColor->CellBackColor();
+    f.flxColor->SetRow(r);
+    f.flxColor->SetCol(c);
+    f.mblnBusy = false;
+    return v;
+}
+
+const Command kCommands[] = {
+    {"open", [](frmHueloom& f) { return f.mnuSystem[0]; }, QKeySequence(Qt::CTRL | Qt::Key_O), "Open", nullptr,
+     [](frmHueloom&, Seams& s) { EXPECT_EQ(s.dialogs.open, 1); }},
+    {"save", [](frmHueloom& f) { return f.mnuSystem[2]; }, QKeySequence(Qt::CTRL | Qt::Key_S), "Save", nullptr,
+     [](frmHueloom& f, Seams& s) {
+         EXPECT_TRUE(QFile::exists(f.mstrFileName));
+         EXPECT_EQ(s.dialogs.save, 0); // no dialog for a plain save
+     }},
+    {"save as", [](frmHueloom& f) { return f.mnuSystem[3]; }, QKeySequence(), "", nullptr,
+     [](frmHueloom&, Seams& s) { EXPECT_EQ(s.dialogs.save, 1); }},
+    {"exit", [](frmHueloom& f) { return f.mnuSystem[5]; }, QKeySequence(Qt::CTRL | Qt::Key_Q), "Exit", nullptr,
+     [](frmHueloom& f, Seams& s) {
+         EXPECT_FALSE(f.IsLoaded());
+         EXPECT_EQ(s.messages.shown, 0); // nothing unsaved, nothing asked
+     }},
+    {"cut", [](frmHueloom& f) { return f.mnuEdit[0]; }, QKeySequence(Qt::CTRL | Qt::Key_X), "Cut",
+     [](frmHueloom& f) { f.lblRGB_Click(0); },
+     [](frmHueloom& f, Seams&) {
+         EXPECT_EQ(colourAt(f, 0, 0), 16777215);
+         EXPECT_TRUE(f.mnuEdit[2]->isEnabled());
+         EXPECT_TRUE(f.tbrButton(QStringLiteral("Paste"))->isEnabled());
+     }},
+    {"copy", [](frmHueloom& f) { return f.mnuEdit[1]; }, QKeySequence(Qt::CTRL | Qt::Key_C), "Copy",
+     [](frmHueloom& f) { f.lblRGB_Click(2); },
+     [](frmHueloom& f, Seams&) {
+         EXPECT_EQ(colourAt(f, 0, 0), 0xFF0000);
+         EXPECT_TRUE(f.mnuEdit[2]->isEnabled());
+     }},
+    {"paste", [](frmHueloom& f) { return f.mnuEdit[2]; }, QKeySequence(Qt::CTRL | Qt::Key_V), "Paste",
+     [](frmHueloom& f) {
+         f.lblRGB_Click(1);
+         f.sEditCommand(2);
+         f.flxColor->SetCol(4);
+     },
+     [](frmHueloom& f, Seams&) { EXPECT_EQ(colourAt(f, 4, 0), 0x00FF00); }},
+    {"delete", [](frmHueloom& f) { return f.mnuEdit[3]; }, QKeySequence(Qt::Key_Delete), "Delete",
+     [](frmHueloom& f) { f.lblRGB_Click(0); },
+     [](frmHueloom& f, Seams&) {
+         EXPECT_EQ(colourAt(f, 0, 0), 16777215);
+         EXPECT_FALSE(f.mnuEdit[2]->isEnabled()); // delete does not fill the cell clipboard
+     }},
+    {"palette", [](frmHueloom& f) { return f.mnuPalette; }, QKeySequence(Qt::CTRL | Qt::Key_P), "Palette", nullptr,
+     [](frmHueloom&, Seams& s) { EXPECT_EQ(s.dialogs.color, 1); }},
+    {"eyedropper", [](frmHueloom& f) { return f.mnuColorCapture; }, QKeySequence(Qt::CTRL | Qt::Key_T), "ColorCapture",
+     nullptr,
+     [](frmHueloom& f, Seams& s) {
+         EXPECT_EQ(s.beeper.beeps, 2); // no screen image here: the two beeps of a failed capture
+         EXPECT_FALSE(f.tbrButton(QStringLiteral("ColorCapture"))->isChecked());
+         EXPECT_FALSE(f.mblnChanged);
+     }},
+    {"help contents", [](frmHueloom& f) { return f.mnuHelp[0]; }, QKeySequence(), "", nullptr,
+     [](frmHueloom&, Seams& s) {
+         ASSERT_EQ(s.help.calls.size(), 1u);
+         EXPECT_EQ(s.help.calls[0].command, platform::HELP_CONTENTS);
+     }},
+    {"help keyword", [](frmHueloom& f) { return f.mnuHelp[1]; }, QKeySequence(), "", nullptr,
+     [](frmHueloom&, Seams& s) {
+         ASSERT_EQ(s.help.calls.size(), 1u);
+         EXPECT_EQ(s.help.calls[0].command, platform::HELP_KEY);
+         EXPECT_TRUE(s.help.calls[0].keyword.isEmpty());
+     }},
+};
+
+class EveryEntry : public ::testing::TestWithParam<std::tuple<int, From>> {};
+
+TEST_P(EveryEntry, ReachesItsOperation) {
+    const Command& c = kCommands[std::get<0>(GetParam())];
+    const From from = std::get<1>(GetParam());
+    TestFolder folder;
+    Seams seams;
+    auto form = std::make_unique<frmHueloom>();
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->flxColor->setFocus();
+    if (c.before)
+        c.before(*form);
+    switch (from) {
+    case From::Menu: c.menu(*form)->trigger(); break;
+    case From::Shortcut: QTest::keySequence(form->flxColor, c.shortcut); break;
+    case From::Toolbar: {
+        QAction* button = form->tbrButton(QString::fromLatin1(c.toolbarKey));
+        QTest::mouseClick(form->tbrNative->widgetForAction(button), Qt::LeftButton);
+        break;
+    }
+    }
+    c.check(*form, seams);
+}
+
+// Each command from every place that offers it.
+std::vector<std::tuple<int, From>> places() {
+    std::vector<std::tuple<int, From>> all;
+    for (int i = 0; i < static_cast<int>(std::size(kCommands)); ++i) {
+        all.emplace_back(i, From::Menu);
+        if (!kCommands[i].shortcut.isEmpty())
+            all.emplace_back(i, From::Shortcut);
+        if (*kCommands[i].toolbarKey)
+            all.emplace_back(i, From::Toolbar);
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EveryEntry, ::testing::ValuesIn(places()),
+                         [](const auto& info) {
+                             std::string n = kCommands[std::get<0>(info.param)].name;
+                             for (char& ch : n)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             const From f = std::get<1>(info.param);
+                             return n + (f == From::Menu ? "_menu" : f == From::Shortcut ? "_shortcut" : "_toolbar");
+                         });
+
+TEST_F(Routing, RightButtonOnTheGridOpensTheEditMenu) {
+    QMenu* shown = nullptr;
+    QTimer::singleShot(0, form.get(), [&] { // the pop-up runs its own loop; look at it, then close it
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown)
+            shown->close();
+    });
+    form->flxColor_MouseDown(2, 0, 0, 0);
+    EXPECT_EQ(shown, form->mnuEdits);
+    form->flxColor_MouseDown(1, 0, 0, 0); // other buttons do nothing here
 }
 
 } // namespace
