@@ -157,10 +157,16 @@ frmPreview::frmPreview(QWidget* parent)
     lblPosY = makeLabel(c, 330, 270, QStringLiteral("99999"));
     const QStringList titles{QStringLiteral("VB："), QStringLiteral("HTML：")};
     for (int i = 0; i < 2; ++i) {
-        lblTitleCode[i] = makeLabel(c, 1020, i == 0 ? 60 : 270, titles[i]);
-        place(lblTitleCode[i], 1020, i == 0 ? 60 : 270, 570, 180);
+        const double top = i == 0 ? 60 : 270;
+        lblTitleCode[i] = makeLabel(c, 1020, top, titles[i]);
         lblTitleCode[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        lblColorCode[i] = makeLabel(c, 1650, i == 0 ? 60 : 270, QStringLiteral("99999"));
+        // 570 x 180 holds the title in the form's own font; a taller or wider font grows the box
+        // leftwards and down, so the title still ends where the code begins.
+        place(lblTitleCode[i], 1020, top, 570, 180);
+        const QRect stored = lblTitleCode[i]->geometry();
+        const QSize need = lblTitleCode[i]->sizeHint().expandedTo(stored.size());
+        lblTitleCode[i]->setGeometry(stored.right() + 1 - need.width(), stored.top(), need.width(), need.height());
+        lblColorCode[i] = makeLabel(c, 1650, top, QStringLiteral("99999"));
     }
 }
 
