@@ -8,8 +8,39 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
+#include <map>
 
 namespace {
+
+using platform::HWND;
+using platform::LONG_PTR;
+
+// The inside of the box, in twips: the window manager's frame comes on top.
+constexpr double kInsideWidth = 4815;
+constexpr double kInsideHeight = 1995;
+
+QSize insideSize() { return {platform::twipsToPixelsX(kInsideWidth), platform::twipsToPixelsY(kInsideHeight)}; }
+
+std::map<HWND, LONG_PTR>& previousProcs() {
+    static std::map<HWND, LONG_PTR> procs;
+    return procs;
+}
+
+// A fixed border: asked for its size limits, the box answers with its own size.
+platform::LRESULT fixedSizeProc(HWND hwnd, platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
+    const auto it = previousProcs().find(hwnd);
+    const LONG_PTR previous = it == previousProcs().end() ? 0 : it->second;
+    if (msg == platform::WM_GETMINMAXINFO) {
+        if (auto* form = qobject_cast<platform::Form*>(platform::widgetOf(hwnd))) {
+            const QSize outer = insideSize().grownBy(form->outerMargins());
+            auto* mmi = reinterpret_cast<platform::MINMAXINFO*>(lParam);
+            mmi->ptMinTrackSize = {outer.width(), outer.height()};
+            mmi->ptMaxTrackSize = mmi->ptMinTrackSize;
+            return 0;
+        }
+    }
+    return platform::CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+}
 
 // An image control showing one of the program's SVG pictures, drawn to its own size so it stays
 // sharp at any pixel density.
@@ -51,8 +82,10 @@ frmAbout::frmAbout(QWidget* parent)
     : platform::Form(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmAbout"));
     SetCaption(QStringLiteral("バージョン情報"));
-    // The stored size is the inside of the box: the window manager's frame comes on top.
-    setFixedSize(platform::twipsToPixelsX(4815), platform::twipsToPixelsY(1995));
+    resize(insideSize());
+    previousProcs()[hWnd()] =
+        platform::SetWindowLongA(hWnd(), platform::GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&fixedSizeProc));
+    platform::RequerySizeLimits(hWnd());
     SetKeyPreview(true);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), client());
@@ -87,6 +120,12 @@ frmAbout::frmAbout(QWidget* parent)
     // Created bottom first, so each lies above the ones before it.
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+}
+
+frmAbout::~frmAbout() {
+    const HWND hwnd = hWnd();
+    platform::SetWindowLongA(hwnd, platform::GWL_WNDPROC, previousProcs()[hwnd]);
+    previousProcs().erase(hwnd);
 }
 
 QString frmAbout::fVersionText(int vintMajor, int vintMinor, int vintRevision) {

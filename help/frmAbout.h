@@ -16,6 +16,7 @@ class frmAbout : public platform::Form {
 
 public:
     explicit frmAbout(QWidget* parent = nullptr);
+    ~frmAbout() override;
 
     // "1.00": major, "." and the minor number in two digits, then "." and the revision in four
     // digits unless it is 0.

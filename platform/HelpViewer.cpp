@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QSvgRenderer>
 #include <QTabWidget>
@@ -82,6 +83,14 @@ const ContentsEntry* firstEntry(const std::vector<ContentsEntry>& entries) {
             return inner;
     }
     return nullptr;
+}
+
+// A line break between two wide characters is no space in Japanese text: drop it, as browsers do.
+QString joinWideLines(const QString& html) {
+    static const QRegularExpression wideBreak(QStringLiteral("(?<=[^\\x00-\\x{2E7F}])[ \\t]*\\r?\\n[ \\t]*(?=[^\\x00-\\x{2E7F}])"));
+    QString joined = html;
+    joined.replace(wideBreak, QString());
+    return joined;
 }
 
 } // namespace
@@ -175,7 +184,7 @@ LoadResult parse(const QByteArray& data, const QString& path) {
                     if (!text.isEmpty())
                         words.emplace_back(text, reading);
                 } else if (xml.name() == u"body") {
-                    topic.body = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                    topic.body = joinWideLines(xml.readElementText(QXmlStreamReader::IncludeChildElements));
                 } else {
                     xml.skipCurrentElement();
                 }
@@ -396,7 +405,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     // An open help window must not keep the program running once its main window is gone.
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("HelpWindow"));
-    resize(780, 540);
+    resize(840, 560);
 
     m_tabs = new QTabWidget;
     m_contents = new QTreeWidget;
@@ -452,7 +461,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 520});
+    splitter->setSizes({300, 540});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(splitter);

@@ -1,0 +1,283 @@
+// The help viewer itself: opening the help file at its contents and its keyword index, one window
+// for all requests, links between topics, and the messages for a file it cannot show.
+#include "TestFolder.h"
+#include "help_fakes.h"
+#include "platform/HelpViewer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::HelpWindow;
+
+const QByteArray kBook = R"(<?xml version="1.0" encoding="UTF-8"?>
+<helpfile title="Test help" home="start">
+  <contents>
+    <entry topic="start"/>
+    <chapter title="Chapter"><entry topic="colours"/><entry topic="gone"/></chapter>
+    <chapter title="Only missing"><entry topic="nowhere"/></chapter>
+  </contents>
+  <topic id="start" title="Start" context="1">
+    <keyword>Start</keyword>
+    <body><![CDATA[<p><a href="colours">colours</a> <a href="http://example.com/">out</a></p>]]></body>
+  </topic>
+  <topic id="colours" title="Colours" context="5">
+    <keyword yomi="ぱれっと">パレット</keyword>
+    <keyword>Start</keyword>
+    <keyword>Zebra</keyword>
+    <body><![CDATA[<p>cells</p>]]></body>
+  </topic>
+  <topic id="eyes" title="Eyes">
+    <keyword yomi="すぽいと">スポイト</keyword>
+    <body><![CDATA[<p>pick</p>]]></body>
+  </topic>
+  <topic id="start" title="Second start"><body>ignored</body></topic>
+</helpfile>
+)";
+
+class HelpViewerTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (HelpWindow* w = HelpWindow::instance())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void writeHelp(const QByteArray& bytes, const QString& name = QStringLiteral("Hueloom.hlp")) {
+        QFile f(folder.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static int call(unsigned command, const char* keyword = nullptr, const char* file = "Hueloom.hlp") {
+        return platform::WinHelpA(0, file, command, reinterpret_cast<std::uintptr_t>(keyword));
+    }
+    static QStringList keywordList(const HelpWindow& w) {
+        QStringList texts;
+        for (const platform::help::Keyword& k : w.book()->keywords)
+            texts << k.text;
+        return texts;
+    }
+
+    TestFolder folder;
+    RecordedMessages messages;
+};
+
+TEST_F(HelpViewerTest, ContentsOpenTheHomeTopicOfTheFileBesideTheProgram) {
+    writeHelp(kBook);
+    ASSERT_EQ(call(platform::HELP_CONTENTS), 1);
+
+    HelpWindow* w = HelpWindow::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(QDir::cleanPath(w->file()), QDir::cleanPath(folder.file("Hueloom.hlp")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Test help"));
+    EXPECT_FALSE(w->indexShown());
+    EXPECT_EQ(w->currentTopic(), QStringLiteral("start"));
+    EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("colours")));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Entries naming no topic are dropped, and a chapter left empty goes with them; the first of
+    // two topics with one name wins.
+    const auto& contents = w->book()->contents;
+    ASSERT_EQ(contents.size(), 2u);
+    EXPECT_EQ(contents[0].title, QStringLiteral("Start"));
+    ASSERT_EQ(contents[1].children.size(), 1u);
+    EXPECT_EQ(contents[1].children[0].topic, QStringLiteral("colours"));
+    EXPECT_EQ(w->book()->topic("start")->title, QStringLiteral("Start"));
+}
+
+TEST_F(HelpViewerTest, AnEmptyKeywordOpensTheIndexInReadingOrder) {
+    writeHelp(kBook);
+    ASSERT_EQ(call(platform::HELP_KEY, ""), 1);
+
+    HelpWindow* w = HelpWindow::instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->indexShown());
+    EXPECT_EQ(w->searchText(), QString());
+    // Kana keywords sort by their readings: す before ぱ.
+    EXPECT_EQ(keywordList(*w), (QStringList{"Start", "Zebra", "スポイト", "パレット"}));
+    EXPECT_EQ(w->selectedKeyword(), QStringLiteral("Start"));
+}
+
+struct KeyCase {
+    const char* name;
+    const char* keyword;
+    const char* selected;
+    const char* topic; // "" when the topic shown stays the home topic
+};
+
+class HelpKeys : public HelpViewerTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(HelpKeys, AKeywordSelectsTheNearestEntryAndAnExactOneShowsItsTopic) {
+    const KeyCase c = GetParam();
+    writeHelp(kBook);
+    ASSERT_EQ(call(platform::HELP_CONTENTS), 1);
+    ASSERT_EQ(call(platform::HELP_KEY, c.keyword), 1);
+
+    HelpWindow* w = HelpWindow::instance();
+    EXPECT_TRUE(w->indexShown());
+    EXPECT_EQ(w->searchText(), QString::fromUtf8(c.keyword));
+    EXPECT_EQ(w->selectedKeyword(), QString::fromUtf8(c.selected));
+    EXPECT_EQ(w->currentTopic(), *c.topic ? QString::fromUtf8(c.topic) : QStringLiteral("start"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, HelpKeys,
+    ::testing::Values(KeyCase{"Exact", "パレット", "パレット", "colours"},
+                      KeyCase{"Hiragana", "ぱれっと", "パレット", "colours"},
+                      KeyCase{"OtherCase", "zebra", "Zebra", "colours"},
+                      KeyCase{"StartOfReading", "すぽ", "スポイト", ""},
+                      KeyCase{"FullWidth", "ＳＴＡＲＴ", "Start", "start"},
+                      KeyCase{"NoneBeginsSo", "Sz", "Zebra", ""}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HelpViewerTest, AKeywordOfSeveralTopicsShowsTheFirstAndListsThemAll) {
+    writeHelp(kBook);
+    ASSERT_EQ(call(platform::HELP_KEY, "Start"), 1);
+    HelpWindow* w = HelpWindow::instance();
+    EXPECT_EQ(w->currentTopic(), QStringLiteral("start"));
+    auto* topics = w->findChildren<QListWidget*>().at(1);
+    ASSERT_EQ(topics->count(), 2);
+    EXPECT_EQ(topics->item(1)->text(), QStringLiteral("Colours"));
+}
+
+TEST_F(HelpViewerTest, OneWindowServesEveryRequestAndReadsAChangedFileAgain) {
+    writeHelp(kBook);
+    ASSERT_EQ(call(platform::HELP_CONTENTS), 1);
+    HelpWindow* first = HelpWindow::instance();
+    ASSERT_EQ(call(platform::HELP_KEY, ""), 1);
+    EXPECT_EQ(HelpWindow::instance(), first);
+    EXPECT_TRUE(first->indexShown());
+
+    QByteArray changed = kBook;
+    changed.replace("Test help", "Changed help");
+    writeHelp(changed);
+    ASSERT_EQ(call(platform::HELP_CONTENTS), 1);
+    EXPECT_EQ(HelpWindow::instance(), first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Changed help"));
+    EXPECT_FALSE(first->indexShown());
+
+    EXPECT_EQ(call(platform::HELP_QUIT, nullptr, nullptr), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(HelpWindow::instance(), nullptr);
+}
+
+TEST_F(HelpViewerTest, LinksLeadToOtherTopicsOnlyAndBackReturns) {
+    writeHelp(kBook);
+    ASSERT_EQ(call(platform::HELP_CONTENTS), 1);
+    HelpWindow* w = HelpWindow::instance();
+    QTextBrowser* browser = w->browser();
+
+    emit browser->anchorClicked(QUrl(QStringLiteral("http://example.com/")));
+    EXPECT_EQ(w->currentTopic(), QStringLiteral("start"));
+    emit browser->anchorClicked(QUrl(QStringLiteral("colours")));
+    EXPECT_EQ(w->currentTopic(), QStringLiteral("colours"));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("cells")));
+    browser->backward();
+    EXPECT_EQ(w->currentTopic(), QStringLiteral("start"));
+    // Nothing but topics is ever loaded.
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("http://example.com/a.png")).isValid());
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("file:///etc/hostname")).isValid());
+}
+
+TEST_F(HelpViewerTest, ContextNumbersOpenTheirTopic) {
+    writeHelp(kBook);
+    EXPECT_EQ(platform::WinHelpA(0, "Hueloom.hlp", platform::HELP_CONTEXT, 5), 1);
+    EXPECT_EQ(HelpWindow::instance()->currentTopic(), QStringLiteral("colours"));
+    EXPECT_EQ(platform::WinHelpA(0, "Hueloom.hlp", platform::HELP_CONTEXT, 99), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].style, 48);
+}
+
+TEST_F(HelpViewerTest, AnAbsolutePathIsUsedAsItIs) {
+    writeHelp(kBook, QStringLiteral("other.xml"));
+    const QByteArray path = folder.file("other.xml").toUtf8();
+    EXPECT_EQ(call(platform::HELP_CONTENTS, nullptr, path.constData()), 1);
+    EXPECT_EQ(QDir::cleanPath(HelpWindow::instance()->file()), QDir::cleanPath(folder.file("other.xml")));
+}
+
+TEST_F(HelpViewerTest, UnknownCommandsDoNothing) {
+    writeHelp(kBook);
+    EXPECT_EQ(call(0x0004), 0);
+    EXPECT_EQ(HelpWindow::instance(), nullptr);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+struct BadFile {
+    const char* name;
+    bool folder;
+    QByteArray bytes;
+    const char* reason; // a word the message carries
+};
+
+class HelpBadFiles : public HelpViewerTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(HelpBadFiles, AreReportedWithTheirPathAndNothingOpens) {
+    const BadFile& c = GetParam();
+    if (c.folder)
+        ASSERT_TRUE(QDir(folder.folder()).mkdir("Hueloom.hlp"));
+    else if (!c.bytes.isNull())
+        writeHelp(c.bytes);
+
+    EXPECT_EQ(call(platform::HELP_CONTENTS), 0);
+    EXPECT_EQ(call(platform::HELP_KEY, ""), 0);
+    EXPECT_EQ(HelpWindow::instance(), nullptr);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    const ShownMessage& m = messages.shown[0];
+    EXPECT_EQ(m.style, 48);
+    EXPECT_EQ(m.title, QStringLiteral("Hueloom"));
+    EXPECT_TRUE(m.prompt.contains(QDir::toNativeSeparators(folder.file("Hueloom.hlp")))) << m.prompt.toStdString();
+    EXPECT_TRUE(m.prompt.contains(QString::fromUtf8(c.reason))) << m.prompt.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HelpBadFiles,
+    ::testing::Values(BadFile{"missing", false, QByteArray(), "見つかりません"},
+                      BadFile{"folder", true, QByteArray(), "ではありません"},
+                      BadFile{"garbage", false, QByteArray("\x00\xff\xfe garbage \x01", 14), "形式"},
+                      BadFile{"empty", false, QByteArray(""), "形式"},
+                      BadFile{"truncated", false, QByteArray("<helpfile><topic id=\"a\"><body>"), "形式"},
+                      BadFile{"other root", false, QByteArray("<html><body/></html>"), "形式"},
+                      BadFile{"no topics", false, QByteArray("<helpfile title=\"x\"><topic/></helpfile>"),
+                              "トピックがありません"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
+
+TEST_F(HelpViewerTest, AFileThatCannotBeReadIsReported) {
+    writeHelp(kBook);
+    QFile::setPermissions(folder.file("Hueloom.hlp"), QFileDevice::Permissions());
+    QFile probe(folder.file("Hueloom.hlp"));
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights that read any file";
+    EXPECT_EQ(call(platform::HELP_CONTENTS), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].prompt.contains(QStringLiteral("読み込めません")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(HelpParse, ALineBreakBetweenJapaneseWordsIsNoSpace) {
+    const QByteArray xml = "<helpfile><topic id=\"a\"><body><![CDATA[<p>色です。\n   次の\r\nとおり</p>\n<pre>SC_001=1\nSC_002=2</pre>]]></body></topic></helpfile>";
+    const platform::help::LoadResult r = platform::help::parse(xml, QStringLiteral("x"));
+    ASSERT_TRUE(r.book);
+    EXPECT_EQ(r.book->topics[0].body,
+              QStringLiteral("<p>色です。次のとおり</p>\n<pre>SC_001=1\nSC_002=2</pre>"));
+    EXPECT_EQ(r.book->home, QStringLiteral("a"));
+    EXPECT_EQ(r.book->title, QStringLiteral("ヘルプ"));
+}
+
+} // namespace
