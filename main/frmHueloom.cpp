@@ -75,6 +75,7 @@ frmHueloom::frmHueloom(QWidget* parent)
     createToolbar();
     createControls();
     connectHandlers();
+    sRouteEditKeys();
 }
 
 frmHueloom::~frmHueloom() = default;
