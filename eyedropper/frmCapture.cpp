@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <cmath>
 #include <exception>
 
 using platform::CLng;
@@ -72,9 +73,12 @@ bool frmCapture::ScreenCapture() {
         picCapture->SetPicture(screen);
         if (!picCapture->HasPicture())
             return false;
+        // At a fractional device pixel ratio the screen's size in points is itself rounded, so
+        // the picture counts as the screen's when the two agree to within one point.
         const QSizeF size = screen.deviceIndependentSize();
-        return CLng(size.width() * platform::Screen::TwipsPerPixelX()) == CLng(platform::Screen::Width()) &&
-               CLng(size.height() * platform::Screen::TwipsPerPixelY()) == CLng(platform::Screen::Height());
+        const double screenW = platform::Screen::Width() / platform::Screen::TwipsPerPixelX();
+        const double screenH = platform::Screen::Height() / platform::Screen::TwipsPerPixelY();
+        return std::abs(size.width() - screenW) < 1.0 && std::abs(size.height() - screenH) < 1.0;
     } catch (const std::exception&) {
         return false;
     }

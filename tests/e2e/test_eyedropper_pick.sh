@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The eyedropper as a user works it: Ctrl+T freezes the screen, the magnifier follows the pointer
 # in the quarter opposite it, a click takes the colour of a palette cell into the current cell,
-# and Esc ends a pick without changing anything.
+# and Esc ends a pick without changing anything. EYEDROPPER_SCALE runs it on a screen of that
+# device pixel ratio.
 source "$E2E_LIB"
+if [ -n "${EYEDROPPER_SCALE:-}" ]; then export QT_SCALE_FACTOR=$EYEDROPPER_SCALE; fi
 
 BLUE=3366CC
 BLUE_VALUE=$((0x33 + 256 * 0x66 + 65536 * 0xCC)) # 13395507
@@ -46,7 +48,7 @@ shot start
 box=$(colour_box "$E2E_DIR/start.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$BLUE")
 IFS='x+' read -r bw bh bx by <<< "$box"
 echo "blue column: $box inside the window at $X,$Y"
-[ "$bw" -ge 10 ] && [ "$bw" -le 20 ] && [ "$bh" -ge 100 ] || fail "no blue column in the palette ($box)"
+[ "$bw" -ge 10 ] && [ "$bw" -le 40 ] && [ "$bh" -ge 100 ] || fail "no blue column in the palette ($box)"
 # The middle of the blue cell in row 3, and the white cell left of row 1 (row 0 is current).
 rowh=$((bh / 10))
 tx=$((X + bx + bw / 2)); ty=$((Y + by + rowh * 3 + rowh / 2))
