@@ -28,28 +28,32 @@ RECT workAreaTwips() {
 }
 } // namespace
 
-QString fFormFitKey(HWND vlnghWnd) { return QStringLiteral("My") + QString::number(vlnghWnd); }
+QString fFormFitKey(HWND vlnghWnd) {
+    return QStringLiteral("My") + QString::number(vlnghWnd);
+}
 
 bool fAddFormFit(kvFormFit* rkffControl, HWND vlnghWnd) {
     const QString key = fFormFitKey(vlnghWnd);
     auto& col = mcolFormFit();
-    if (col.contains(key))
-        return false;
+    if (col.contains(key)) return false;
     col.insert(key, rkffControl);
     return true;
 }
 
-bool fRemoveFormFit(HWND vlnghWnd) { return mcolFormFit().remove(fFormFitKey(vlnghWnd)) > 0; }
+bool fRemoveFormFit(HWND vlnghWnd) {
+    return mcolFormFit().remove(fFormFitKey(vlnghWnd)) > 0;
+}
 
-kvFormFit* fGetFormFit(HWND vlnghWnd) { return mcolFormFit().value(fFormFitKey(vlnghWnd), nullptr); }
+kvFormFit* fGetFormFit(HWND vlnghWnd) {
+    return mcolFormFit().value(fFormFitKey(vlnghWnd), nullptr);
+}
 
 LRESULT fWindowProc(HWND vlnghWnd, UINT vlngMsg, WPARAM wParam, LPARAM lParam) {
     // Every message looks its control up; a window without one gets the system's values.
     const kvFormFit* ctl = fGetFormFit(vlnghWnd);
     if (vlngMsg != WM_GETMINMAXINFO)
         return CallWindowProcA(mlngPrevWndProc, vlnghWnd, vlngMsg, wParam, lParam);
-    if (!lParam)
-        return 0;
+    if (!lParam) return 0;
     MINMAXINFO mmiInfo;
     std::memcpy(&mmiInfo, reinterpret_cast<const void*>(lParam), sizeof mmiInfo);
     if (ctl) {
@@ -70,8 +74,7 @@ void sRemoveSystemMenu(HWND vlnghWnd, UINT vlngCommand) {
     const HMENU hMenu = GetSystemMenu(vlnghWnd, 0);
     auto removeBox = [vlnghWnd](LONG_PTR box) {
         LONG_PTR style = GetWindowLongA(vlnghWnd, GWL_STYLE);
-        if (style & box)
-            style &= ~box;
+        if (style & box) style &= ~box;
         SetWindowLongA(vlnghWnd, GWL_STYLE, style); // written even when unchanged
     };
     switch (vlngCommand) {
@@ -87,44 +90,48 @@ void sRemoveSystemMenu(HWND vlnghWnd, UINT vlngCommand) {
         RemoveMenu(hMenu, SC_MINIMIZE, MF_BYCOMMAND);
         removeBox(WS_MINIMIZEBOX);
         break;
-    default: RemoveMenu(hMenu, vlngCommand, MF_BYCOMMAND); break;
+    default:
+        RemoveMenu(hMenu, vlngCommand, MF_BYCOMMAND);
+        break;
     }
     DrawMenuBar(vlnghWnd);
 }
 
-bool fGetShowInTaskbar(HWND vlnghWnd) { return (GetWindowLongA(vlnghWnd, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0; }
+bool fGetShowInTaskbar(HWND vlnghWnd) {
+    return (GetWindowLongA(vlnghWnd, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0;
+}
 
 bool fSetShowInTaskbar(HWND vlnghWnd, bool vblnShow) {
     bool result = true;
     // The taskbar takes up or drops a button when the window is shown again.
     const bool visible = IsWindowVisible(vlnghWnd) != 0;
-    if (visible)
-        ShowWindow(vlnghWnd, SW_HIDE);
+    if (visible) ShowWindow(vlnghWnd, SW_HIDE);
     const LONG_PTR oldStyle = GetWindowLongA(vlnghWnd, GWL_EXSTYLE);
-    const LONG_PTR newStyle = vblnShow ? (oldStyle | WS_EX_APPWINDOW) : (oldStyle & ~WS_EX_APPWINDOW);
+    const LONG_PTR newStyle =
+        vblnShow ? (oldStyle | WS_EX_APPWINDOW) : (oldStyle & ~WS_EX_APPWINDOW);
     if (newStyle != oldStyle && SetWindowLongA(vlnghWnd, GWL_EXSTYLE, newStyle) == 0)
         result = false;
-    if (visible)
-        ShowWindow(vlnghWnd, SW_SHOW);
+    if (visible) ShowWindow(vlnghWnd, SW_SHOW);
     return result;
 }
 
 std::int32_t fSetTopMostAlways(Form& rfrmForm, bool vblnTopMost) {
     const double tx = Screen::TwipsPerPixelX();
     const double ty = Screen::TwipsPerPixelY();
-    return SetWindowPos(rfrmForm.hWnd(), vblnTopMost ? HWND_TOPMOST : HWND_NOTOPMOST, CLng(rfrmForm.Left() / tx),
-                        CLng(rfrmForm.Top() / ty), CLng(rfrmForm.Width() / tx), CLng(rfrmForm.Height() / ty),
+    return SetWindowPos(rfrmForm.hWnd(), vblnTopMost ? HWND_TOPMOST : HWND_NOTOPMOST,
+                        CLng(rfrmForm.Left() / tx), CLng(rfrmForm.Top() / ty),
+                        CLng(rfrmForm.Width() / tx), CLng(rfrmForm.Height() / ty),
                         SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void sFlashWindow(HWND vlnghWnd, bool vblnFlash) {
-    if (IsWindowVisible(vlnghWnd) != 0)
-        FlashWindow(vlnghWnd, vblnFlash ? 1 : 0);
+    if (IsWindowVisible(vlnghWnd) != 0) FlashWindow(vlnghWnd, vblnFlash ? 1 : 0);
 }
 
 void sFitWorkArea(Form& rfrmForm) {
     const RECT rc = workAreaTwips();
-    rfrmForm.Move(rc.left, rc.top, static_cast<double>(rc.right) - rc.left, static_cast<double>(rc.bottom) - rc.top);
+    rfrmForm.Move(rc.left, rc.top, static_cast<double>(rc.right) - rc.left,
+                  static_cast<double>(rc.bottom) - rc.top);
 }
 
 void sMoveWorkAreaCenter(Form& rfrmForm) {
@@ -144,18 +151,23 @@ void sApplySizeLimits(MINMAXINFO& rmmiInfo, const SizeLimits& limits, double vdb
     }
 }
 
-Placement fScreenCenter(double vdblWidth, double vdblHeight, double vdblScreenWidth, double vdblScreenHeight) {
-    return {IntDiv(vdblScreenWidth - CLng(vdblWidth), 2), IntDiv(vdblScreenHeight - CLng(vdblHeight), 2)};
+Placement fScreenCenter(double vdblWidth, double vdblHeight, double vdblScreenWidth,
+                        double vdblScreenHeight) {
+    return {IntDiv(vdblScreenWidth - CLng(vdblWidth), 2),
+            IntDiv(vdblScreenHeight - CLng(vdblHeight), 2)};
 }
 
 RECT fWorkAreaTwips(const RECT& rrctPixels, double vdblTwipsPerPixelX, double vdblTwipsPerPixelY) {
     return {CLng(rrctPixels.left * vdblTwipsPerPixelX), CLng(rrctPixels.top * vdblTwipsPerPixelY),
-            CLng(rrctPixels.right * vdblTwipsPerPixelX), CLng(rrctPixels.bottom * vdblTwipsPerPixelY)};
+            CLng(rrctPixels.right * vdblTwipsPerPixelX),
+            CLng(rrctPixels.bottom * vdblTwipsPerPixelY)};
 }
 
 Placement fWorkAreaCenter(const RECT& rrctTwips, double vdblWidth, double vdblHeight) {
-    return {rrctTwips.left + IntDiv((static_cast<double>(rrctTwips.right) - rrctTwips.left) - vdblWidth, 2),
-            rrctTwips.top + IntDiv((static_cast<double>(rrctTwips.bottom) - rrctTwips.top) - vdblHeight, 2)};
+    return {rrctTwips.left +
+                IntDiv((static_cast<double>(rrctTwips.right) - rrctTwips.left) - vdblWidth, 2),
+            rrctTwips.top +
+                IntDiv((static_cast<double>(rrctTwips.bottom) - rrctTwips.top) - vdblHeight, 2)};
 }
 
 } // namespace basFromFit

@@ -26,8 +26,8 @@ bool fAddFormFit(kvFormFit* rkffControl, platform::HWND vlnghWnd);
 bool fRemoveFormFit(platform::HWND vlnghWnd);
 // nullptr when the window has none.
 kvFormFit* fGetFormFit(platform::HWND vlnghWnd);
-platform::LRESULT fWindowProc(platform::HWND vlnghWnd, platform::UINT vlngMsg, platform::WPARAM wParam,
-                              platform::LPARAM lParam);
+platform::LRESULT fWindowProc(platform::HWND vlnghWnd, platform::UINT vlngMsg,
+                              platform::WPARAM wParam, platform::LPARAM lParam);
 
 void sRemoveSystemMenu(platform::HWND vlnghWnd, platform::UINT vlngCommand);
 bool fGetShowInTaskbar(platform::HWND vlnghWnd);
@@ -48,17 +48,19 @@ struct SizeLimits {
     bool maxFix = true;
 };
 // Sets the track sizes of the record whose Fix is on; the others keep the system's values.
-void sApplySizeLimits(platform::MINMAXINFO& rmmiInfo, const SizeLimits& limits, double vdblTwipsPerPixelX,
-                      double vdblTwipsPerPixelY);
+void sApplySizeLimits(platform::MINMAXINFO& rmmiInfo, const SizeLimits& limits,
+                      double vdblTwipsPerPixelX, double vdblTwipsPerPixelY);
 
 struct Placement {
     std::int32_t left;
     std::int32_t top;
 };
 // The top-left corner that centres a window of that size on a screen of that size.
-Placement fScreenCenter(double vdblWidth, double vdblHeight, double vdblScreenWidth, double vdblScreenHeight);
+Placement fScreenCenter(double vdblWidth, double vdblHeight, double vdblScreenWidth,
+                        double vdblScreenHeight);
 // The work area in twips from its pixels.
-platform::RECT fWorkAreaTwips(const platform::RECT& rrctPixels, double vdblTwipsPerPixelX, double vdblTwipsPerPixelY);
+platform::RECT fWorkAreaTwips(const platform::RECT& rrctPixels, double vdblTwipsPerPixelX,
+                              double vdblTwipsPerPixelY);
 // The top-left corner that centres a window of that size in the work area (twips).
 Placement fWorkAreaCenter(const platform::RECT& rrctTwips, double vdblWidth, double vdblHeight);
 

@@ -17,7 +17,9 @@ namespace {
 constexpr double FaceSize = 330; // twips, the component's face in the designer
 constexpr int FlashTimerInterval = 500;
 
-std::int32_t toLong(const QVariant& v) { return CLng(v.toDouble()); }
+std::int32_t toLong(const QVariant& v) {
+    return CLng(v.toDouble());
+}
 
 } // namespace
 
@@ -33,11 +35,15 @@ kvFormFit::kvFormFit(Form& parent, HostMode mode) : UserControl(parent, mode == 
     ComponentHost::Initialize(*this);
 }
 
-kvFormFit::~kvFormFit() { ComponentHost::Terminate(*this); }
+kvFormFit::~kvFormFit() {
+    ComponentHost::Terminate(*this);
+}
 
 // --- life cycle ---
 
-void kvFormFit::UserControl_Initialize() { Size(FaceSize, FaceSize); }
+void kvFormFit::UserControl_Initialize() {
+    Size(FaceSize, FaceSize);
+}
 
 void kvFormFit::UserControl_InitProperties() {
     mlngMinWidth = CLng(Parent().Width());
@@ -71,28 +77,23 @@ void kvFormFit::UserControl_ReadProperties(const PropertyBag& bag) {
 
     mlngHwnd = Parent().hWnd();
     mblnUserMode = UserMode();
-    if (!mblnUserMode)
-        return;
+    if (!mblnUserMode) return;
 
     // A window governed by another control already: this one stays passive.
     mblnHooked = basFromFit::fAddFormFit(this, mlngHwnd);
-    if (!mblnHooked)
-        return;
+    if (!mblnHooked) return;
     if (Parent().IsMDIForm())
         mfrmMDIParent = &Parent();
     else
         mfrmParent = &Parent();
-    connect(&Parent(), &Form::mouseDown, this, &kvFormFit::mfrmParent_MouseDown, Qt::UniqueConnection);
+    connect(&Parent(), &Form::mouseDown, this, &kvFormFit::mfrmParent_MouseDown,
+            Qt::UniqueConnection);
     basFromFit::mlngPrevWndProc = fHookWindow(mlngHwnd);
 
-    if (!mblnMaxButton)
-        basFromFit::sRemoveSystemMenu(mlngHwnd, SC_MAXIMIZE);
-    if (!mblnMinButton)
-        basFromFit::sRemoveSystemMenu(mlngHwnd, SC_MINIMIZE);
-    if (!mblnCloseButton)
-        basFromFit::sRemoveSystemMenu(mlngHwnd, SC_CLOSE);
-    if (!mblnShowInTaskbar)
-        SetShowInTaskbar(false);
+    if (!mblnMaxButton) basFromFit::sRemoveSystemMenu(mlngHwnd, SC_MAXIMIZE);
+    if (!mblnMinButton) basFromFit::sRemoveSystemMenu(mlngHwnd, SC_MINIMIZE);
+    if (!mblnCloseButton) basFromFit::sRemoveSystemMenu(mlngHwnd, SC_CLOSE);
+    if (!mblnShowInTaskbar) SetShowInTaskbar(false);
 }
 
 void kvFormFit::UserControl_WriteProperties(PropertyBag& bag) {
@@ -111,11 +112,12 @@ void kvFormFit::UserControl_WriteProperties(PropertyBag& bag) {
     bag.Write(QStringLiteral("ShowInTaskbar"), mblnShowInTaskbar, true);
 }
 
-void kvFormFit::UserControl_Resize() { Size(FaceSize, FaceSize); }
+void kvFormFit::UserControl_Resize() {
+    Size(FaceSize, FaceSize);
+}
 
 void kvFormFit::UserControl_Terminate() {
-    if (!mblnUserMode || !mblnHooked)
-        return;
+    if (!mblnUserMode || !mblnHooked) return;
     sUnhookWindow(mlngHwnd, basFromFit::mlngPrevWndProc);
     basFromFit::fRemoveFormFit(mlngHwnd);
     mfrmParent = nullptr;
@@ -124,17 +126,19 @@ void kvFormFit::UserControl_Terminate() {
 // --- subclassing ---
 
 LONG_PTR kvFormFit::fHookWindow(HWND vlnghWnd) {
-    return SetWindowLongA(vlnghWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&basFromFit::fWindowProc));
+    return SetWindowLongA(vlnghWnd, GWL_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(&basFromFit::fWindowProc));
 }
 
-void kvFormFit::sUnhookWindow(HWND vlnghWnd, LONG_PTR vlngProc) { SetWindowLongA(vlnghWnd, GWL_WNDPROC, vlngProc); }
+void kvFormFit::sUnhookWindow(HWND vlnghWnd, LONG_PTR vlngProc) {
+    SetWindowLongA(vlnghWnd, GWL_WNDPROC, vlngProc);
+}
 
 // --- properties ---
 
 void kvFormFit::sLimitsChanged() {
     // The window manager needs the limits ahead of the user's drag.
-    if (UserMode())
-        RequerySizeLimits(Parent().hWnd());
+    if (UserMode()) RequerySizeLimits(Parent().hWnd());
 }
 
 void kvFormFit::SetMinWidth(std::int32_t twips) {
@@ -174,8 +178,7 @@ void kvFormFit::SetMaxFix(bool on) {
 }
 
 void kvFormFit::sDesignTimeOnly() const {
-    if (UserMode())
-        throw VbError(393, QStringLiteral("Get not supported at runtime"));
+    if (UserMode()) throw VbError(393, QStringLiteral("Get not supported at runtime"));
 }
 
 void kvFormFit::SetMaxButton(bool on) {
@@ -197,8 +200,7 @@ void kvFormFit::SetCloseButton(bool on) {
 }
 
 void kvFormFit::SetTopMostAlways(bool on) {
-    if (UserMode())
-        basFromFit::fSetTopMostAlways(Parent(), on);
+    if (UserMode()) basFromFit::fSetTopMostAlways(Parent(), on);
     mblnTopMostAlways = on;
     PropertyChanged(QStringLiteral("TopMostAlways"));
 }
@@ -221,17 +223,21 @@ void kvFormFit::SetShowInTaskbar(bool on) {
     PropertyChanged(QStringLiteral("ShowInTaskbar"));
 }
 
-std::int32_t kvFormFit::FlashInterval() const { return CLng(timFlash->interval() / 100.0); }
+std::int32_t kvFormFit::FlashInterval() const {
+    return CLng(timFlash->interval() / 100.0);
+}
 
 void kvFormFit::SetFlashInterval(std::int32_t tenths) {
-    if (tenths <= 0)
-        return;
+    if (tenths <= 0) return;
     mblnFlash = false;
-    const auto ms = std::min<std::int64_t>(std::int64_t{tenths} * 100, std::numeric_limits<int>::max());
+    const auto ms =
+        std::min<std::int64_t>(std::int64_t{tenths} * 100, std::numeric_limits<int>::max());
     timFlash->setInterval(static_cast<int>(ms));
 }
 
-bool kvFormFit::FlashEnabled() const { return timFlash->isActive(); }
+bool kvFormFit::FlashEnabled() const {
+    return timFlash->isActive();
+}
 
 void kvFormFit::SetFlashEnabled(bool on) {
     if (on)
@@ -242,25 +248,25 @@ void kvFormFit::SetFlashEnabled(bool on) {
 
 // --- placement ---
 
-bool kvFormFit::fParentIsMDIChild() const { return !Parent().IsMDIForm() && Parent().MDIChild(); }
+bool kvFormFit::fParentIsMDIChild() const {
+    return !Parent().IsMDIForm() && Parent().MDIChild();
+}
 
 void kvFormFit::MoveScreenCenter() {
-    if (fParentIsMDIChild())
-        return;
+    if (fParentIsMDIChild()) return;
     Form& form = Parent();
-    const basFromFit::Placement p = basFromFit::fScreenCenter(form.Width(), form.Height(), Screen::Width(), Screen::Height());
+    const basFromFit::Placement p =
+        basFromFit::fScreenCenter(form.Width(), form.Height(), Screen::Width(), Screen::Height());
     form.Move(p.left, p.top);
 }
 
 void kvFormFit::MoveWorkAreaCenter() {
-    if (fParentIsMDIChild())
-        return;
+    if (fParentIsMDIChild()) return;
     basFromFit::sMoveWorkAreaCenter(Parent());
 }
 
 void kvFormFit::FitWorkArea() {
-    if (fParentIsMDIChild())
-        return;
+    if (fParentIsMDIChild()) return;
     // The maximum would hold the window back from a work area larger than it.
     const bool keep = MaxFix();
     SetMaxFix(false);
@@ -269,8 +275,7 @@ void kvFormFit::FitWorkArea() {
 }
 
 void kvFormFit::FitScreen() {
-    if (fParentIsMDIChild())
-        return;
+    if (fParentIsMDIChild()) return;
     const bool keep = MaxFix();
     SetMaxFix(false);
     Parent().Move(0, 0, Screen::Width(), Screen::Height());
@@ -280,8 +285,7 @@ void kvFormFit::FitScreen() {
 // --- events of the parent and the timer ---
 
 void kvFormFit::mfrmParent_MouseDown(int vintButton, int, double, double) {
-    if (vintButton != 1 || (!mfrmParent && !mfrmMDIParent) || !mblnDragMoveable)
-        return;
+    if (vintButton != 1 || (!mfrmParent && !mfrmMDIParent) || !mblnDragMoveable) return;
     ReleaseCapture();
     std::int32_t zero = 0;
     SendMessageA(mlngHwnd, WM_NCLBUTTONDOWN, HTCAPTION, reinterpret_cast<LPARAM>(&zero));

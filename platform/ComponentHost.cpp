@@ -14,7 +14,9 @@ constexpr double TwipsPerHimetric = 1440.0 / 2540.0;
 const QString ExtentX = QStringLiteral("_extentx");
 const QString ExtentY = QStringLiteral("_extenty");
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Ties a component to the running form's load and unload.
 class FormSite final : public QObject, public FormComponent {
@@ -23,12 +25,10 @@ public:
         : QObject(&control.Parent()), m_control(&control), m_stored(std::move(stored)) {}
 
     void formLoading(Form&) override {
-        if (m_control)
-            ComponentHost::ReadProperties(*m_control, m_stored);
+        if (m_control) ComponentHost::ReadProperties(*m_control, m_stored);
     }
     void formUnloaded(Form&) override {
-        if (m_control)
-            ComponentHost::Terminate(*m_control);
+        if (m_control) ComponentHost::Terminate(*m_control);
     }
 
 private:
@@ -39,7 +39,8 @@ private:
 } // namespace
 
 const PropertyBag::Entry* PropertyBag::find(const QString& name) const {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return sameName(e.name, name); });
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [&](const Entry& e) { return sameName(e.name, name); });
     return it == m_entries.end() ? nullptr : &*it;
 }
 
@@ -60,7 +61,9 @@ void PropertyBag::Write(const QString& name, const QVariant& value, const QVaria
     m_entries.push_back({name, value});
 }
 
-bool PropertyBag::Contains(const QString& name) const { return find(name) != nullptr; }
+bool PropertyBag::Contains(const QString& name) const {
+    return find(name) != nullptr;
+}
 
 void PropertyBag::Remove(const QString& name) {
     std::erase_if(m_entries, [&](const Entry& e) { return sameName(e.name, name); });
@@ -73,7 +76,8 @@ QStringList PropertyBag::Names() const {
     return names;
 }
 
-UserControl::UserControl(Form& parent, bool userMode) : QObject(&parent), m_parent(parent), m_userMode(userMode) {}
+UserControl::UserControl(Form& parent, bool userMode)
+    : QObject(&parent), m_parent(parent), m_userMode(userMode) {}
 
 UserControl::~UserControl() = default;
 
@@ -88,13 +92,14 @@ void UserControl::PropertyChanged(const QString& name) {
 }
 
 void ComponentHost::Initialize(UserControl& control) {
-    if (control.m_initialized)
-        return;
+    if (control.m_initialized) return;
     control.m_initialized = true;
     control.UserControl_Initialize();
 }
 
-void ComponentHost::InitProperties(UserControl& control) { control.UserControl_InitProperties(); }
+void ComponentHost::InitProperties(UserControl& control) {
+    control.UserControl_InitProperties();
+}
 
 void ComponentHost::ReadProperties(UserControl& control, const PropertyBag& stored) {
     control.m_terminated = false;
@@ -117,16 +122,14 @@ PropertyBag ComponentHost::WriteProperties(UserControl& control) {
 }
 
 void ComponentHost::Resize(UserControl& control, double widthTwips, double heightTwips) {
-    if (widthTwips == control.m_width && heightTwips == control.m_height)
-        return;
+    if (widthTwips == control.m_width && heightTwips == control.m_height) return;
     control.m_width = widthTwips;
     control.m_height = heightTwips;
     control.UserControl_Resize();
 }
 
 void ComponentHost::Terminate(UserControl& control) {
-    if (control.m_terminated)
-        return;
+    if (control.m_terminated) return;
     control.m_terminated = true;
     control.UserControl_Terminate();
 }

@@ -23,7 +23,8 @@ public:
     QVariant Read(const QString& name, const QVariant& defaultValue = QVariant()) const;
     // Stores the value. With a default given, a value equal to it is not stored (and an entry
     // stored earlier under the name goes), so that reading yields the same value either way.
-    void Write(const QString& name, const QVariant& value, const QVariant& defaultValue = QVariant());
+    void Write(const QString& name, const QVariant& value,
+               const QVariant& defaultValue = QVariant());
     bool Contains(const QString& name) const;
     void Remove(const QString& name);
     // Names in the order they were written.

@@ -16,8 +16,7 @@ class PlainWindowManagerHints final : public WindowManagerHints {
 public:
     void setShowInTaskbar(QWidget*, bool) override {}
     void setUrgent(QWidget* window, bool urgent) override {
-        if (urgent && window)
-            QApplication::alert(window, 0);
+        if (urgent && window) QApplication::alert(window, 0);
     }
 };
 
@@ -52,27 +51,26 @@ Qt::WindowFlags windowFlagsFor(Qt::WindowFlags current, const Decoration& d) {
     const bool menu = (d.style & WS_SYSMENU) != 0;
     flags.setFlag(Qt::WindowTitleHint, caption);
     flags.setFlag(Qt::WindowSystemMenuHint, caption && menu);
-    flags.setFlag(Qt::WindowMinimizeButtonHint, caption && menu && (d.style & WS_MINIMIZEBOX) && d.minimizeCommand);
-    flags.setFlag(Qt::WindowMaximizeButtonHint, caption && menu && (d.style & WS_MAXIMIZEBOX) && d.maximizeCommand);
+    flags.setFlag(Qt::WindowMinimizeButtonHint,
+                  caption && menu && (d.style & WS_MINIMIZEBOX) && d.minimizeCommand);
+    flags.setFlag(Qt::WindowMaximizeButtonHint,
+                  caption && menu && (d.style & WS_MAXIMIZEBOX) && d.maximizeCommand);
     flags.setFlag(Qt::WindowCloseButtonHint, caption && menu && d.closeCommand);
     flags.setFlag(Qt::WindowStaysOnTopHint, (d.exStyle & WS_EX_TOPMOST) != 0);
     return flags;
 }
 
 void setWindowFlagsInPlace(QWidget* window, Qt::WindowFlags flags) {
-    if (!window || !window->isWindow() || window->windowFlags() == flags)
-        return;
+    if (!window || !window->isWindow() || window->windowFlags() == flags) return;
     // QWidget::setWindowFlags re-creates the native window, which unmaps it and lets the window
     // manager place it anew. Telling the existing native window keeps it where it is; the window
     // manager hears of the change through its own protocol.
     window->overrideWindowFlags(flags);
-    if (QWindow* handle = window->windowHandle())
-        handle->setFlags(flags);
+    if (QWindow* handle = window->windowHandle()) handle->setFlags(flags);
 }
 
 void startCaptionDrag(QWidget* window) {
-    if (QWindow* handle = window ? window->windowHandle() : nullptr)
-        handle->startSystemMove();
+    if (QWindow* handle = window ? window->windowHandle() : nullptr) handle->startSystemMove();
 }
 
 } // namespace detail

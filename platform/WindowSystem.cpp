@@ -51,36 +51,30 @@ Registry& registry() {
 WindowRecord* recordOf(HWND hwnd) {
     auto& r = registry();
     auto it = r.byHandle.find(hwnd);
-    if (it == r.byHandle.end() || it->second.widget.isNull())
-        return nullptr;
+    if (it == r.byHandle.end() || it->second.widget.isNull()) return nullptr;
     return &it->second;
 }
 
 // The styles a window's Qt flags stand for. A plain window without customised hints gets the
 // window manager's full decoration.
 LONG_PTR styleFromFlags(const QWidget* w) {
-    if (!w->isWindow())
-        return WS_CHILD;
+    if (!w->isWindow()) return WS_CHILD;
     LONG_PTR style = 0;
     const Qt::WindowFlags f = w->windowFlags();
     const bool customised = f.testFlag(Qt::CustomizeWindowHint);
     if (!(f & Qt::FramelessWindowHint) && (!customised || f.testFlag(Qt::WindowTitleHint)))
         style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
     const bool plainWindow = (f & Qt::WindowType_Mask) == Qt::Window && !customised;
-    if (plainWindow || (f & Qt::WindowMinimizeButtonHint))
-        style |= WS_MINIMIZEBOX;
-    if (plainWindow || (f & Qt::WindowMaximizeButtonHint))
-        style |= WS_MAXIMIZEBOX;
+    if (plainWindow || (f & Qt::WindowMinimizeButtonHint)) style |= WS_MINIMIZEBOX;
+    if (plainWindow || (f & Qt::WindowMaximizeButtonHint)) style |= WS_MAXIMIZEBOX;
     return style;
 }
 
 LONG_PTR exStyleFromFlags(const QWidget* w) {
-    if (!w->isWindow())
-        return 0;
+    if (!w->isWindow()) return 0;
     LONG_PTR ex = 0;
     const Qt::WindowFlags f = w->windowFlags();
-    if (f & Qt::WindowStaysOnTopHint)
-        ex |= WS_EX_TOPMOST;
+    if (f & Qt::WindowStaysOnTopHint) ex |= WS_EX_TOPMOST;
     if ((f & Qt::WindowType_Mask) == Qt::Tool)
         ex |= WS_EX_TOOLWINDOW;
     else if (!w->parentWidget())
@@ -92,8 +86,7 @@ LONG_PTR exStyleFromFlags(const QWidget* w) {
 // or the topmost state: the styles follow.
 void syncWithFlags(WindowRecord& rec) {
     const Qt::WindowFlags now = rec.widget->windowFlags();
-    if (now == rec.flagsSeen)
-        return;
+    if (now == rec.flagsSeen) return;
     constexpr LONG_PTR boxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     rec.style = (rec.style & ~boxes) | (styleFromFlags(rec.widget) & boxes);
     rec.exStyle = (rec.exStyle & ~WS_EX_TOPMOST) | (exStyleFromFlags(rec.widget) & WS_EX_TOPMOST);
@@ -105,15 +98,13 @@ std::vector<UINT> standardWindowMenu() {
 }
 
 bool menuHolds(const WindowRecord& rec, UINT command) {
-    if (!rec.menuMade)
-        return true;
+    if (!rec.menuMade) return true;
     return std::find(rec.windowMenu.begin(), rec.windowMenu.end(), command) != rec.windowMenu.end();
 }
 
 void applyDecoration(WindowRecord& rec) {
     QWidget* w = rec.widget;
-    if (!w || !w->isWindow())
-        return;
+    if (!w || !w->isWindow()) return;
     detail::Decoration d;
     d.style = rec.style;
     d.exStyle = rec.exStyle;
@@ -139,7 +130,9 @@ bool s_sizing = false;
 // once the window is active.
 class WindowWatch final : public QObject {
 public:
-    WindowWatch(QWidget* window, HWND hwnd) : QObject(window), m_hwnd(hwnd) { window->installEventFilter(this); }
+    WindowWatch(QWidget* window, HWND hwnd) : QObject(window), m_hwnd(hwnd) {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
@@ -154,8 +147,7 @@ protected:
             }
             break;
         case QEvent::Resize:
-            if (e->spontaneous())
-                RequerySizeLimitsForSizing(m_hwnd);
+            if (e->spontaneous()) RequerySizeLimitsForSizing(m_hwnd);
             break;
         case QEvent::WindowActivate:
             if (WindowRecord* rec = recordOf(m_hwnd); rec && rec->urgent) {
@@ -163,7 +155,8 @@ protected:
                 Seam<WindowManagerHints>::get().setUrgent(rec->widget, false);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         return false;
     }
@@ -172,7 +165,9 @@ private:
     HWND m_hwnd;
 };
 
-void sendShowWindow(HWND hwnd, bool show) { SendMessageA(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0); }
+void sendShowWindow(HWND hwnd, bool show) {
+    SendMessageA(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
+}
 
 void showWithoutActivating(QWidget* w) {
     const bool before = w->testAttribute(Qt::WA_ShowWithoutActivating);
@@ -181,7 +176,9 @@ void showWithoutActivating(QWidget* w) {
     w->setAttribute(Qt::WA_ShowWithoutActivating, before);
 }
 
-LONG_PTR defaultProc() { return reinterpret_cast<LONG_PTR>(&DefWindowProcA); }
+LONG_PTR defaultProc() {
+    return reinterpret_cast<LONG_PTR>(&DefWindowProcA);
+}
 
 LRESULT editMessage(QLineEdit* edit, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -198,19 +195,19 @@ LRESULT editMessage(QLineEdit* edit, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_CUT:
-        if (!edit->isReadOnly())
-            edit->cut();
+        if (!edit->isReadOnly()) edit->cut();
         return 0;
-    case WM_COPY: edit->copy(); return 0;
+    case WM_COPY:
+        edit->copy();
+        return 0;
     case WM_PASTE:
-        if (!edit->isReadOnly())
-            edit->paste();
+        if (!edit->isReadOnly()) edit->paste();
         return 0;
     case WM_CLEAR:
-        if (!edit->isReadOnly() && edit->hasSelectedText())
-            edit->del();
+        if (!edit->isReadOnly() && edit->hasSelectedText()) edit->del();
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -224,11 +221,9 @@ void applyToolbarStyle(QToolBar* bar, LONG_PTR style) {
 } // namespace
 
 HWND hwndOf(const QWidget* widget) {
-    if (!widget)
-        return 0;
+    if (!widget) return 0;
     auto& r = registry();
-    if (auto it = r.byWidget.find(widget); it != r.byWidget.end())
-        return it->second;
+    if (auto it = r.byWidget.find(widget); it != r.byWidget.end()) return it->second;
     const HWND h = r.next++;
     WindowRecord rec;
     rec.widget = const_cast<QWidget*>(widget);
@@ -247,8 +242,7 @@ HWND hwndOf(const QWidget* widget) {
         reg.byWidget.erase(widget);
         reg.byHandle.erase(h);
     });
-    if (widget->isWindow())
-        new WindowWatch(const_cast<QWidget*>(widget), h);
+    if (widget->isWindow()) new WindowWatch(const_cast<QWidget*>(widget), h);
     return h;
 }
 
@@ -259,28 +253,31 @@ QWidget* widgetOf(HWND hwnd) {
 
 LONG_PTR GetWindowLongA(HWND hwnd, int index) {
     WindowRecord* rec = recordOf(hwnd);
-    if (!rec)
-        return 0;
+    if (!rec) return 0;
     switch (index) {
-    case GWL_WNDPROC: return rec->wndProc;
-    case GWL_STYLE: syncWithFlags(*rec); return rec->style | (rec->widget->isVisible() ? WS_VISIBLE : 0);
-    case GWL_EXSTYLE: syncWithFlags(*rec); return rec->exStyle;
-    default: return 0;
+    case GWL_WNDPROC:
+        return rec->wndProc;
+    case GWL_STYLE:
+        syncWithFlags(*rec);
+        return rec->style | (rec->widget->isVisible() ? WS_VISIBLE : 0);
+    case GWL_EXSTYLE:
+        syncWithFlags(*rec);
+        return rec->exStyle;
+    default:
+        return 0;
     }
 }
 
 LONG_PTR SetWindowLongA(HWND hwnd, int index, LONG_PTR value) {
     WindowRecord* rec = recordOf(hwnd);
-    if (!rec)
-        return 0;
+    if (!rec) return 0;
     if (index == GWL_WNDPROC) {
         const LONG_PTR previous = rec->wndProc;
         rec->wndProc = value ? value : defaultProc();
         RequerySizeLimits(hwnd);
         return previous;
     }
-    if (index != GWL_STYLE && index != GWL_EXSTYLE)
-        return 0;
+    if (index != GWL_STYLE && index != GWL_EXSTYLE) return 0;
     syncWithFlags(*rec);
     const bool styleIndex = index == GWL_STYLE;
     const LONG_PTR previous = styleIndex ? rec->style : rec->exStyle;
@@ -289,13 +286,13 @@ LONG_PTR SetWindowLongA(HWND hwnd, int index, LONG_PTR value) {
     SendMessageA(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(static_cast<std::intptr_t>(index)),
                  reinterpret_cast<LPARAM>(&change));
     rec = recordOf(hwnd); // the procedure may have ended the window
-    if (!rec)
-        return 0;
+    if (!rec) return 0;
     const LONG_PTR next = static_cast<LONG_PTR>(change.styleNew);
     (styleIndex ? rec->style : rec->exStyle) = next;
     applyDecoration(*rec);
     if (!styleIndex && ((previous ^ next) & WS_EX_APPWINDOW))
-        Seam<WindowManagerHints>::get().setShowInTaskbar(rec->widget, (next & WS_EX_APPWINDOW) != 0);
+        Seam<WindowManagerHints>::get().setShowInTaskbar(rec->widget,
+                                                         (next & WS_EX_APPWINDOW) != 0);
     change.styleOld = static_cast<std::uint32_t>(previous);
     SendMessageA(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(static_cast<std::intptr_t>(index)),
                  reinterpret_cast<LPARAM>(&change));
@@ -311,21 +308,17 @@ LRESULT CallWindowProcA(LONG_PTR proc, HWND hwnd, UINT msg, WPARAM wParam, LPARA
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowRecord* rec = recordOf(hwnd);
-    if (!rec)
-        return 0;
+    if (!rec) return 0;
     return CallWindowProcA(rec->wndProc, hwnd, msg, wParam, lParam);
 }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowRecord* rec = recordOf(hwnd);
-    if (!rec)
-        return 0;
+    if (!rec) return 0;
     QWidget* w = rec->widget;
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return editMessage(edit, msg, wParam, lParam);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return editMessage(edit, msg, wParam, lParam);
     if (auto* bar = qobject_cast<QToolBar*>(w)) {
-        if (msg == TB_GETSTYLE)
-            return rec->toolbarStyle;
+        if (msg == TB_GETSTYLE) return rec->toolbarStyle;
         if (msg == TB_SETSTYLE) {
             rec->toolbarStyle = lParam;
             applyToolbarStyle(bar, lParam);
@@ -341,16 +334,14 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 HWND GetWindow(HWND hwnd, int command) {
     QWidget* w = widgetOf(hwnd);
-    if (!w || command != GW_CHILD)
-        return 0;
+    if (!w || command != GW_CHILD) return 0;
     const auto children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     return children.isEmpty() ? 0 : hwndOf(children.first());
 }
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     WindowRecord* rec = recordOf(hwnd);
-    if (!rec || !rec->widget->isWindow())
-        return 0;
+    if (!rec || !rec->widget->isWindow()) return 0;
     if (revert) {
         if (rec->menuMade) {
             rec->windowMenu = standardWindowMenu();
@@ -372,18 +363,15 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
 
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
     WindowRecord* rec = recordOfMenu(menu);
-    if (!rec)
-        return 0;
+    if (!rec) return 0;
     auto& items = rec->windowMenu;
     if (flags & MF_BYPOSITION) {
-        if (position >= items.size())
-            return 0;
+        if (position >= items.size()) return 0;
         items.erase(items.begin() + position);
         return 1;
     }
     const auto it = std::find(items.begin(), items.end(), position);
-    if (it == items.end())
-        return 0;
+    if (it == items.end()) return 0;
     items.erase(it);
     return 1;
 }
@@ -402,8 +390,7 @@ UINT GetMenuItemID(HMENU menu, int position) {
 
 BOOL DrawMenuBar(HWND hwnd) {
     WindowRecord* rec = recordOf(hwnd);
-    if (!rec)
-        return 0;
+    if (!rec) return 0;
     syncWithFlags(*rec);
     applyDecoration(*rec);
     return 1;
@@ -411,15 +398,13 @@ BOOL DrawMenuBar(HWND hwnd) {
 
 BOOL ShowWindow(HWND hwnd, int command) {
     QWidget* w = widgetOf(hwnd);
-    if (!w)
-        return 0;
+    if (!w) return 0;
     const bool wasVisible = w->isVisible();
     switch (command) {
     case SW_HIDE:
         if (wasVisible) {
             sendShowWindow(hwnd, false);
-            if ((w = widgetOf(hwnd)))
-                w->hide();
+            if ((w = widgetOf(hwnd))) w->hide();
         }
         break;
     case SW_SHOWNORMAL:
@@ -427,8 +412,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOW:
         if (!wasVisible) {
             sendShowWindow(hwnd, true);
-            if (!(w = widgetOf(hwnd)))
-                break;
+            if (!(w = widgetOf(hwnd))) break;
         }
         if (command == SW_SHOWNOACTIVATE && !wasVisible)
             showWithoutActivating(w);
@@ -437,7 +421,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         else
             w->show();
         break;
-    default: break;
+    default:
+        break;
     }
     return wasVisible ? 1 : 0;
 }
@@ -449,12 +434,13 @@ BOOL IsWindowVisible(HWND hwnd) {
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     WindowRecord* rec = recordOf(hwnd);
-    if (!rec)
-        return 0;
+    if (!rec) return 0;
     QWidget* w = rec->widget;
-    if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) && w->isWindow()) {
+    if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) &&
+        w->isWindow()) {
         syncWithFlags(*rec);
-        const LONG_PTR ex = insertAfter == HWND_TOPMOST ? (rec->exStyle | WS_EX_TOPMOST) : (rec->exStyle & ~WS_EX_TOPMOST);
+        const LONG_PTR ex = insertAfter == HWND_TOPMOST ? (rec->exStyle | WS_EX_TOPMOST)
+                                                        : (rec->exStyle & ~WS_EX_TOPMOST);
         if (ex != rec->exStyle) {
             rec->exStyle = ex;
             applyDecoration(*rec);
@@ -466,17 +452,16 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (auto* form = qobject_cast<Form*>(w)) {
             const double tx = Screen::TwipsPerPixelX();
             const double ty = Screen::TwipsPerPixelY();
-            form->Move(move ? x * tx : Form::kKeep, move ? y * ty : Form::kKeep, size ? cx * tx : Form::kKeep,
-                       size ? cy * ty : Form::kKeep);
+            form->Move(move ? x * tx : Form::kKeep, move ? y * ty : Form::kKeep,
+                       size ? cx * tx : Form::kKeep, size ? cy * ty : Form::kKeep);
         } else if (w->isWindow()) {
             const QRect frame = w->frameGeometry();
             const QSize extra = frame.size() - w->size();
-            if (move)
-                w->move(x, y);
-            if (size)
-                w->resize(std::max(0, cx - extra.width()), std::max(0, cy - extra.height()));
+            if (move) w->move(x, y);
+            if (size) w->resize(std::max(0, cx - extra.width()), std::max(0, cy - extra.height()));
         } else {
-            w->setGeometry(move ? x : w->x(), move ? y : w->y(), size ? cx : w->width(), size ? cy : w->height());
+            w->setGeometry(move ? x : w->x(), move ? y : w->y(), size ? cx : w->width(),
+                           size ? cy : w->height());
         }
     }
     if (flags & SWP_HIDEWINDOW) {
@@ -493,8 +478,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 
 BOOL FlashWindow(HWND hwnd, BOOL invert) {
     WindowRecord* rec = recordOf(hwnd);
-    if (!rec || !rec->widget->isWindow())
-        return 0;
+    if (!rec || !rec->widget->isWindow()) return 0;
     const bool before = rec->urgent;
     rec->urgent = invert != 0;
     Seam<WindowManagerHints>::get().setUrgent(rec->widget, rec->urgent);
@@ -502,14 +486,12 @@ BOOL FlashWindow(HWND hwnd, BOOL invert) {
 }
 
 BOOL ReleaseCapture() {
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     return 1;
 }
 
 BOOL SystemParametersInfoA(UINT action, UINT, void* pvParam, UINT) {
-    if (action != SPI_GETWORKAREA || !pvParam)
-        return 0;
+    if (action != SPI_GETWORKAREA || !pvParam) return 0;
     const QRect area = Seam<WorkArea>::get().pixels();
     RECT rc{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
     std::memcpy(pvParam, &rc, sizeof rc);
@@ -525,8 +507,7 @@ void RequerySizeLimitsForSizing(HWND hwnd) {
 
 void RequerySizeLimits(HWND hwnd) {
     auto* form = qobject_cast<Form*>(widgetOf(hwnd));
-    if (!form)
-        return;
+    if (!form) return;
     MINMAXINFO mmi{};
     const QScreen* screen = form->screen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -38,7 +39,8 @@ class X11WindowManagerHints;
 // of a change.
 class TaskbarWatch final : public QObject {
 public:
-    TaskbarWatch(QWidget* window, X11WindowManagerHints& hints) : QObject(window), m_window(window), m_hints(hints) {
+    TaskbarWatch(QWidget* window, X11WindowManagerHints& hints)
+        : QObject(window), m_window(window), m_hints(hints) {
         window->installEventFilter(this);
     }
     bool showInTaskbar = true;
@@ -61,16 +63,13 @@ public:
     }
 
     void setShowInTaskbar(QWidget* window, bool show) override {
-        if (!window || !window->isWindow())
-            return;
-        TaskbarWatch* watch = window->findChild<TaskbarWatch*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!watch)
-            watch = new TaskbarWatch(window, *this);
+        if (!window || !window->isWindow()) return;
+        QPointer<TaskbarWatch>& watch = m_watches[window];
+        if (!watch) watch = new TaskbarWatch(window, *this);
         watch->showInTaskbar = show;
         watch->watchNativeWindow();
         const xcb_window_t id = nativeId(window);
-        if (!id)
-            return; // written when the window is first shown
+        if (!id) return; // written when the window is first shown
         if (window->isVisible())
             sendSkipTaskbar(id, !show);
         else
@@ -79,22 +78,23 @@ public:
 
     void setUrgent(QWidget* window, bool urgent) override {
         const xcb_window_t id = nativeId(window);
-        if (!id)
-            return;
+        if (!id) return;
         std::array<std::uint32_t, WmHintsLength> hints{};
-        auto cookie = xcb_get_property(m_c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, WmHintsLength);
+        auto cookie =
+            xcb_get_property(m_c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, WmHintsLength);
         if (auto reply = Reply::take(xcb_get_property_reply(m_c, cookie, nullptr));
             reply && reply->format == 32 && reply->type == XCB_ATOM_WM_HINTS) {
-            const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-            const int n = std::min<int>(WmHintsLength, xcb_get_property_value_length(reply.get()) / 4);
+            const auto* values =
+                static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+            const int n =
+                std::min<int>(WmHintsLength, xcb_get_property_value_length(reply.get()) / 4);
             std::copy(values, values + n, hints.begin());
         }
         const std::uint32_t flags = urgent ? (hints[0] | UrgencyHint) : (hints[0] & ~UrgencyHint);
-        if (flags == hints[0])
-            return;
+        if (flags == hints[0]) return;
         hints[0] = flags;
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, WmHintsLength,
-                            hints.data());
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                            32, WmHintsLength, hints.data());
         xcb_flush(m_c);
     }
 
@@ -103,8 +103,7 @@ public:
         std::vector<xcb_atom_t> atoms = netWmState(id);
         const auto it = std::find(atoms.begin(), atoms.end(), m_skipTaskbar);
         const bool has = it != atoms.end();
-        if (has == skip)
-            return;
+        if (has == skip) return;
         if (skip)
             atoms.push_back(m_skipTaskbar);
         else
@@ -117,8 +116,7 @@ public:
     // A mapped window asks the window manager, which then updates the property itself.
     void sendSkipTaskbar(xcb_window_t id, bool skip) {
         auto tree = Reply::take(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, id), nullptr));
-        if (!tree)
-            return;
+        if (!tree) return;
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
@@ -138,8 +136,7 @@ public:
     void reconcileSkipTaskbar(xcb_window_t id, bool skip) {
         const std::vector<xcb_atom_t> atoms = netWmState(id);
         const bool has = std::find(atoms.begin(), atoms.end(), m_skipTaskbar) != atoms.end();
-        if (has != skip)
-            sendSkipTaskbar(id, skip);
+        if (has != skip) sendSkipTaskbar(id, skip);
     }
 
     static xcb_window_t nativeId(QWidget* window) {
@@ -159,13 +156,15 @@ private:
         auto cookie = xcb_get_property(m_c, 0, id, m_netWmState, XCB_ATOM_ATOM, 0, 1024);
         if (auto reply = Reply::take(xcb_get_property_reply(m_c, cookie, nullptr));
             reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+            const auto* values =
+                static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
             atoms.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
         }
         return atoms;
     }
 
     xcb_connection_t* m_c;
+    QHash<const QWidget*, QPointer<TaskbarWatch>> m_watches; // an entry goes null with its window
     xcb_atom_t m_netWmState = XCB_ATOM_NONE;
     xcb_atom_t m_skipTaskbar = XCB_ATOM_NONE;
 };
@@ -185,13 +184,10 @@ bool TaskbarWatch::eventFilter(QObject* watched, QEvent* e) {
 
 void TaskbarWatch::watchNativeWindow() {
     QWindow* handle = m_window->windowHandle();
-    if (handle == m_native)
-        return;
-    if (m_native)
-        m_native->removeEventFilter(this);
+    if (handle == m_native) return;
+    if (m_native) m_native->removeEventFilter(this);
     m_native = handle;
-    if (handle)
-        handle->installEventFilter(this);
+    if (handle) handle->installEventFilter(this);
 }
 
 } // namespace
@@ -199,8 +195,7 @@ void TaskbarWatch::watchNativeWindow() {
 std::unique_ptr<WindowManagerHints> makeX11WindowManagerHints() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return nullptr;
+    if (!connection) return nullptr;
     return std::make_unique<X11WindowManagerHints>(connection);
 }
 

@@ -1,5 +1,6 @@
 // A form with a form-fit control for the end-to-end scripts.
-//   formfit_probe [--stored name=value]... [--limits minW,minH,maxW,maxH] [--place left,top,width,height]
+//   formfit_probe [--stored name=value]... [--limits minW,minH,maxW,maxH] [--place
+//   left,top,width,height]
 // --stored goes into the control's stored data; --limits are set in the Load handler as the main
 // window does. Commands, one a line on standard input, act on the running control:
 //   taskbar 0|1   topmost 0|1   drag 0|1   flash 0|1   interval N   maxwidth N   maxfix 0|1
@@ -21,7 +22,8 @@ namespace {
 
 class ProbeForm final : public platform::Form {
 public:
-    ProbeForm(const platform::PropertyBag& stored, QList<int> limits) : m_limits(std::move(limits)) {
+    ProbeForm(const platform::PropertyBag& stored, QList<int> limits)
+        : m_limits(std::move(limits)) {
         SetCaption(QStringLiteral("formfit probe"));
         Move(1095, 1770, 6045, 4740);
         auto* button = new QPushButton(QStringLiteral("button"), client());
@@ -60,7 +62,8 @@ void answer(const QString& line) {
 
 QString state(ProbeForm& form) {
     kvFormFit& k = *form.kffFit;
-    return QStringLiteral("state left=%1 top=%2 width=%3 height=%4 taskbar=%5 topmost=%6 maxfix=%7 flash=%8")
+    return QStringLiteral(
+               "state left=%1 top=%2 width=%3 height=%4 taskbar=%5 topmost=%6 maxfix=%7 flash=%8")
         .arg(form.Left())
         .arg(form.Top())
         .arg(form.Width())
@@ -73,8 +76,7 @@ QString state(ProbeForm& form) {
 
 void run(ProbeForm& form, const QString& line) {
     const QStringList words = line.simplified().split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return;
+    if (words.isEmpty()) return;
     kvFormFit& k = *form.kffFit;
     const QString& cmd = words[0];
     const int arg = words.size() > 1 ? words[1].toInt() : 0;
@@ -140,8 +142,7 @@ int main(int argc, char** argv) {
     }
     ProbeForm form(stored, limits);
     form.Load();
-    if (placeAt.size() == 4)
-        form.Move(placeAt[0], placeAt[1], placeAt[2], placeAt[3]);
+    if (placeAt.size() == 4) form.Move(placeAt[0], placeAt[1], placeAt[2], placeAt[3]);
     form.Show();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
