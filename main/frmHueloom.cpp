@@ -45,8 +45,10 @@ QFrame* borderlessFrame(QWidget* parent) {
 
 QFont codeBoxFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP"),
-                      QStringLiteral("Noto Sans Mono"), QStringLiteral("monospace")});
+    // The codes are ASCII: a Latin monospace face first keeps a second CJK face from being loaded;
+    // a full-width character typed into the box still falls back to the CJK font.
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
     font.setPointSize(9);
     return font;
 }

@@ -1,0 +1,70 @@
+// Start-up of the main window to its first paint, against an empty QMainWindow's in the same run.
+#include "main/frmHueloom.h"
+#include "platform/App.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Counts paint events that reach a window or any of its children.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+struct TempProgramFolder final : platform::ProgramLocation {
+    QTemporaryDir dir;
+    QString folder() const override { return dir.path(); }
+    QString exeName() const override { return QStringLiteral("hueloom"); }
+};
+
+template <class Window> void showUntilPainted(benchmark::State& state) {
+    for (auto _ : state) {
+        FirstPaint probe;
+        qApp->installEventFilter(&probe);
+        auto window = std::make_unique<Window>();
+        window->show();
+        while (!probe.painted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        qApp->removeEventFilter(&probe);
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+class EmptyMainWindow : public QMainWindow {};
+
+void BM_EmptyMainWindowToFirstPaint(benchmark::State& state) { showUntilPainted<EmptyMainWindow>(state); }
+
+void BM_HueloomMainWindowToFirstPaint(benchmark::State& state) {
+    TempProgramFolder folder; // a first run: no settings file, no palette
+    platform::Seam<platform::ProgramLocation>::Scope scope(folder);
+    showUntilPainted<frmHueloom>(state);
+}
+
+BENCHMARK(BM_EmptyMainWindowToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HueloomMainWindowToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
