@@ -31,7 +31,9 @@ QString fTrimNull(const char* text, std::size_t size) {
     return QString::fromUtf8(text, nul ? static_cast<const char*>(nul) - text : qsizetype(size));
 }
 
-QString fByteToString(const char* bytes, std::size_t size) { return fTrimNull(bytes, size); }
+QString fByteToString(const char* bytes, std::size_t size) {
+    return fTrimNull(bytes, size);
+}
 
 // A text property for the system: a property never set is no string at all.
 class SystemText {
@@ -45,7 +47,8 @@ private:
 };
 
 bool fitsInt16(std::int32_t v) {
-    return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
+    return v >= std::numeric_limits<std::int16_t>::min() &&
+           v <= std::numeric_limits<std::int16_t>::max();
 }
 
 // The logical font block: one byte more than the system reads in the face name.
@@ -56,9 +59,13 @@ struct FontBlock {
 
 } // namespace
 
-void clsCommonDialog::ShowOpen() { sShowFileDialog(1); }
+void clsCommonDialog::ShowOpen() {
+    sShowFileDialog(1);
+}
 
-void clsCommonDialog::ShowSave() { sShowFileDialog(2); }
+void clsCommonDialog::ShowSave() {
+    sShowFileDialog(2);
+}
 
 void clsCommonDialog::sShowFileDialog(int vintMode) {
     try {
@@ -67,8 +74,7 @@ void clsCommonDialog::sShowFileDialog(int vintMode) {
         const std::int32_t size = m_maxFileSize > 0 ? m_maxFileSize : 255;
 
         QString buffer = m_fileName;
-        if (buffer.size() < size - 1)
-            buffer += QString(size - 1 - buffer.size(), u' ');
+        if (buffer.size() < size - 1) buffer += QString(size - 1 - buffer.size(), u' ');
         QByteArray file = buffer.toUtf8();
         file.append('\0');
         std::array<char, kTitleBufferSize> title{};
@@ -139,8 +145,7 @@ void clsCommonDialog::ShowColor() {
     } catch (...) {
         return;
     }
-    if (cancelled && m_cancelError)
-        throw VbError(kCancelPressed, QStringLiteral("Cancel Pressed"));
+    if (cancelled && m_cancelError) throw VbError(kCancelPressed, QStringLiteral("Cancel Pressed"));
 }
 
 void clsCommonDialog::ShowFont() {
@@ -150,17 +155,14 @@ void clsCommonDialog::ShowFont() {
         m_action = 4;
         auto block = std::make_unique<FontBlock>();
         std::memset(block.get(), 0, sizeof(FontBlock));
-        if (m_fontBold)
-            block->font.lfWeight = 700;
-        if (m_fontItalic)
-            block->font.lfItalic = 1;
-        if (m_fontUnderline)
-            block->font.lfUnderline = 1;
-        if (m_fontStrikethru)
-            block->font.lfStrikeOut = 1;
+        if (m_fontBold) block->font.lfWeight = 700;
+        if (m_fontItalic) block->font.lfItalic = 1;
+        if (m_fontUnderline) block->font.lfUnderline = 1;
+        if (m_fontStrikethru) block->font.lfStrikeOut = 1;
 
         const std::int64_t tenths = std::int64_t(m_fontSize) * 10;
-        if (tenths < std::numeric_limits<std::int32_t>::min() || tenths > std::numeric_limits<std::int32_t>::max())
+        if (tenths < std::numeric_limits<std::int32_t>::min() ||
+            tenths > std::numeric_limits<std::int32_t>::max())
             return;
 
         CHOOSEFONTA record{};
@@ -193,8 +195,8 @@ void clsCommonDialog::ShowPrinter() {
         m_apiReturn = 0;
         m_extendedError = 0;
         m_action = 5;
-        if (!fitsInt16(m_fromPage) || !fitsInt16(m_toPage) || !fitsInt16(m_min) || !fitsInt16(m_max) ||
-            !fitsInt16(m_copies))
+        if (!fitsInt16(m_fromPage) || !fitsInt16(m_toPage) || !fitsInt16(m_min) ||
+            !fitsInt16(m_max) || !fitsInt16(m_copies))
             return;
 
         PRINTDLGA record{};
@@ -224,6 +226,5 @@ void clsCommonDialog::ShowPrinter() {
     } catch (...) {
         return;
     }
-    if (cancelled && m_cancelError)
-        throw VbError(kPrinterCancel, QString());
+    if (cancelled && m_cancelError) throw VbError(kPrinterCancel, QString());
 }

@@ -22,10 +22,10 @@ void sSetupFileDialog(clsCommonDialog& dialog, const frmHueloom& form) {
 // The unsaved-changes question; true when the command may go on. Yes saves into the current file
 // first, and a save that failed stops the command as Cancel does.
 bool fPassUnsavedPrompt(frmHueloom& form) {
-    if (!form.mblnChanged)
-        return true;
-    form.mintAnswer = platform::MsgBox(QStringLiteral("カラーが変更されています。保存しますか？"),
-                                       platform::vbYesNoCancel | platform::vbQuestion, platform::App::Title());
+    if (!form.mblnChanged) return true;
+    form.mintAnswer =
+        platform::MsgBox(QStringLiteral("カラーが変更されています。保存しますか？"),
+                         platform::vbYesNoCancel | platform::vbQuestion, platform::App::Title());
     if (form.mintAnswer == platform::vbYes) {
         form.sWriteColorFile();
         return form.mintAnswer != 0;
@@ -34,7 +34,8 @@ bool fPassUnsavedPrompt(frmHueloom& form) {
 }
 
 bool fIsPaletteFile(const QString& path) {
-    return platform::OrdinaryFileExists(path) && path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
+    return platform::OrdinaryFileExists(path) &&
+           path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -47,23 +48,20 @@ void frmHueloom::sOpenColorFile() {
         dialog.ShowOpen();
         path = dialog.FileName();
     }
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     if (!fIsPaletteFile(path)) {
-        platform::MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"), platform::vbExclamation,
-                         platform::App::Title());
+        platform::MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"),
+                         platform::vbExclamation, platform::App::Title());
         return;
     }
-    if (!fPassUnsavedPrompt(*this))
-        return;
+    if (!fPassUnsavedPrompt(*this)) return;
 
     platform::Screen::SetMousePointer(11);
     const bool gridActive = ActiveControl() == flxColor;
     mstrFileName = path;
     sReadColorFile(path);
     sSetCaption();
-    if (gridActive)
-        flxColor->setFocus();
+    if (gridActive) flxColor->setFocus();
     mblnChanged = false;
     platform::Screen::SetMousePointer(0);
 }
@@ -76,10 +74,8 @@ void frmHueloom::sSaveColorFileAs() {
         dialog.ShowSave();
         path = dialog.FileName();
     }
-    if (path.isEmpty())
-        return;
-    if (!path.contains(u'.'))
-        path += QStringLiteral(".hlm");
+    if (path.isEmpty()) return;
+    if (!path.contains(u'.')) path += QStringLiteral(".hlm");
 
     platform::Screen::SetMousePointer(11);
     const QString previous = mstrFileName;
@@ -94,14 +90,11 @@ void frmHueloom::sSaveColorFileAs() {
 }
 
 void frmHueloom::sExitProgram() {
-    if (fPassUnsavedPrompt(*this))
-        Unload(platform::vbFormCode);
+    if (fPassUnsavedPrompt(*this)) Unload(platform::vbFormCode);
 }
 
 void frmHueloom::Form_QueryUnload(int& cancel, int unloadMode) {
     // Only the user's own close asks; the session ending or a close from code goes on at once.
-    if (unloadMode != platform::vbFormControlMenu)
-        return;
-    if (!fPassUnsavedPrompt(*this))
-        cancel = 1;
+    if (unloadMode != platform::vbFormControlMenu) return;
+    if (!fPassUnsavedPrompt(*this)) cancel = 1;
 }

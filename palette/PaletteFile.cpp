@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -16,7 +17,16 @@ const QString kSection = QStringLiteral("SelectColor");
 constexpr std::int32_t kWhite = 16777215;
 constexpr int kGridRows = 10;
 
-QString cellKey(int n) { return QStringLiteral("SC_%1").arg(n, 3, 10, QLatin1Char('0')); }
+// "SC_" and the cell number in at least three digits: SC_001 to SC_500.
+const QString& cellKey(int n) {
+    static const std::array<QString, 501> keys = [] {
+        std::array<QString, 501> k;
+        for (int i = 1; i <= 500; ++i)
+            k[size_t(i)] = QStringLiteral("SC_%1").arg(i, 3, 10, QLatin1Char('0'));
+        return k;
+    }();
+    return keys[size_t(n)];
+}
 
 // What the grid can show: a value beyond the colour range (a sign, or bits above blue) is brought
 // to its nearest end, so that the cell shows, and a later save writes, the colour it displays.
@@ -61,11 +71,9 @@ void frmHueloom::sWriteColorFile() {
     const bool existed = target.exists() || target.isSymLink();
     const bool anew = !platform::OrdinaryFileExists(mstrFileName) ||
                       !mstrFileName.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
-    if (anew && !existed)
-        sCreateFiles();
+    if (anew && !existed) sCreateFiles();
     platform::ProfileFile file(mstrFileName);
-    if (anew)
-        file.Clear();
+    if (anew) file.Clear();
 
     const bool hadFocus = ActiveControl() == flxColor;
     flxColor->setVisible(false);
@@ -76,30 +84,28 @@ void frmHueloom::sWriteColorFile() {
         flxColor->SetRow((n - 1) % kGridRows);
         flxColor->SetCol((n - 1) / kGridRows);
         std::int32_t v = flxColor->CellBackColor();
-        if (v == 1)
-            v = 0;
+        if (v == 1) v = 0;
         file.Write(kSection, cellKey(n), QString::number(v));
     }
     const bool written = file.commit();
     mintAnswer = written ? 1 : 0;
     // An empty file made for the palette that never came is no palette.
-    if (!written && !existed && QFileInfo(mstrFileName).isFile() && QFileInfo(mstrFileName).size() == 0)
+    if (!written && !existed && QFileInfo(mstrFileName).isFile() &&
+        QFileInfo(mstrFileName).size() == 0)
         QFile::remove(mstrFileName);
 
     flxColor->SetCol(col);
     flxColor->SetRow(row);
     flxColor->setVisible(true);
-    if (hadFocus)
-        flxColor->setFocus();
-    if (written)
-        mblnChanged = false;
+    if (hadFocus) flxColor->setFocus();
+    if (written) mblnChanged = false;
     mblnBusy = false;
     platform::Screen::SetMousePointer(0);
 
     if (!written) {
         const QString path = QDir::toNativeSeparators(QFileInfo(mstrFileName).absoluteFilePath());
-        platform::MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" に保存できませんでした。\n") +
-                             file.errorString(),
+        platform::MsgBox(QStringLiteral("ファイル ") + path +
+                             QStringLiteral(" に保存できませんでした。\n") + file.errorString(),
                          platform::vbExclamation, platform::App::Title());
     }
 }

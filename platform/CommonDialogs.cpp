@@ -23,8 +23,7 @@ namespace {
 
 // Copies text into a buffer of size bytes, NUL-terminated, cutting only between UTF-8 sequences.
 void copyCut(char* buffer, std::uint32_t size, const QByteArray& text) {
-    if (!buffer || size == 0)
-        return;
+    if (!buffer || size == 0) return;
     qsizetype n = std::min<qsizetype>(text.size(), qsizetype(size) - 1);
     while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
         --n;
@@ -38,27 +37,23 @@ namespace dialogrecords {
 
 QStringList nameFilters(const char* filterList) {
     QStringList filters;
-    if (!filterList)
-        return filters;
+    if (!filterList) return filters;
     // Pairs of NUL-terminated texts; an empty text ends the list.
     const char* p = filterList;
     while (*p) {
         const QString description = QString::fromUtf8(p);
         p += std::strlen(p) + 1;
         QString patterns = QString::fromUtf8(p);
-        if (*p)
-            p += std::strlen(p) + 1;
+        if (*p) p += std::strlen(p) + 1;
         patterns.replace(u';', u' ');
         filters.append(description + QStringLiteral(" (") + patterns.simplified() + u')');
-        if (patterns.isEmpty())
-            break;
+        if (patterns.isEmpty()) break;
     }
     return filters;
 }
 
 QString initialFile(const OPENFILENAMEA& record) {
-    if (!record.lpstrFile || record.nMaxFile == 0)
-        return {};
+    if (!record.lpstrFile || record.nMaxFile == 0) return {};
     const char* end = static_cast<const char*>(std::memchr(record.lpstrFile, 0, record.nMaxFile));
     const qsizetype length = end ? end - record.lpstrFile : qsizetype(record.nMaxFile);
     QString name = QString::fromUtf8(record.lpstrFile, length);
@@ -71,7 +66,8 @@ std::uint32_t storeChosenFile(OPENFILENAMEA& record, const QString& path) {
     const QByteArray bytes = QDir::toNativeSeparators(path).toUtf8();
     if (!record.lpstrFile || bytes.size() + 1 > qsizetype(record.nMaxFile)) {
         if (record.lpstrFile && record.nMaxFile >= 2) {
-            const std::uint16_t needed = std::uint16_t(std::min<qsizetype>(bytes.size() + 1, 0xFFFF));
+            const std::uint16_t needed =
+                std::uint16_t(std::min<qsizetype>(bytes.size() + 1, 0xFFFF));
             std::memcpy(record.lpstrFile, &needed, 2);
         }
         return FNERR_BUFFERTOOSMALL;
@@ -94,7 +90,9 @@ namespace {
 QColor fromColorValue(std::int32_t value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
-std::int32_t toColorValue(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+std::int32_t toColorValue(const QColor& c) {
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
 
 double screenDpi() {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -103,8 +101,12 @@ double screenDpi() {
 
 class QtCommonDialogs final : public CommonDialogs {
 public:
-    std::int32_t getOpenFileName(OPENFILENAMEA& record) override { return fileDialog(record, false); }
-    std::int32_t getSaveFileName(OPENFILENAMEA& record) override { return fileDialog(record, true); }
+    std::int32_t getOpenFileName(OPENFILENAMEA& record) override {
+        return fileDialog(record, false);
+    }
+    std::int32_t getSaveFileName(OPENFILENAMEA& record) override {
+        return fileDialog(record, true);
+    }
 
     std::int32_t chooseColor(CHOOSECOLORA& record) override {
         m_error = 0;
@@ -112,9 +114,9 @@ public:
         if (record.lpCustColors)
             for (int i = 0; i < 16; ++i)
                 QColorDialog::setCustomColor(i, fromColorValue(record.lpCustColors[i]));
-        dialog.setCurrentColor(record.Flags & CC_RGBINIT ? fromColorValue(record.rgbResult) : QColor(Qt::black));
-        if (dialog.exec() != QDialog::Accepted)
-            return 0;
+        dialog.setCurrentColor(record.Flags & CC_RGBINIT ? fromColorValue(record.rgbResult)
+                                                         : QColor(Qt::black));
+        if (dialog.exec() != QDialog::Accepted) return 0;
         record.rgbResult = toColorValue(dialog.selectedColor());
         if (record.lpCustColors)
             for (int i = 0; i < 16; ++i)
@@ -131,11 +133,10 @@ public:
         LOGFONTA& lf = *record.lpLogFont;
         QFont initial;
         if (record.Flags & CF_INITTOLOGFONTSTRUCT) {
-            const QString face = QString::fromUtf8(lf.lfFaceName, qsizetype(strnlen(lf.lfFaceName, LF_FACESIZE)));
-            if (!face.isEmpty())
-                initial.setFamily(face);
-            if (lf.lfHeight != 0)
-                initial.setPointSizeF(std::abs(lf.lfHeight) * 72.0 / screenDpi());
+            const QString face =
+                QString::fromUtf8(lf.lfFaceName, qsizetype(strnlen(lf.lfFaceName, LF_FACESIZE)));
+            if (!face.isEmpty()) initial.setFamily(face);
+            if (lf.lfHeight != 0) initial.setPointSizeF(std::abs(lf.lfHeight) * 72.0 / screenDpi());
             if (lf.lfWeight > 0)
                 initial.setWeight(QFont::Weight(std::clamp(int(lf.lfWeight), 1, 1000)));
             initial.setItalic(lf.lfItalic != 0);
@@ -147,10 +148,10 @@ public:
             initial.setPointSizeF(record.iPointSize / 10.0);
 
         QFontDialog dialog(initial, widgetOf(record.hwndOwner));
-        if (dialog.exec() != QDialog::Accepted)
-            return 0;
+        if (dialog.exec() != QDialog::Accepted) return 0;
         const QFont font = dialog.selectedFont();
-        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / screenDpi();
+        const double points =
+            font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / screenDpi();
         lf.lfHeight = -std::int32_t(std::lround(points * screenDpi() / 72.0));
         lf.lfWidth = 0;
         lf.lfWeight = font.weight();
@@ -160,30 +161,27 @@ public:
         std::memset(lf.lfFaceName, 0, LF_FACESIZE);
         copyCut(lf.lfFaceName, LF_FACESIZE, font.family().toUtf8());
         record.iPointSize = std::int32_t(std::lround(points * 10.0));
-        record.nFontType = std::uint16_t((font.weight() >= QFont::Bold ? 0x100 : 0x400) | (font.italic() ? 0x200 : 0) |
-                                         0x2000);
+        record.nFontType = std::uint16_t((font.weight() >= QFont::Bold ? 0x100 : 0x400) |
+                                         (font.italic() ? 0x200 : 0) | 0x2000);
         return 1;
     }
 
     std::int32_t printDlg(PRINTDLGA& record) override {
         m_error = 0;
         QPrinter printer;
-        if (record.Flags & PD_RETURNDEFAULT)
-            return 1;
+        if (record.Flags & PD_RETURNDEFAULT) return 1;
         QWidget* owner = widgetOf(record.hwndOwner);
         if (record.Flags & PD_PRINTSETUP) {
             QPageSetupDialog setup(&printer, owner);
             return setup.exec() == QDialog::Accepted ? 1 : 0;
         }
         QPrintDialog dialog(&printer, owner);
-        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize |
-                                                           QAbstractPrintDialog::PrintCollateCopies;
+        QAbstractPrintDialog::PrintDialogOptions options =
+            QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
         if (!(record.Flags & (PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE)))
             options |= QAbstractPrintDialog::PrintToFile;
-        if (!(record.Flags & PD_NOPAGENUMS))
-            options |= QAbstractPrintDialog::PrintPageRange;
-        if (!(record.Flags & PD_NOSELECTION))
-            options |= QAbstractPrintDialog::PrintSelection;
+        if (!(record.Flags & PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
+        if (!(record.Flags & PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
         dialog.setOptions(options);
         if (record.nMinPage <= record.nMaxPage && record.nMaxPage > 0)
             dialog.setMinMax(std::max<int>(1, record.nMinPage), record.nMaxPage);
@@ -194,8 +192,7 @@ public:
         else if (record.Flags & PD_SELECTION)
             dialog.setPrintRange(QAbstractPrintDialog::Selection);
         printer.setCopyCount(std::max<int>(1, record.nCopies));
-        if (dialog.exec() != QDialog::Accepted)
-            return 0;
+        if (dialog.exec() != QDialog::Accepted) return 0;
 
         record.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
         if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
@@ -224,18 +221,19 @@ private:
                                                                        : QFileDialog::AnyFile);
         // The callers check for the file themselves and ask before replacing it.
         QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
-        if (!(record.Flags & OFN_OVERWRITEPROMPT))
-            options |= QFileDialog::DontConfirmOverwrite;
+        if (!(record.Flags & OFN_OVERWRITEPROMPT)) options |= QFileDialog::DontConfirmOverwrite;
         dialog.setOptions(options);
-        dialog.setWindowTitle(record.lpstrTitle && *record.lpstrTitle
-                                  ? QString::fromUtf8(record.lpstrTitle)
-                                  : (save ? QStringLiteral("名前を付けて保存") : QStringLiteral("ファイルを開く")));
+        dialog.setWindowTitle(
+            record.lpstrTitle && *record.lpstrTitle
+                ? QString::fromUtf8(record.lpstrTitle)
+                : (save ? QStringLiteral("名前を付けて保存") : QStringLiteral("ファイルを開く")));
 
         const QStringList filters = dialogrecords::nameFilters(record.lpstrFilter);
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
             const std::uint32_t index = record.nFilterIndex;
-            dialog.selectNameFilter(filters.value(index >= 1 && index <= std::uint32_t(filters.size()) ? index - 1 : 0));
+            dialog.selectNameFilter(filters.value(
+                index >= 1 && index <= std::uint32_t(filters.size()) ? index - 1 : 0));
         }
         if (record.lpstrDefExt && *record.lpstrDefExt)
             dialog.setDefaultSuffix(QString::fromUtf8(record.lpstrDefExt));
@@ -246,11 +244,9 @@ private:
             dialog.setDirectory(QString::fromUtf8(record.lpstrInitialDir));
         else if (!initial.isEmpty() && initialInfo.path() != QStringLiteral("."))
             dialog.setDirectory(initialInfo.absolutePath());
-        if (!initial.isEmpty())
-            dialog.selectFile(initialInfo.fileName());
+        if (!initial.isEmpty()) dialog.selectFile(initialInfo.fileName());
 
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return 0;
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
         m_error = dialogrecords::storeChosenFile(record, dialog.selectedFiles().constFirst());
         return m_error == 0 ? 1 : 0;
     }
@@ -265,11 +261,23 @@ template <> CommonDialogs& Seam<CommonDialogs>::defaultInstance() {
     return real;
 }
 
-std::int32_t GetOpenFileNameA(OPENFILENAMEA& record) { return Seam<CommonDialogs>::get().getOpenFileName(record); }
-std::int32_t GetSaveFileNameA(OPENFILENAMEA& record) { return Seam<CommonDialogs>::get().getSaveFileName(record); }
-std::int32_t ChooseColorA(CHOOSECOLORA& record) { return Seam<CommonDialogs>::get().chooseColor(record); }
-std::int32_t ChooseFontA(CHOOSEFONTA& record) { return Seam<CommonDialogs>::get().chooseFont(record); }
-std::int32_t PrintDlgA(PRINTDLGA& record) { return Seam<CommonDialogs>::get().printDlg(record); }
-std::uint32_t CommDlgExtendedError() { return Seam<CommonDialogs>::get().extendedError(); }
+std::int32_t GetOpenFileNameA(OPENFILENAMEA& record) {
+    return Seam<CommonDialogs>::get().getOpenFileName(record);
+}
+std::int32_t GetSaveFileNameA(OPENFILENAMEA& record) {
+    return Seam<CommonDialogs>::get().getSaveFileName(record);
+}
+std::int32_t ChooseColorA(CHOOSECOLORA& record) {
+    return Seam<CommonDialogs>::get().chooseColor(record);
+}
+std::int32_t ChooseFontA(CHOOSEFONTA& record) {
+    return Seam<CommonDialogs>::get().chooseFont(record);
+}
+std::int32_t PrintDlgA(PRINTDLGA& record) {
+    return Seam<CommonDialogs>::get().printDlg(record);
+}
+std::uint32_t CommDlgExtendedError() {
+    return Seam<CommonDialogs>::get().extendedError();
+}
 
 } // namespace platform

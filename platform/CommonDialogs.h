@@ -11,43 +11,50 @@
 namespace platform {
 
 // Colour dialog flags.
-inline constexpr std::uint32_t CC_RGBINIT = 0x1, CC_FULLOPEN = 0x2, CC_PREVENTFULLOPEN = 0x4, CC_SHOWHELP = 0x8,
-                               CC_ENABLEHOOK = 0x10, CC_ENABLETEMPLATE = 0x20, CC_ENABLETEMPLATEHANDLE = 0x40,
-                               CC_SOLIDCOLOR = 0x80, CC_ANYCOLOR = 0x100;
+inline constexpr std::uint32_t CC_RGBINIT = 0x1, CC_FULLOPEN = 0x2, CC_PREVENTFULLOPEN = 0x4,
+                               CC_SHOWHELP = 0x8, CC_ENABLEHOOK = 0x10, CC_ENABLETEMPLATE = 0x20,
+                               CC_ENABLETEMPLATEHANDLE = 0x40, CC_SOLIDCOLOR = 0x80,
+                               CC_ANYCOLOR = 0x100;
 
 // File dialog flags. The dialogs here never check that a file exists nor ask before overwriting:
 // the callers do both themselves.
-inline constexpr std::uint32_t OFN_READONLY = 0x1, OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADONLY = 0x4,
-                               OFN_NOCHANGEDIR = 0x8, OFN_SHOWHELP = 0x10, OFN_ENABLEHOOK = 0x20,
-                               OFN_ENABLETEMPLATE = 0x40, OFN_ENABLETEMPLATEHANDLE = 0x80, OFN_NOVALIDATE = 0x100,
+inline constexpr std::uint32_t OFN_READONLY = 0x1, OFN_OVERWRITEPROMPT = 0x2,
+                               OFN_HIDEREADONLY = 0x4, OFN_NOCHANGEDIR = 0x8, OFN_SHOWHELP = 0x10,
+                               OFN_ENABLEHOOK = 0x20, OFN_ENABLETEMPLATE = 0x40,
+                               OFN_ENABLETEMPLATEHANDLE = 0x80, OFN_NOVALIDATE = 0x100,
                                OFN_ALLOWMULTISELECT = 0x200, OFN_EXTENSIONDIFFERENT = 0x400,
-                               OFN_PATHMUSTEXIST = 0x800, OFN_FILEMUSTEXIST = 0x1000, OFN_CREATEPROMPT = 0x2000,
-                               OFN_SHAREAWARE = 0x4000, OFN_NOREADONLYRETURN = 0x8000,
-                               OFN_NOTESTFILECREATE = 0x10000, OFN_NONETWORKBUTTON = 0x20000,
-                               OFN_NOLONGNAMES = 0x40000, OFN_EXPLORER = 0x80000, OFN_NODEREFERENCELINKS = 0x100000,
+                               OFN_PATHMUSTEXIST = 0x800, OFN_FILEMUSTEXIST = 0x1000,
+                               OFN_CREATEPROMPT = 0x2000, OFN_SHAREAWARE = 0x4000,
+                               OFN_NOREADONLYRETURN = 0x8000, OFN_NOTESTFILECREATE = 0x10000,
+                               OFN_NONETWORKBUTTON = 0x20000, OFN_NOLONGNAMES = 0x40000,
+                               OFN_EXPLORER = 0x80000, OFN_NODEREFERENCELINKS = 0x100000,
                                OFN_LONGNAMES = 0x200000;
 
 // Font dialog flags.
-inline constexpr std::uint32_t CF_SCREENFONTS = 0x1, CF_PRINTERFONTS = 0x2, CF_BOTH = 0x3, CF_SHOWHELP = 0x4,
-                               CF_ENABLEHOOK = 0x8, CF_ENABLETEMPLATE = 0x10, CF_ENABLETEMPLATEHANDLE = 0x20,
-                               CF_INITTOLOGFONTSTRUCT = 0x40, CF_USESTYLE = 0x80, CF_EFFECTS = 0x100,
-                               CF_APPLY = 0x200, CF_ANSIONLY = 0x400, CF_NOVECTORFONTS = 0x800,
-                               CF_NOSIMULATIONS = 0x1000, CF_LIMITSIZE = 0x2000, CF_FIXEDPITCHONLY = 0x4000,
-                               CF_WYSIWYG = 0x8000, CF_FORCEFONTEXIST = 0x10000, CF_SCALABLEONLY = 0x20000,
-                               CF_TTONLY = 0x40000, CF_NOFACESEL = 0x80000, CF_NOSTYLESEL = 0x100000,
-                               CF_NOSIZESEL = 0x200000;
+inline constexpr std::uint32_t CF_SCREENFONTS = 0x1, CF_PRINTERFONTS = 0x2, CF_BOTH = 0x3,
+                               CF_SHOWHELP = 0x4, CF_ENABLEHOOK = 0x8, CF_ENABLETEMPLATE = 0x10,
+                               CF_ENABLETEMPLATEHANDLE = 0x20, CF_INITTOLOGFONTSTRUCT = 0x40,
+                               CF_USESTYLE = 0x80, CF_EFFECTS = 0x100, CF_APPLY = 0x200,
+                               CF_ANSIONLY = 0x400, CF_NOVECTORFONTS = 0x800,
+                               CF_NOSIMULATIONS = 0x1000, CF_LIMITSIZE = 0x2000,
+                               CF_FIXEDPITCHONLY = 0x4000, CF_WYSIWYG = 0x8000,
+                               CF_FORCEFONTEXIST = 0x10000, CF_SCALABLEONLY = 0x20000,
+                               CF_TTONLY = 0x40000, CF_NOFACESEL = 0x80000,
+                               CF_NOSTYLESEL = 0x100000, CF_NOSIZESEL = 0x200000;
 
 // Print dialog flags.
-inline constexpr std::uint32_t PD_ALLPAGES = 0x0, PD_SELECTION = 0x1, PD_PAGENUMS = 0x2, PD_NOSELECTION = 0x4,
-                               PD_NOPAGENUMS = 0x8, PD_COLLATE = 0x10, PD_PRINTTOFILE = 0x20,
-                               PD_PRINTSETUP = 0x40, PD_NOWARNING = 0x80, PD_RETURNDC = 0x100,
-                               PD_RETURNIC = 0x200, PD_RETURNDEFAULT = 0x400, PD_SHOWHELP = 0x800,
-                               PD_USEDEVMODECOPIES = 0x40000, PD_USEDEVMODECOPIESANDCOLLATE = 0x40000,
+inline constexpr std::uint32_t PD_ALLPAGES = 0x0, PD_SELECTION = 0x1, PD_PAGENUMS = 0x2,
+                               PD_NOSELECTION = 0x4, PD_NOPAGENUMS = 0x8, PD_COLLATE = 0x10,
+                               PD_PRINTTOFILE = 0x20, PD_PRINTSETUP = 0x40, PD_NOWARNING = 0x80,
+                               PD_RETURNDC = 0x100, PD_RETURNIC = 0x200, PD_RETURNDEFAULT = 0x400,
+                               PD_SHOWHELP = 0x800, PD_USEDEVMODECOPIES = 0x40000,
+                               PD_USEDEVMODECOPIESANDCOLLATE = 0x40000,
                                PD_DISABLEPRINTTOFILE = 0x80000, PD_HIDEPRINTTOFILE = 0x100000;
 
 // Extended errors (CommDlgExtendedError).
-inline constexpr std::uint32_t CDERR_DIALOGFAILURE = 0xFFFF, CDERR_STRUCTSIZE = 0x1, CDERR_INITIALIZATION = 0x2,
-                               CDERR_NOTEMPLATE = 0x3, CDERR_MEMALLOCFAILURE = 0x9, PDERR_NODEFAULTPRN = 0x1008,
+inline constexpr std::uint32_t CDERR_DIALOGFAILURE = 0xFFFF, CDERR_STRUCTSIZE = 0x1,
+                               CDERR_INITIALIZATION = 0x2, CDERR_NOTEMPLATE = 0x3,
+                               CDERR_MEMALLOCFAILURE = 0x9, PDERR_NODEFAULTPRN = 0x1008,
                                CFERR_NOFONTS = 0x2001, CFERR_MAXLESSTHANMIN = 0x2002,
                                FNERR_SUBCLASSFAILURE = 0x3001, FNERR_INVALIDFILENAME = 0x3002,
                                FNERR_BUFFERTOOSMALL = 0x3003;
@@ -58,16 +65,16 @@ struct OPENFILENAMEA {
     std::uint32_t lStructSize;
     HWND hwndOwner;
     std::int32_t hInstance;
-    const char* lpstrFilter;      // description NUL pattern NUL ... NUL; null: no filter
+    const char* lpstrFilter; // description NUL pattern NUL ... NUL; null: no filter
     char* lpstrCustomFilter;
     std::uint32_t nMaxCustFilter;
-    std::uint32_t nFilterIndex;   // 1-based; 0 or out of range: the first
-    char* lpstrFile;              // in: initial name; out: chosen path, NUL-terminated
-    std::uint32_t nMaxFile;       // bytes of lpstrFile, NUL included
-    char* lpstrFileTitle;         // out: chosen file's name without its folder (may be null)
+    std::uint32_t nFilterIndex; // 1-based; 0 or out of range: the first
+    char* lpstrFile;            // in: initial name; out: chosen path, NUL-terminated
+    std::uint32_t nMaxFile;     // bytes of lpstrFile, NUL included
+    char* lpstrFileTitle;       // out: chosen file's name without its folder (may be null)
     std::uint32_t nMaxFileTitle;
-    const char* lpstrInitialDir;  // null: the system's choice
-    const char* lpstrTitle;       // null: the dialog's default caption
+    const char* lpstrInitialDir; // null: the system's choice
+    const char* lpstrTitle;      // null: the dialog's default caption
     std::uint32_t Flags;
     std::uint16_t nFileOffset;    // out: byte offset of the name in lpstrFile
     std::uint16_t nFileExtension; // out: byte offset of the extension, 0 when there is none
@@ -81,8 +88,8 @@ struct CHOOSECOLORA {
     std::uint32_t lStructSize;
     HWND hwndOwner;
     std::int32_t hInstance;
-    std::int32_t rgbResult;       // red + 256*green + 65536*blue
-    std::int32_t* lpCustColors;   // 16 colours, in and out
+    std::int32_t rgbResult;     // red + 256*green + 65536*blue
+    std::int32_t* lpCustColors; // 16 colours, in and out
     std::uint32_t Flags;
     std::intptr_t lCustData;
     std::intptr_t lpfnHook;
@@ -110,8 +117,8 @@ struct CHOOSEFONTA {
     std::uint32_t lStructSize;
     HWND hwndOwner;
     std::int32_t hDC;
-    LOGFONTA* lpLogFont;          // in (with CF_INITTOLOGFONTSTRUCT) and out
-    std::int32_t iPointSize;      // out: tenths of a point
+    LOGFONTA* lpLogFont;     // in (with CF_INITTOLOGFONTSTRUCT) and out
+    std::int32_t iPointSize; // out: tenths of a point
     std::uint32_t Flags;
     std::int32_t rgbColors;
     std::intptr_t lCustData;

@@ -6,25 +6,26 @@
 
 // Profile files ("[Section]" lines followed by key=value lines) with the private-profile functions'
 // semantics: section and key names match without regard to case, everything else in the file is
-// kept, the file and the section are created on demand, and an integer is read as the leading run of
-// digits. Texts are UTF-8 on disk. A write replaces the file atomically.
+// kept, the file and the section are created on demand, and an integer is read as the leading run
+// of digits. Texts are UTF-8 on disk. A write replaces the file atomically.
 namespace platform {
 
 // The key's value as a signed integer (optional "-", then the run of digits at its start; 0 when it
 // starts with none), or vDefault when the file, the section or the key is missing.
-std::int32_t GetPrivateProfileIntA(const QString& section, const QString& key, std::int32_t vDefault,
-                                   const QString& file);
+std::int32_t GetPrivateProfileIntA(const QString& section, const QString& key,
+                                   std::int32_t vDefault, const QString& file);
 
 // Copies the key's value (or vDefault) into buffer, at most size - 1 bytes and a terminating NUL;
 // returns the number of bytes copied, the NUL not counted.
-std::int32_t GetPrivateProfileStringA(const QString& section, const QString& key, const QString& vDefault,
-                                      char* buffer, std::int32_t size, const QString& file);
+std::int32_t GetPrivateProfileStringA(const QString& section, const QString& key,
+                                      const QString& vDefault, char* buffer, std::int32_t size,
+                                      const QString& file);
 
-// Replaces the key's value inside the section, or adds the key at the end of the section, adding the
-// section at the end of the file and creating the file when they are missing. 1 on success, 0 on
-// failure (the file on disk is then unchanged).
-std::int32_t WritePrivateProfileStringA(const QString& section, const QString& key, const QString& value,
-                                        const QString& file);
+// Replaces the key's value inside the section, or adds the key at the end of the section, adding
+// the section at the end of the file and creating the file when they are missing. 1 on success, 0
+// on failure (the file on disk is then unchanged).
+std::int32_t WritePrivateProfileStringA(const QString& section, const QString& key,
+                                        const QString& value, const QString& file);
 
 // One profile file held in memory for many reads and writes, written back once by commit(): the
 // same result as the same sequence of single calls.

@@ -72,17 +72,16 @@ private:
         QByteArray filter;
         for (const char* p = r.lpstrFilter; *p; p += std::strlen(p) + 1)
             filter += QByteArray(p) + '|';
-        calls.push_back({save, QString::fromUtf8(r.lpstrFile).trimmed(), filter, r.Flags, r.nFilterIndex,
-                         r.hwndOwner, r.lpstrTitle == nullptr, r.lpstrInitialDir == nullptr,
-                         r.lpstrDefExt == nullptr});
+        calls.push_back({save, QString::fromUtf8(r.lpstrFile).trimmed(), filter, r.Flags,
+                         r.nFilterIndex, r.hwndOwner, r.lpstrTitle == nullptr,
+                         r.lpstrInitialDir == nullptr, r.lpstrDefExt == nullptr});
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected file dialog";
             return 0;
         }
         const std::optional<QString> path = answers.front();
         answers.pop_front();
-        if (!path)
-            return 0;
+        if (!path) return 0;
         return platform::dialogrecords::storeChosenFile(r, *path) == 0 ? 1 : 0;
     }
 

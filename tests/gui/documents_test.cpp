@@ -46,8 +46,7 @@ protected:
     }
     static QByteArray key(const QString& path, const QByteArray& name) {
         for (const QByteArray& line : get(path).split('\n'))
-            if (line.startsWith(name + '='))
-                return line.mid(name.size() + 1);
+            if (line.startsWith(name + '=')) return line.mid(name.size() + 1);
         return "<missing>";
     }
     std::int32_t topLeft() {
@@ -144,8 +143,9 @@ TEST_F(Documents, OpenWithChangesPending) {
 
 TEST_F(Documents, OpenOfNoPaletteFileShowsTheMissingFileMessage) {
     QDir(folder.folder()).mkdir(QStringLiteral("dir.hlm"));
-    const QString cases[] = {folder.file(QStringLiteral("typed.hlm")), put(QStringLiteral("colours.txt"), "x"),
-                             folder.file(QStringLiteral("dir.hlm")), put(QStringLiteral(".hidden.hlm"), "")};
+    const QString cases[] = {
+        folder.file(QStringLiteral("typed.hlm")), put(QStringLiteral("colours.txt"), "x"),
+        folder.file(QStringLiteral("dir.hlm")), put(QStringLiteral(".hidden.hlm"), "")};
     change();
     for (const QString& path : cases) {
         messages.shown.clear();
@@ -153,7 +153,8 @@ TEST_F(Documents, OpenOfNoPaletteFileShowsTheMissingFileMessage) {
         dialogs.answers = {path};
         form->sOpenColorFile();
         ASSERT_EQ(messages.shown.size(), 1u) << path.toStdString(); // and no question
-        EXPECT_EQ(messages.shown[0].prompt, QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"));
+        EXPECT_EQ(messages.shown[0].prompt,
+                  QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"));
         EXPECT_EQ(messages.shown[0].style, 48);
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Hueloom"));
         EXPECT_EQ(form->mstrFileName, current);
@@ -180,9 +181,12 @@ TEST_F(Documents, SaveAsAndTheHlmRule) {
     const struct {
         QString chosen, written, title;
     } cases[] = {
-        {folder.file(QStringLiteral("web")), folder.file(QStringLiteral("web.hlm")), QStringLiteral("web.hlm")},
-        {folder.file(QStringLiteral("web.txt")), folder.file(QStringLiteral("web.txt")), QStringLiteral("web.txt")},
-        {folder.file(QStringLiteral("a.b/web")), folder.file(QStringLiteral("a.b/web")), QStringLiteral("web")},
+        {folder.file(QStringLiteral("web")), folder.file(QStringLiteral("web.hlm")),
+         QStringLiteral("web.hlm")},
+        {folder.file(QStringLiteral("web.txt")), folder.file(QStringLiteral("web.txt")),
+         QStringLiteral("web.txt")},
+        {folder.file(QStringLiteral("a.b/web")), folder.file(QStringLiteral("a.b/web")),
+         QStringLiteral("web")},
         {other, other, QStringLiteral("other.hlm")}, // over an existing palette, without a question
     };
     for (const auto& c : cases) {
@@ -286,7 +290,8 @@ TEST_F(Documents, AFailedSaveAsKeepsTheDocumentsName) {
     dialogs.answers = {folder.file(QStringLiteral("no/such/web"))};
     form->sSaveColorFileAs();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown[0].prompt.contains(QDir::toNativeSeparators(folder.file(QStringLiteral("no/such/web.hlm")))));
+    EXPECT_TRUE(messages.shown[0].prompt.contains(
+        QDir::toNativeSeparators(folder.file(QStringLiteral("no/such/web.hlm")))));
     EXPECT_EQ(form->mstrFileName, current);
     EXPECT_EQ(form->Caption(), caption(QStringLiteral("current.hlm")));
     EXPECT_TRUE(form->mblnChanged);

@@ -1,8 +1,8 @@
 // The palette file: file text into the grid and the grid back into the file.
-#include "support/TestFolder.h"
 #include "gui/documents_fakes.h"
 #include "main/frmHueloom.h"
 #include "platform/FlexGrid.h"
+#include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,7 +88,8 @@ protected:
         const auto values = expected(cells);
         for (int n = 1; n <= 500; ++n)
             text += "SC_" + QByteArray::number(n).rightJustified(3, '0') + '=' +
-                    QByteArray::number(values[size_t(n - 1)] == 1 ? 0 : values[size_t(n - 1)]) + '\n';
+                    QByteArray::number(values[size_t(n - 1)] == 1 ? 0 : values[size_t(n - 1)]) +
+                    '\n';
         return text;
     }
 };
@@ -106,8 +107,11 @@ TEST_F(PaletteFile, FileTextIntoTheGrid) {
         {"empty file", "", {}},
         {"no section", "[Other]\nSC_001=255\n", {}},
         {"SC_011 alone", "[SelectColor]\nSC_011=255\n", {{{1, 0}, 255}}},
-        {"SC_010 is the bottom of the first column", "[SelectColor]\nSC_010=255\n", {{{0, 9}, 255}}},
-        {"the corners", "[SelectColor]\nSC_001=65280\nSC_491=16711680\nSC_500=8421504\n",
+        {"SC_010 is the bottom of the first column",
+         "[SelectColor]\nSC_010=255\n",
+         {{{0, 9}, 255}}},
+        {"the corners",
+         "[SelectColor]\nSC_001=65280\nSC_491=16711680\nSC_500=8421504\n",
          {{{0, 0}, 65280}, {{49, 0}, 16711680}, {{49, 9}, 8421504}}},
         {"black as 0", "[SelectColor]\nSC_001=0\n", {{{0, 0}, 1}}},
         {"one reads as black", "[SelectColor]\nSC_002=1\n", {{{0, 1}, 1}}},
@@ -116,7 +120,9 @@ TEST_F(PaletteFile, FileTextIntoTheGrid) {
         {"above white", "[SelectColor]\nSC_001=16777216\nSC_002=4294967295\n", {}},
         {"a sign", "[SelectColor]\nSC_001=-255\nSC_002=+255\n", {{{0, 0}, 1}, {{0, 1}, 255}}},
         {"names without case, CRLF", "[selectcolor]\r\nsc_003=7\r\n", {{{0, 2}, 7}}},
-        {"garbage around", QByteArray("\x00\xff\n[SelectColor]\n\x01\nSC_004=9\x00\n", 29), {{{0, 3}, 9}}},
+        {"garbage around",
+         QByteArray("\x00\xff\n[SelectColor]\n\x01\nSC_004=9\x00\n", 29),
+         {{{0, 3}, 9}}},
     };
     for (const ReadCase& c : cases) {
         select(3, 4, 5, 6);
@@ -142,7 +148,8 @@ TEST_F(PaletteFile, ReadingLoadsTheCurrentCellsColour) {
 }
 
 TEST_F(PaletteFile, GridIntoANewFileAndBack) {
-    const Cells cells = {{{0, 0}, 255}, {{1, 0}, 16711680}, {{49, 9}, 1}, {{0, 9}, 1}, {{20, 5}, 123456}};
+    const Cells cells = {
+        {{0, 0}, 255}, {{1, 0}, 16711680}, {{49, 9}, 1}, {{0, 9}, 1}, {{20, 5}, 123456}};
     for (const auto& [at, v] : cells)
         paint(at.first, at.second, v);
     select(7, 2, 9, 8);
@@ -159,7 +166,8 @@ TEST_F(PaletteFile, GridIntoANewFileAndBack) {
     EXPECT_EQ(form->flxColor->RowSel(), 2);
     EXPECT_FALSE(form->mblnBusy);
     EXPECT_TRUE(form->flxColor->isVisible());
-    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("hueloom.ini")))); // the settings file is made too
+    EXPECT_TRUE(
+        QFile::exists(folder.file(QStringLiteral("hueloom.ini")))); // the settings file is made too
 
     // Read back into a white grid: every cell has its grid value again.
     form->mblnBusy = true;
@@ -186,19 +194,22 @@ TEST_F(PaletteFile, WritingGivesTheFocusBackToTheGrid) {
 }
 
 TEST_F(PaletteFile, WritingKeepsWhatElseTheFileHolds) {
-    const QString path = put(QStringLiteral("kept.hlm"), "; my colours\n[Other]\nx=1\n\n[SelectColor]\nSC_001=5\nNote=hi\n");
+    const QString path = put(QStringLiteral("kept.hlm"),
+                             "; my colours\n[Other]\nx=1\n\n[SelectColor]\nSC_001=5\nNote=hi\n");
     paint(0, 0, 255);
     form->mstrFileName = path;
     form->sWriteColorFile();
     const QByteArray text = get(path);
-    EXPECT_TRUE(text.startsWith("; my colours\n[Other]\nx=1\n\n[SelectColor]\nSC_001=255\nNote=hi\nSC_002=16777215\n"));
+    EXPECT_TRUE(text.startsWith(
+        "; my colours\n[Other]\nx=1\n\n[SelectColor]\nSC_001=255\nNote=hi\nSC_002=16777215\n"));
     EXPECT_TRUE(text.endsWith("SC_500=16777215\n"));
     EXPECT_EQ(text.count(QByteArrayView("\n")), 506);
 }
 
 TEST_F(PaletteFile, AnotherExtensionIsReplacedWhole) {
     for (const char* name : {"notes.txt", ".hidden.hlm"}) {
-        const QString path = put(QString::fromLatin1(name), "[SelectColor]\nSC_001=5\n[Other]\nx=1\nplain text\n");
+        const QString path =
+            put(QString::fromLatin1(name), "[SelectColor]\nSC_001=5\n[Other]\nx=1\nplain text\n");
         form->mstrFileName = path;
         form->sWriteColorFile();
         EXPECT_EQ(get(path), paletteText({})) << name;
@@ -214,8 +225,10 @@ TEST_F(PaletteFile, AFailedWriteIsReportedAndChangesNothing) {
         QString path;
         const char* reason;
     } cases[] = {
-        {"missing folder", folder.file(QStringLiteral("no/such/p.hlm")), "保存先のフォルダーが見つかりません。"},
-        {"parent is a file", folder.file(QStringLiteral("file/p.hlm")), "パスの途中にフォルダーではないファイルがあります。"},
+        {"missing folder", folder.file(QStringLiteral("no/such/p.hlm")),
+         "保存先のフォルダーが見つかりません。"},
+        {"parent is a file", folder.file(QStringLiteral("file/p.hlm")),
+         "パスの途中にフォルダーではないファイルがあります。"},
         {"folder in place of the file", folder.file(QStringLiteral("dir.hlm")), nullptr},
         {"system folder", QStringLiteral("/proc/hueloom-test.hlm"), nullptr},
     };
@@ -233,7 +246,8 @@ TEST_F(PaletteFile, AFailedWriteIsReportedAndChangesNothing) {
         const ShownMessage& m = messages.shown[0];
         EXPECT_EQ(m.style, 48) << c.name;
         EXPECT_EQ(m.title, QStringLiteral("Hueloom")) << c.name;
-        EXPECT_TRUE(m.prompt.startsWith(QStringLiteral("ファイル ") + QDir::toNativeSeparators(c.path) +
+        EXPECT_TRUE(m.prompt.startsWith(QStringLiteral("ファイル ") +
+                                        QDir::toNativeSeparators(c.path) +
                                         QStringLiteral(" に保存できませんでした。\n")))
             << m.prompt.toStdString();
         if (c.reason) {

@@ -14,8 +14,10 @@ TEST(FileDialogRecord, FilterListBecomesNameFilters) {
         std::string list;
         QStringList filters;
     } cases[] = {
-        {"Hueloom ファイル (*.hlm)\0*.hlm\0\0"s, {QStringLiteral("Hueloom ファイル (*.hlm) (*.hlm)")}},
-        {"Text\0*.txt;*.log\0All\0*.*\0\0"s, {QStringLiteral("Text (*.txt *.log)"), QStringLiteral("All (*.*)")}},
+        {"Hueloom ファイル (*.hlm)\0*.hlm\0\0"s,
+         {QStringLiteral("Hueloom ファイル (*.hlm) (*.hlm)")}},
+        {"Text\0*.txt;*.log\0All\0*.*\0\0"s,
+         {QStringLiteral("Text (*.txt *.log)"), QStringLiteral("All (*.*)")}},
         {"\0\0"s, {}},
     };
     for (const auto& c : cases)

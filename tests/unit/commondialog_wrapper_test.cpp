@@ -252,7 +252,8 @@ TEST_F(WrapperTest, FontDialogRecordAndRounding) {
         std::int32_t pointSize, weight;
         std::int32_t size;
         bool bold;
-    } cases[] = {{105, 600, 10, false}, {115, 700, 12, true}, {125, 900, 12, true}, {100, 400, 10, false}};
+    } cases[] = {
+        {105, 600, 10, false}, {115, 700, 12, true}, {125, 900, 12, true}, {100, 400, 10, false}};
     for (const auto& c : cases) {
         fake.onFont = [&](CHOOSEFONTA& r) {
             r.iPointSize = c.pointSize;
@@ -321,8 +322,9 @@ TEST_F(WrapperTest, PrintDialogRangesAndCancel) {
     // Each of the five must fit 16 bits, or no dialog and no error, whatever CancelError says.
     dialog.SetCancelError(true);
     const int before = fake.calls;
-    for (auto set : {&clsCommonDialog::SetFromPage, &clsCommonDialog::SetToPage, &clsCommonDialog::SetMin,
-                     &clsCommonDialog::SetMax, &clsCommonDialog::SetCopies}) {
+    for (auto set :
+         {&clsCommonDialog::SetFromPage, &clsCommonDialog::SetToPage, &clsCommonDialog::SetMin,
+          &clsCommonDialog::SetMax, &clsCommonDialog::SetCopies}) {
         clsCommonDialog d;
         (d.*set)(40000);
         d.SetCancelError(true);

@@ -14,7 +14,9 @@ namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    QString path(const QString& name = QStringLiteral("test.ini")) const { return m_dir.filePath(name); }
+    QString path(const QString& name = QStringLiteral("test.ini")) const {
+        return m_dir.filePath(name);
+    }
     void put(const QByteArray& bytes, const QString& name = QStringLiteral("test.ini")) const {
         QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -60,16 +62,19 @@ TEST_F(ProfileTest, ReadsIntegersAsTheSystemDoes) {
         {"empty file", "", "S", "k", -5},
         {"above 32 bits saturates", "[S]\nk=99999999999999999999\n", "S", "k", 2147483647},
         {"below 32 bits saturates", "[S]\nk=-99999999999\n", "S", "k", -2147483647 - 1},
-        {"NULs and garbage around", QByteArray("\x01\xff\x00\n[S]\n\x00\x00\nk=3\x00 9\n", 18), "S", "k", 3},
+        {"NULs and garbage around", QByteArray("\x01\xff\x00\n[S]\n\x00\x00\nk=3\x00 9\n", 18), "S",
+         "k", 3},
         {"section without close", "[S\nk=1\n", "S", "k", -5},
     };
     for (const IntCase& c : cases) {
         put(c.text);
-        EXPECT_EQ(GetPrivateProfileIntA(QString::fromLatin1(c.section), QString::fromLatin1(c.key), -5, path()),
+        EXPECT_EQ(GetPrivateProfileIntA(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+                                        -5, path()),
                   c.expected)
             << c.name;
     }
-    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("S"), QStringLiteral("k"), -5, path(QStringLiteral("none.ini"))),
+    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("S"), QStringLiteral("k"), -5,
+                                    path(QStringLiteral("none.ini"))),
               -5);
 }
 
@@ -77,25 +82,29 @@ TEST_F(ProfileTest, StringReadsFillTheBufferLikeTheSystem) {
     put("[System]\nHueloomFile=/home/色/web.hlm\nq='x y'\n");
     char buffer[256];
     const QString file = path();
-    const std::int32_t n =
-        GetPrivateProfileStringA(QStringLiteral("system"), QStringLiteral("hueloomfile"), QString(), buffer, 256, file);
+    const std::int32_t n = GetPrivateProfileStringA(
+        QStringLiteral("system"), QStringLiteral("hueloomfile"), QString(), buffer, 256, file);
     EXPECT_EQ(QString::fromUtf8(buffer), QStringLiteral("/home/色/web.hlm"));
     EXPECT_EQ(n, std::int32_t(std::strlen(buffer)));
 
-    EXPECT_EQ(GetPrivateProfileStringA(QStringLiteral("System"), QStringLiteral("q"), QString(), buffer, 256, file), 3);
+    EXPECT_EQ(GetPrivateProfileStringA(QStringLiteral("System"), QStringLiteral("q"), QString(),
+                                       buffer, 256, file),
+              3);
     EXPECT_STREQ(buffer, "x y");
 
     // The default when the key is missing, cut to size - 1 bytes and never inside a character.
-    EXPECT_EQ(GetPrivateProfileStringA(QStringLiteral("System"), QStringLiteral("none"), QStringLiteral("abcdef"),
-                                       buffer, 4, file),
+    EXPECT_EQ(GetPrivateProfileStringA(QStringLiteral("System"), QStringLiteral("none"),
+                                       QStringLiteral("abcdef"), buffer, 4, file),
               3);
     EXPECT_STREQ(buffer, "abc");
-    EXPECT_EQ(GetPrivateProfileStringA(QStringLiteral("System"), QStringLiteral("HueloomFile"), QString(), buffer,
-                                       8, file),
+    EXPECT_EQ(GetPrivateProfileStringA(QStringLiteral("System"), QStringLiteral("HueloomFile"),
+                                       QString(), buffer, 8, file),
               6);
     EXPECT_STREQ(buffer, "/home/"); // "/home/" and not half of the next character
     buffer[0] = 'x';
-    EXPECT_EQ(GetPrivateProfileStringA(QStringLiteral("System"), QStringLiteral("q"), QString(), buffer, 0, file), 0);
+    EXPECT_EQ(GetPrivateProfileStringA(QStringLiteral("System"), QStringLiteral("q"), QString(),
+                                       buffer, 0, file),
+              0);
     EXPECT_EQ(buffer[0], 'x');
 }
 
@@ -111,21 +120,23 @@ TEST_F(ProfileTest, WritesChangeOnlyTheirKey) {
     const Case cases[] = {
         {"new file", "<missing>", "SelectColor", "SC_001", "255", "[SelectColor]\nSC_001=255\n"},
         {"empty file", "", "S", "k", "1", "[S]\nk=1\n"},
-        {"value replaced in place, rest kept", "; note\n[A]\nx=1\n[S]\nk = old\nz=2\n", "s", "K", "new",
-         "; note\n[A]\nx=1\n[S]\nk=new\nz=2\n"},
+        {"value replaced in place, rest kept", "; note\n[A]\nx=1\n[S]\nk = old\nz=2\n", "s", "K",
+         "new", "; note\n[A]\nx=1\n[S]\nk=new\nz=2\n"},
         {"key added after the section's last line", "[S]\na=1\n\n[T]\nb=2\n", "S", "c", "3",
          "[S]\na=1\nc=3\n\n[T]\nb=2\n"},
         {"section added at the end", "[T]\nb=2\n", "S", "c", "3", "[T]\nb=2\n\n[S]\nc=3\n"},
         {"CRLF kept", "[S]\r\na=1\r\n", "S", "b", "2", "[S]\r\na=1\r\nb=2\r\n"},
         {"no final line break", "[S]\na=1", "S", "a", "9", "[S]\na=9\n"},
-        {"negative value", "[System]\nWndLeft=10\n", "System", "WndLeft", "-60", "[System]\nWndLeft=-60\n"},
-        {"garbage bytes kept", QByteArray("\xff\x00zz\n[S]\n", 8), "S", "k", "1", QByteArray("\xff\x00zz\n[S]\nk=1\n", 13)},
-        {"UTF-8 text", "<missing>", "System", "HueloomFile", "/tmp/色.hlm", "[System]\nHueloomFile=/tmp/色.hlm\n"},
+        {"negative value", "[System]\nWndLeft=10\n", "System", "WndLeft", "-60",
+         "[System]\nWndLeft=-60\n"},
+        {"garbage bytes kept", QByteArray("\xff\x00zz\n[S]\n", 8), "S", "k", "1",
+         QByteArray("\xff\x00zz\n[S]\nk=1\n", 13)},
+        {"UTF-8 text", "<missing>", "System", "HueloomFile", "/tmp/色.hlm",
+         "[System]\nHueloomFile=/tmp/色.hlm\n"},
     };
     for (const Case& c : cases) {
         QFile::remove(path());
-        if (c.before != "<missing>")
-            put(c.before);
+        if (c.before != "<missing>") put(c.before);
         EXPECT_EQ(WritePrivateProfileStringA(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
                                              QString::fromUtf8(c.value), path()),
                   1)
@@ -138,11 +149,17 @@ TEST_F(ProfileTest, WritesChangeOnlyTheirKey) {
 
 TEST_F(ProfileTest, ReadsBackWhatItWrote) {
     const QString file = path();
-    ASSERT_EQ(WritePrivateProfileStringA(QStringLiteral("System"), QStringLiteral("WndTop"), QStringLiteral("-1500"), file), 1);
-    ASSERT_EQ(WritePrivateProfileStringA(QStringLiteral("System"), QStringLiteral("HueloomFile"), QStringLiteral(" a b "), file), 1);
-    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("System"), QStringLiteral("WndTop"), 0, file), -1500);
+    ASSERT_EQ(WritePrivateProfileStringA(QStringLiteral("System"), QStringLiteral("WndTop"),
+                                         QStringLiteral("-1500"), file),
+              1);
+    ASSERT_EQ(WritePrivateProfileStringA(QStringLiteral("System"), QStringLiteral("HueloomFile"),
+                                         QStringLiteral(" a b "), file),
+              1);
+    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("System"), QStringLiteral("WndTop"), 0, file),
+              -1500);
     ProfileFile profile(file);
-    EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("HueloomFile"), QString()), QStringLiteral("a b"));
+    EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("HueloomFile"), QString()),
+              QStringLiteral("a b"));
 }
 
 TEST_F(ProfileTest, OneProfileObjectGivesTheResultOfSingleCalls) {
@@ -154,9 +171,11 @@ TEST_F(ProfileTest, OneProfileObjectGivesTheResultOfSingleCalls) {
     const char* sections[] = {"SelectColor", "selectcolor", "Other", "New"};
     for (int i = 0; i < 600; ++i) {
         const QString section = QString::fromLatin1(sections[random.bounded(4)]);
-        const QString key = QStringLiteral("SC_%1").arg(random.bounded(1, 40), 3, 10, QLatin1Char('0'));
+        const QString key =
+            QStringLiteral("SC_%1").arg(random.bounded(1, 40), 3, 10, QLatin1Char('0'));
         const QString value = QString::number(random.bounded(16777216));
-        ASSERT_EQ(WritePrivateProfileStringA(section, key, value, path(QStringLiteral("single.ini"))), 1);
+        ASSERT_EQ(
+            WritePrivateProfileStringA(section, key, value, path(QStringLiteral("single.ini"))), 1);
         batch.Write(section, key, value);
         EXPECT_EQ(batch.GetString(section, key, QString()), value);
     }
@@ -168,15 +187,20 @@ TEST_F(ProfileTest, OneProfileObjectGivesTheResultOfSingleCalls) {
 TEST_F(ProfileTest, ReadingOddFilesNeverFails) {
     // A folder in place of the file, a huge line, a device.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("dir.ini")));
-    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("S"), QStringLiteral("k"), 4, path(QStringLiteral("dir.ini"))), 4);
-    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("S"), QStringLiteral("k"), 4, QStringLiteral("/dev/zero")), 4);
+    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("S"), QStringLiteral("k"), 4,
+                                    path(QStringLiteral("dir.ini"))),
+              4);
+    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("S"), QStringLiteral("k"), 4,
+                                    QStringLiteral("/dev/zero")),
+              4);
 
     QByteArray huge = "[S]\nlong=";
     huge += QByteArray(20 * 1024 * 1024, '7');
     huge += "\nk=8\n";
     put(huge);
     EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("S"), QStringLiteral("k"), 4, path()), 8);
-    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("S"), QStringLiteral("long"), 4, path()), 2147483647);
+    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("S"), QStringLiteral("long"), 4, path()),
+              2147483647);
 }
 
 TEST_F(ProfileTest, FailedWritesLeaveEverythingAsItWas) {
@@ -188,13 +212,17 @@ TEST_F(ProfileTest, FailedWritesLeaveEverythingAsItWas) {
         const char* reason;
     };
     const Case cases[] = {
-        {"missing folder", path(QStringLiteral("no/such/test.ini")), "保存先のフォルダーが見つかりません。"},
-        {"parent is a file", path(QStringLiteral("file/test.ini")), "パスの途中にフォルダーではないファイルがあります。"},
+        {"missing folder", path(QStringLiteral("no/such/test.ini")),
+         "保存先のフォルダーが見つかりません。"},
+        {"parent is a file", path(QStringLiteral("file/test.ini")),
+         "パスの途中にフォルダーではないファイルがあります。"},
         {"folder in place of the file", path(QStringLiteral("dir.ini")), nullptr},
         {"system folder", QStringLiteral("/proc/hueloom-test.ini"), nullptr},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WritePrivateProfileStringA(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), c.file), 0)
+        EXPECT_EQ(WritePrivateProfileStringA(QStringLiteral("S"), QStringLiteral("k"),
+                                             QStringLiteral("2"), c.file),
+                  0)
             << c.name;
         ProfileFile profile(c.file);
         profile.Write(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"));

@@ -1,0 +1,208 @@
+// Saving and opening a palette through the main window against the least any program can do
+// with the same file: one buffered write, and one read, of its bytes.
+
+#include "main/frmHueloom.h"
+#include "platform/App.h"
+#include "platform/FlexGrid.h"
+#include "platform/Profile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The program's folder is a temporary one, so that the settings and palettes land there.
+class BenchFolder final : public platform::ProgramLocation {
+public:
+    QString folder() const override { return m_dir.path(); }
+    QString exeName() const override { return QStringLiteral("hueloom"); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    platform::Seam<platform::ProgramLocation>::Scope m_scope{*this};
+};
+
+struct Fixture {
+    BenchFolder folder;
+    std::unique_ptr<frmHueloom> form;
+    QString palette;
+
+    Fixture() {
+        form = std::make_unique<frmHueloom>();
+        form->Show();
+        palette = folder.file(QStringLiteral("bench.hlm"));
+        // A palette of many different colours, so that every key has a value of its own length.
+        platform::FlexGrid& grid = *form->flxColor;
+        form->mblnBusy = true;
+        for (int n = 0; n < 500; ++n) {
+            grid.SetCol(n / 10);
+            grid.SetRow(n % 10);
+            grid.SetCellBackColor(1 + n * 33533);
+        }
+        grid.SetCol(0);
+        grid.SetRow(0);
+        form->mblnBusy = false;
+        form->mstrFileName = palette;
+        form->sWriteColorFile();
+    }
+    QByteArray bytes() const {
+        QFile f(palette);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// Made after the application object and gone before it.
+Fixture* g_fixture = nullptr;
+Fixture& fixture() {
+    return *g_fixture;
+}
+
+void BM_SavePalette(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.form->mblnChanged = true;
+        f.form->sWriteColorFile();
+    }
+    if (f.form->mblnChanged || f.bytes().count("\nSC_") != 500)
+        state.SkipWithError("the palette was not saved");
+    state.SetBytesProcessed(state.iterations() * f.bytes().size());
+}
+
+void BM_OpenPalette(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state)
+        f.form->sReadColorFile(f.palette);
+    platform::FlexGrid& grid = *f.form->flxColor;
+    f.form->mblnBusy = true;
+    grid.SetCol(49);
+    grid.SetRow(9);
+    const std::int32_t last = grid.CellBackColor();
+    grid.SetCol(0);
+    grid.SetRow(0);
+    f.form->mblnBusy = false;
+    if (last != 1 + 499 * 33533) state.SkipWithError("the palette was not read");
+    state.SetBytesProcessed(state.iterations() * f.bytes().size());
+}
+
+// The file's part of the two: the 500 keys through one profile object, without the grid.
+const std::vector<QString>& keys() {
+    static const std::vector<QString> k = [] {
+        std::vector<QString> v;
+        for (int n = 1; n <= 500; ++n)
+            v.push_back(QStringLiteral("SC_%1").arg(n, 3, 10, QLatin1Char('0')));
+        return v;
+    }();
+    return k;
+}
+
+void BM_WriteKeys(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QString path = f.folder.file(QStringLiteral("keys.hlm"));
+    for (auto _ : state) {
+        platform::ProfileFile file(path);
+        for (int n = 1; n <= 500; ++n)
+            file.Write(QStringLiteral("SelectColor"), keys()[size_t(n - 1)],
+                       QString::number(1 + (n - 1) * 33533));
+        if (!file.commit()) state.SkipWithError("keys not written");
+    }
+}
+
+void BM_ReadKeys(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::int64_t sum = 0;
+    for (auto _ : state) {
+        const platform::ProfileFile file(f.palette);
+        for (int n = 1; n <= 500; ++n)
+            sum += file.GetInt(QStringLiteral("SelectColor"), keys()[size_t(n - 1)], 0);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_BufferedWriteBaseline(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QByteArray bytes = f.bytes();
+    const QString path = f.folder.file(QStringLiteral("baseline.hlm"));
+    for (auto _ : state) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write(bytes) != bytes.size())
+            state.SkipWithError("baseline write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_BufferedReadBaseline(benchmark::State& state) {
+    Fixture& f = fixture();
+    const qsizetype size = f.bytes().size();
+    for (auto _ : state) {
+        QFile in(f.palette);
+        if (!in.open(QIODevice::ReadOnly)) state.SkipWithError("baseline read failed");
+        QByteArray bytes = in.readAll();
+        benchmark::DoNotOptimize(bytes.data());
+        if (bytes.size() != size) state.SkipWithError("baseline read short");
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+BENCHMARK(BM_SavePalette)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BufferedWriteBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenPalette)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BufferedReadBaseline)->Unit(benchmark::kMicrosecond);
+
+// Prints each operation's time as a multiple of its baseline once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        ratio("save", "BM_SavePalette", "BM_BufferedWriteBaseline");
+        ratio("open", "BM_OpenPalette", "BM_BufferedReadBaseline");
+        ratio("keys written", "BM_WriteKeys", "BM_BufferedWriteBaseline");
+        ratio("keys read", "BM_ReadKeys", "BM_BufferedReadBaseline");
+    }
+
+private:
+    void ratio(const char* what, const char* name, const char* baseline) {
+        const auto op = m_times.find(name);
+        const auto base = m_times.find(baseline);
+        if (op == m_times.end() || base == m_times.end() || base->second <= 0) return;
+        std::printf("%s: %.1f us, baseline %.1f us, ratio %.2f\n", what, op->second, base->second,
+                    op->second / base->second);
+    }
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    auto f = std::make_unique<Fixture>();
+    g_fixture = f.get();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    g_fixture = nullptr;
+    f.reset();
+    benchmark::Shutdown();
+    return 0;
+}
