@@ -60,23 +60,6 @@ void drawSunkenBorder(QPainter& p, const QRect& r, const QPalette& pal) {
     }
 }
 
-int shiftState(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
-
-int buttonCode(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -362,7 +345,7 @@ struct FlexGrid::Impl {
         QPointer<FlexGrid> alive(q);
         const QRect ca = cellArea();
         const QPoint p = e->position().toPoint();
-        emit q->MouseDown(buttonCode(e->button()), shiftState(e->modifiers()),
+        emit q->MouseDown(MouseButtonCode(e->button()), ShiftState(e->modifiers()),
                           twipsX(p.x() - ca.left()), twipsY(p.y() - ca.top()));
         return !alive.isNull();
     }

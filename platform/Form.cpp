@@ -49,11 +49,13 @@ int vbKeyCode(const QKeyEvent* e) {
     }
 }
 
-int vbShift(Qt::KeyboardModifiers m) {
+} // namespace
+
+int ShiftState(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
-int vbButton(Qt::MouseButton b) {
+int MouseButtonCode(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton: return 1;
     case Qt::RightButton: return 2;
@@ -61,7 +63,6 @@ int vbButton(Qt::MouseButton b) {
     default: return 0;
     }
 }
-} // namespace
 
 int twipsToPixelsX(double twips) { return CLng(twips / Screen::TwipsPerPixelX()); }
 int twipsToPixelsY(double twips) { return CLng(twips / Screen::TwipsPerPixelY()); }
@@ -296,7 +297,7 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
             auto* ke = static_cast<QKeyEvent*>(e);
             int code = vbKeyCode(ke);
             if (code != 0) {
-                Form_KeyDown(code, vbShift(ke->modifiers()));
+                Form_KeyDown(code, ShiftState(ke->modifiers()));
                 if (code == 0)
                     return true;
             }
@@ -309,7 +310,7 @@ void Form::mousePressEvent(QMouseEvent* e) {
     QWidget* hit = childAt(e->position().toPoint());
     if (!hit || hit == m_client) {
         const QPoint p = m_client->mapFrom(this, e->position().toPoint());
-        emit mouseDown(vbButton(e->button()), vbShift(e->modifiers()), p.x() * Screen::TwipsPerPixelX(),
+        emit mouseDown(MouseButtonCode(e->button()), ShiftState(e->modifiers()), p.x() * Screen::TwipsPerPixelX(),
                        p.y() * Screen::TwipsPerPixelY());
     }
     QMainWindow::mousePressEvent(e);

@@ -129,6 +129,11 @@ private:
     std::vector<FormComponent*> m_components;
 };
 
+// The program's codes for mouse buttons (1 left, 2 right, 4 middle) and the shift state
+// (1 Shift, 2 Ctrl, 4 Alt).
+int MouseButtonCode(Qt::MouseButton button);
+int ShiftState(Qt::KeyboardModifiers modifiers);
+
 // Places a control in twips within its parent.
 void place(QWidget* control, double left, double top, double width, double height);
 int twipsToPixelsX(double twips);
