@@ -14,7 +14,11 @@ wait_window() {
     fail "no window titled '$1' appeared"
 }
 
-start_app
+# Save as adds ".hlm" only to a path without any full stop, folders included: the program's
+# folder must have none for "web" to become web.hlm.
+APP_DIR=$(mktemp -d /tmp/hueloom_documents_XXXXXX)
+trap 'kill "${APP_PID:-}" 2>/dev/null || true; rm -rf "$APP_DIR"' EXIT
+start_app "$APP_DIR"
 xdotool windowactivate --sync "$WID"
 xdotool key ctrl+o
 wait_window '^ファイルを開く$'
