@@ -1,6 +1,8 @@
 // Open, save as, exit and the close box, with the question that keeps unsaved colours.
 #include "commondialog/clsCommonDialog.h"
 #include "main/frmHueloom.h"
+
+#include "common/basHueloom.h"
 #include "platform/App.h"
 #include "platform/FlexGrid.h"
 
@@ -75,7 +77,10 @@ void frmHueloom::sSaveColorFileAs() {
         path = dialog.FileName();
     }
     if (path.isEmpty()) return;
-    if (!path.contains(u'.')) path += QStringLiteral(".hlm");
+    // A name without an extension gets ".hlm". Only the file's own name counts: a full stop in a
+    // folder name (~/.config, /home/first.last) must not leave a palette that Open then refuses.
+    if (!path.mid(basHueloom::fInStrRev(path, QString(platform::PathSeparator), -1, 0)).contains(u'.'))
+        path += QStringLiteral(".hlm");
 
     platform::Screen::SetMousePointer(11);
     const QString previous = mstrFileName;

@@ -185,8 +185,9 @@ TEST_F(Documents, SaveAsAndTheHlmRule) {
          QStringLiteral("web.hlm")},
         {folder.file(QStringLiteral("web.txt")), folder.file(QStringLiteral("web.txt")),
          QStringLiteral("web.txt")},
-        {folder.file(QStringLiteral("a.b/web")), folder.file(QStringLiteral("a.b/web")),
-         QStringLiteral("web")},
+        // a full stop in a folder name does not count as the file's extension
+        {folder.file(QStringLiteral("a.b/web")), folder.file(QStringLiteral("a.b/web.hlm")),
+         QStringLiteral("web.hlm")},
         {other, other, QStringLiteral("other.hlm")}, // over an existing palette, without a question
     };
     for (const auto& c : cases) {
