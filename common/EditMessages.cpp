@@ -2,9 +2,13 @@
 
 namespace basHueloom {
 
-platform::LRESULT fSendCut(platform::HWND vlnghWnd) { return platform::SendMessageA(vlnghWnd, platform::WM_CUT, 0, 0); }
+platform::LRESULT fSendCut(platform::HWND vlnghWnd) {
+    return platform::SendMessageA(vlnghWnd, platform::WM_CUT, 0, 0);
+}
 
-platform::LRESULT fSendCopy(platform::HWND vlnghWnd) { return platform::SendMessageA(vlnghWnd, platform::WM_COPY, 0, 0); }
+platform::LRESULT fSendCopy(platform::HWND vlnghWnd) {
+    return platform::SendMessageA(vlnghWnd, platform::WM_COPY, 0, 0);
+}
 
 platform::LRESULT fSendPaste(platform::HWND vlnghWnd) {
     return platform::SendMessageA(vlnghWnd, platform::WM_PASTE, 0, 0);

@@ -44,11 +44,11 @@ void frmHueloom::flxColor_DblClick() {
     std::int32_t color = initial;
     const bool ok = fGetColorDialog(color);
     mintAnswer = ok ? -1 : 0;
-    if (color == initial || !ok)
-        return;
+    if (color == initial || !ok) return;
     picColor->SetBackColor(color);
     sSetRGBScroll(color);
-    sSetCellColor(*flxColor, flxColor->ColSel(), flxColor->RowSel(), QVariant(), QVariant(), QVariant(), color);
+    sSetCellColor(*flxColor, flxColor->ColSel(), flxColor->RowSel(), QVariant(), QVariant(),
+                  QVariant(), color);
     sShowCodes();
     mblnChanged = true;
 }

@@ -17,7 +17,9 @@ namespace {
 
 // Start-up leaves one slot without text; a copy writes text into every slot of its block, so a
 // block of one cell is told apart from no cells at all.
-bool clipboardFilled(const ClipColors& clip) { return !clip.at(0, 0).isEmpty(); }
+bool clipboardFilled(const ClipColors& clip) {
+    return !clip.at(0, 0).isEmpty();
+}
 
 // The number a stored text begins with: optional blanks and sign, then decimal digits; 0 when none.
 std::int32_t leadingNumber(const QString& text) {
@@ -25,13 +27,13 @@ std::int32_t leadingNumber(const QString& text) {
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
     qint64 value = 0;
     for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
         value = value * 10 + (text[i].unicode() - u'0');
         if (value > 0x7FFFFFFF)
-            return negative ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+            return negative ? std::numeric_limits<std::int32_t>::min()
+                            : std::numeric_limits<std::int32_t>::max();
     }
     return static_cast<std::int32_t>(negative ? -value : value);
 }
@@ -41,12 +43,12 @@ std::int32_t leadingNumber(const QString& text) {
 // clears only selected text; a disabled item leaves the key to the box.
 class EditKeyRouter final : public QObject {
 public:
-    EditKeyRouter(const std::array<QAction*, 4>& items, QObject* parent) : QObject(parent), m_items(items) {}
+    EditKeyRouter(const std::array<QAction*, 4>& items, QObject* parent)
+        : QObject(parent), m_items(items) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::ShortcutOverride)
-            return QObject::eventFilter(watched, e);
+        if (e->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, e);
         const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
         for (QAction* item : m_items) {
             if (item && item->isEnabled() && item->shortcut() == pressed) {
@@ -71,46 +73,58 @@ void frmHueloom::sRouteEditKeys() {
 
 void frmHueloom::sEditCommand(int vintCommand) {
     QWidget* active = ActiveControl();
-    if (!active)
-        return;
+    if (!active) return;
     mblnBusy = true;
     if (active == flxColor) {
+        const auto whitenSelection = [this] {
+            sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
+                          flxColor->RowSel(), QVariant(), colorcodes::kWhite);
+        };
         flxColor->setVisible(false);
         switch (vintCommand) {
         case 1:
             sCopyCells();
-            sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(), flxColor->RowSel(),
-                          QVariant(), colorcodes::kWhite);
+            whitenSelection();
             mblnChanged = true;
             break;
-        case 2: sCopyCells(); break;
+        case 2:
+            sCopyCells();
+            break;
         case 3:
             sPasteCells();
             mblnChanged = true;
             break;
         case 4:
-            sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(), flxColor->RowSel(),
-                          QVariant(), colorcodes::kWhite);
+            whitenSelection();
             mblnChanged = true;
             break;
-        default: break;
+        default:
+            break;
         }
         flxColor->setVisible(true);
         flxColor->setFocus();
     } else {
         const platform::HWND hwnd = platform::hwndOf(active);
         switch (vintCommand) {
-        case 1: basHueloom::fSendCut(hwnd); break;
-        case 2: basHueloom::fSendCopy(hwnd); break;
-        case 3: basHueloom::fSendPaste(hwnd); break;
-        case 4: basHueloom::fSendClear(hwnd); break;
-        default: break;
+        case 1:
+            basHueloom::fSendCut(hwnd);
+            break;
+        case 2:
+            basHueloom::fSendCopy(hwnd);
+            break;
+        case 3:
+            basHueloom::fSendPaste(hwnd);
+            break;
+        case 4:
+            basHueloom::fSendClear(hwnd);
+            break;
+        default:
+            break;
         }
     }
     const bool filled = clipboardFilled(mstrClipColors);
     mnuEdit[2]->setEnabled(filled);
-    if (QAction* paste = tbrButton(QStringLiteral("Paste")))
-        paste->setEnabled(filled);
+    if (QAction* paste = tbrButton(QStringLiteral("Paste"))) paste->setEnabled(filled);
     flxColor_Click();
     mblnBusy = false;
 }
@@ -145,11 +159,9 @@ void frmHueloom::sPasteCells() {
     const int colSel = flxColor->ColSel();
     if (clipboardFilled(mstrClipColors)) {
         for (int r = 0; r <= mstrClipColors.ubound2; ++r) {
-            if (row + r >= flxColor->Rows())
-                continue; // clipped at the bottom edge
+            if (row + r >= flxColor->Rows()) continue; // clipped at the bottom edge
             for (int c = 0; c <= mstrClipColors.ubound1; ++c) {
-                if (col + c >= flxColor->Cols())
-                    continue; // clipped at the right edge
+                if (col + c >= flxColor->Cols()) continue; // clipped at the right edge
                 flxColor->SetCol(col + c);
                 flxColor->SetRow(row + r);
                 const std::int32_t value = leadingNumber(mstrClipColors.at(c, r));

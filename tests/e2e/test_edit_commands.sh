@@ -145,5 +145,42 @@ save
 expect_file 151=255 032=65280 023=16711680 033=0 116=65280 107=16711680 117=0 069=8453888
 echo "the code boxes and the system clipboard: ok"
 
+# 4. The colour dialog: Ctrl+P paints the dragged block with the colour typed into the dialog.
+#    A double-click on a cell opens the dialog again; OK with its colour unchanged and Cancel
+#    change nothing, so after the save closing asks no question.
+xdotool mousemove "$(cell_x 2)" "$(cell_y 4)" sleep 0.2 mousedown 1 sleep 0.2 \
+    mousemove "$(cell_x 4)" "$(cell_y 5)" sleep 0.2 mouseup 1
+sleep 0.3
+# Another visible window of the program: the dialog.
+other_window() { xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null | grep -vx "$WID" | head -n1 || true; }
+wait_dialog() {
+    for _ in $(seq 100); do [ -n "$(other_window)" ] && break; sleep 0.05; done
+    [ -n "$(other_window)" ] || fail "$1 showed no colour dialog"
+    sleep 0.4
+}
+xdotool key ctrl+p
+wait_dialog Ctrl+P
+shot colour-dialog
+xdotool key alt+h ctrl+a
+xdotool type --delay 40 '#123456'
+xdotool key Return
+sleep 0.5
+for c in 2 3 4; do for r in 4 5; do
+    [ "$(cell_pixel "$c" "$r")" = 123456 ] || fail "cell $c,$r shows $(cell_pixel "$c" "$r") after the dialog"
+done; done
+save
+# 0x123456 as red + 256 * green + 65536 * blue: 18 + 256 * 52 + 65536 * 86.
+expect_file 151=255 032=65280 023=16711680 033=0 116=65280 107=16711680 117=0 069=8453888 \
+    025=5649426 026=5649426 035=5649426 036=5649426 045=5649426 046=5649426
+for key in Return Escape; do
+    xdotool mousemove "$(cell_x 11)" "$(cell_y 6)" click --repeat 2 --delay 80 1
+    wait_dialog "a double-click on a cell"
+    xdotool key "$key"
+    sleep 0.4
+    [ -z "$(other_window)" ] || fail "$key did not close the colour dialog"
+    [ "$(cell_pixel 11 6)" = 010000 ] || fail "the black cell shows $(cell_pixel 11 6) after $key"
+done
+echo "the colour dialog: ok"
+
 close_app
 echo "PASS"

@@ -1,7 +1,6 @@
 // The colour dialog from the swatch, the Edit menu, the toolbar and a grid cell, with the dialog's
 // answers scripted.
-#include "TestFolder.h"
-#include "main/frmHueloom.h"
+#include "edit_window_fixture.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
@@ -40,15 +39,12 @@ public:
 
     std::int32_t chooseColor(platform::CHOOSECOLORA& record) override {
         Seen s{record, {}, grid ? grid->Row() : -1, grid ? grid->Col() : -1};
-        if (record.lpCustColors)
-            s.custom.assign(record.lpCustColors, record.lpCustColors + 16);
+        if (record.lpCustColors) s.custom.assign(record.lpCustColors, record.lpCustColors + 16);
         seen.push_back(s);
-        if (answers.empty())
-            return 0;
+        if (answers.empty()) return 0;
         const Answer a = answers.front();
         answers.erase(answers.begin());
-        if (a.rgb)
-            record.rgbResult = *a.rgb;
+        if (a.rgb) record.rgbResult = *a.rgb;
         if (a.customColors != -1 && record.lpCustColors)
             std::fill(record.lpCustColors, record.lpCustColors + 16, a.customColors);
         return a.result;
@@ -70,40 +66,18 @@ struct DialogCase {
     std::optional<std::int32_t> rgb;
     bool applied;
 };
-void PrintTo(const DialogCase& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const DialogCase& k, std::ostream* os) {
+    *os << k.name;
+}
 
-class ColorDialogs : public ::testing::Test {
+class ColorDialogs : public EditWindowFixture {
 protected:
-    TestFolder folder;
     ScriptedColorDialog dialogs;
     platform::Seam<platform::CommonDialogs>::Scope scope{dialogs};
-    std::unique_ptr<frmHueloom> form;
-    FlexGrid* grid = nullptr;
 
     void SetUp() override {
-        form = std::make_unique<frmHueloom>();
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        grid = form->flxColor;
+        EditWindowFixture::SetUp();
         dialogs.grid = grid;
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        grid->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    void select(int col, int row, int colSel, int rowSel) {
-        grid->SetRow(row);
-        grid->SetCol(col);
-        grid->SetRowSel(rowSel);
-        grid->SetColSel(colSel);
-    }
-    std::int32_t cell(int col, int row) {
-        const int r = grid->Row(), c = grid->Col(), rs = grid->RowSel(), cs = grid->ColSel();
-        grid->SetRow(row);
-        grid->SetCol(col);
-        const std::int32_t v = grid->CellBackColor();
-        select(c, r, cs, rs);
-        return v;
     }
     void paintAll(std::int32_t color) {
         select(0, 0, 49, 9);
@@ -126,9 +100,15 @@ TEST_P(ColorDialog, ChosenColourPaintsTheSelection) {
 
     int col = 3, row = 2, colSel = 4, rowSel = 3;
     switch (k.entry) {
-    case Entry::Swatch: QTest::mouseDClick(form->picColor, Qt::LeftButton); break;
-    case Entry::CtrlP: QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier); break;
-    case Entry::Toolbar: form->tbrButton(QStringLiteral("Palette"))->trigger(); break;
+    case Entry::Swatch:
+        QTest::mouseDClick(form->picColor, Qt::LeftButton);
+        break;
+    case Entry::CtrlP:
+        QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
+        break;
+    case Entry::Toolbar:
+        form->tbrButton(QStringLiteral("Palette"))->trigger();
+        break;
     case Entry::GridCell:
         col = colSel = 8;
         row = rowSel = 6;
@@ -176,12 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DialogCase{"SwatchNewColour", Entry::Swatch, 0x336699, 1, 0x0080FF, true},
                       DialogCase{"SwatchSameColour", Entry::Swatch, 0x336699, 1, 0x336699, false},
                       DialogCase{"SwatchCancel", Entry::Swatch, 0x336699, 0, std::nullopt, false},
-                      DialogCase{"SwatchNotShownWhateverTheRecordSays", Entry::Swatch, 0x336699, 0, 0x00FF00,
-                                 false},
+                      DialogCase{"SwatchNotShownWhateverTheRecordSays", Entry::Swatch, 0x336699, 0,
+                                 0x00FF00, false},
                       DialogCase{"CtrlPPaintsTheBlock", Entry::CtrlP, kWhite, 1, 0x123456, true},
                       DialogCase{"ToolbarBlack", Entry::Toolbar, kWhite, 1, 0, true},
                       DialogCase{"CellNewColour", Entry::GridCell, 0x00FF00, 1, 0xFF0000, true},
-                      DialogCase{"CellBlackStartsFromBlackAndStays", Entry::GridCell, 0, 1, 0, false},
+                      DialogCase{"CellBlackStartsFromBlackAndStays", Entry::GridCell, 0, 1, 0,
+                                 false},
                       DialogCase{"BlackCellRepainted", Entry::GridCell, 0, 1, 0x0000FF, true},
                       DialogCase{"CellCancel", Entry::GridCell, 0x00FF00, 0, std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });

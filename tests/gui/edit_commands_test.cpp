@@ -1,7 +1,6 @@
 // Cut, copy, paste and delete in the main window: on grid cells through the cell clipboard, and in
 // the code boxes through their own edit handling, reached with the Edit menu's keys.
-#include "TestFolder.h"
-#include "main/frmHueloom.h"
+#include "edit_window_fixture.h"
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
 
@@ -22,21 +21,17 @@ using platform::FlexGrid;
 constexpr std::int32_t kWhite = 16777215;
 
 // Every cell a colour of its own, so a misplaced or wrapped paste shows.
-std::int32_t patternColor(int col, int row) { return 0x010203 * (row + 1) + 0x100 * col + 7; }
+std::int32_t patternColor(int col, int row) {
+    return 0x010203 * (row + 1) + 0x100 * col + 7;
+}
 
-class EditCommands : public ::testing::Test {
+class EditCommands : public EditWindowFixture {
 protected:
-    TestFolder folder;
-    std::unique_ptr<frmHueloom> form;
-    FlexGrid* grid = nullptr;
     // What the grid should hold, [row][col].
     std::array<std::array<std::int32_t, 50>, 10> expected{};
 
     void SetUp() override {
-        form = std::make_unique<frmHueloom>();
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        grid = form->flxColor;
+        EditWindowFixture::SetUp();
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 50; ++c) {
                 select(c, r, c, r);
@@ -44,32 +39,9 @@ protected:
                 expected[r][c] = patternColor(c, r);
             }
         select(0, 0, 0, 0);
-        focus(grid);
         form->mblnChanged = false;
     }
 
-    // The user works in this control of the active main window.
-    void focus(QWidget* control) {
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        control->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        ASSERT_EQ(QApplication::focusWidget(), control);
-    }
-    void select(int col, int row, int colSel, int rowSel) {
-        grid->SetRow(row);
-        grid->SetCol(col);
-        grid->SetRowSel(rowSel);
-        grid->SetColSel(colSel);
-    }
-    std::int32_t cell(int col, int row) {
-        const int r = grid->Row(), c = grid->Col(), rs = grid->RowSel(), cs = grid->ColSel();
-        grid->SetRow(row);
-        grid->SetCol(col);
-        const std::int32_t v = grid->CellBackColor();
-        select(c, r, cs, rs);
-        return v;
-    }
     void expectGrid() {
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 50; ++c)
@@ -81,17 +53,19 @@ protected:
         EXPECT_EQ(grid->ColSel(), colSel);
         EXPECT_EQ(grid->RowSel(), rowSel);
     }
-    void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(target, k, m); }
+    void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(target, k, m);
+    }
     bool pasteEnabled() {
         const bool menu = form->mnuEdit[2]->isEnabled();
-        EXPECT_EQ(form->tbrButton(QStringLiteral("Paste"))->isEnabled(), menu) << "menu and toolbar disagree";
+        EXPECT_EQ(form->tbrButton(QStringLiteral("Paste"))->isEnabled(), menu)
+            << "menu and toolbar disagree";
         return menu;
     }
     // The editor shows the colour of the grid's current cell.
     void expectEditorShowsCurrentCell() {
         std::int32_t v = cell(grid->Col(), grid->Row());
-        if (v < 2)
-            v = 0;
+        if (v < 2) v = 0;
         EXPECT_EQ(form->picColor->BackColor(), v);
         EXPECT_EQ(form->scbRGB[0]->value(), v & 255);
         EXPECT_EQ(form->scbRGB[1]->value(), (v >> 8) & 255);
@@ -107,7 +81,9 @@ struct ClipCase {
     int col, row, colSel, rowSel; // the block copied, as selected
     int pasteCol, pasteRow;       // the current cell at the paste
 };
-void PrintTo(const ClipCase& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const ClipCase& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class EditPaste : public EditCommands, public ::testing::WithParamInterface<ClipCase> {};
 
@@ -152,7 +128,9 @@ struct DragCase {
     const char* name;
     int fromCol, fromRow, toCol, toRow;
 };
-void PrintTo(const DragCase& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const DragCase& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class EditDrag : public EditCommands, public ::testing::WithParamInterface<DragCase> {};
 
@@ -204,7 +182,8 @@ TEST_F(EditCommands, BlackTravelsAsOneAndComesBackBlack) {
 // A stored text is read as the number it begins with; 0 would show the grid's default colour.
 TEST_F(EditCommands, PastedTextIsTheNumberItBeginsWith) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"255", 255}, {"0", 1}, {"1", 1}, {"12abc", 12}, {"abc", 1}, {"  77", 77}, {"16777215", kWhite}};
+        {"255", 255},        {"0", 1}, {"1", 1}, {"12abc", 12}, {"abc", 1}, {"  77", 77},
+        {"16777215", kWhite}};
     form->mstrClipColors.Redim(std::size(cases) - 1, 0);
     for (std::size_t i = 0; i < std::size(cases); ++i)
         form->mstrClipColors.at(static_cast<int>(i), 0) = QString::fromLatin1(cases[i].first);

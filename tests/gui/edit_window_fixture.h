@@ -1,0 +1,51 @@
+#pragma once
+// The main window shown and active, with the grid focused, and the few grid moves the edit and
+// colour-dialog tests share.
+#include "TestFolder.h"
+#include "main/frmHueloom.h"
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+class EditWindowFixture : public ::testing::Test {
+protected:
+    TestFolder folder;
+    std::unique_ptr<frmHueloom> form;
+    platform::FlexGrid* grid = nullptr;
+
+    void SetUp() override {
+        form = std::make_unique<frmHueloom>();
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        grid = form->flxColor;
+        focus(grid);
+    }
+
+    // The user works in this control of the active main window.
+    void focus(QWidget* control) {
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        control->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_EQ(QApplication::focusWidget(), control);
+    }
+    void select(int col, int row, int colSel, int rowSel) {
+        grid->SetRow(row);
+        grid->SetCol(col);
+        grid->SetRowSel(rowSel);
+        grid->SetColSel(colSel);
+    }
+    // Moves the current cell there and back: the move reloads the editor, and with a scroll bar
+    // or the HTML box focused that reload paints, so read cells with the grid focused.
+    std::int32_t cell(int col, int row) {
+        const int r = grid->Row(), c = grid->Col(), rs = grid->RowSel(), cs = grid->ColSel();
+        grid->SetRow(row);
+        grid->SetCol(col);
+        const std::int32_t v = grid->CellBackColor();
+        select(c, r, cs, rs);
+        return v;
+    }
+};
