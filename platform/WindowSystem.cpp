@@ -170,10 +170,17 @@ void sendShowWindow(HWND hwnd, bool show) {
 }
 
 void showWithoutActivating(QWidget* w) {
+    // Qt reads the attribute only when it creates the native window; a window that exists already
+    // is told through the property its platform plugin reads when mapping.
+    static const char* const property = "_q_showWithoutActivating";
     const bool before = w->testAttribute(Qt::WA_ShowWithoutActivating);
+    QWindow* handle = w->windowHandle();
+    const QVariant handleBefore = handle ? handle->property(property) : QVariant();
     w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (handle) handle->setProperty(property, true);
     w->show();
     w->setAttribute(Qt::WA_ShowWithoutActivating, before);
+    if (handle && w->windowHandle() == handle) handle->setProperty(property, handleBefore);
 }
 
 LONG_PTR defaultProc() {
@@ -515,11 +522,14 @@ void RequerySizeLimits(HWND hwnd) {
     mmi.ptMinTrackSize = {0, 0};
     mmi.ptMaxTrackSize = {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-    QSize minOuter(mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y);
+    const QMargins m = form->outerMargins();
+    // Limits of 0 (a control whose maximum was never set) would leave a window of no size, which
+    // the window system cannot show at all: the frame and one pixel of client area remain.
+    const QSize smallest(m.left() + m.right() + 1, m.top() + m.bottom() + 1);
+    QSize minOuter = QSize(mmi.ptMinTrackSize.x, mmi.ptMinTrackSize.y).expandedTo(smallest);
     QSize maxOuter(mmi.ptMaxTrackSize.x, mmi.ptMaxTrackSize.y);
     if (!s_sizing && form->isVisible()) {
         // Changing the limits does not size the window; the next sizing meets them.
-        const QMargins m = form->outerMargins();
         const QSize outer = form->size().grownBy(m);
         minOuter = minOuter.boundedTo(outer);
         maxOuter = maxOuter.expandedTo(outer);

@@ -39,5 +39,22 @@ done
 [ "$seen_on" -gt 3 ] && [ "$seen_off" -gt 3 ] || fail "urgency did not alternate: on $seen_on, off $seen_off"
 probe flash 0
 
+# Topmost set on a hidden window shows it in the topmost band without giving it the focus.
+probe hide
+for _ in $(seq 40); do xwininfo -id "$WID" | grep -q IsViewable || break; sleep 0.05; done
+probe topmost 1
+# Qt gives a hidden window whose topmost state changed a new native window when it shows it.
+WID=""
+for _ in $(seq 60); do
+    WID=$(xdotool search --onlyvisible --pid "$PROBE_PID" --name '^formfit probe$' 2>/dev/null | head -n1 || true)
+    [ -n "$WID" ] && break
+    sleep 0.05
+done
+[ -n "$WID" ] || fail "topmost did not show the hidden window"
+wait_state has _NET_WM_STATE_ABOVE
+sleep 0.3
+active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')
+[ "$((active))" -ne "$WID" ] || fail "topmost activated the window it showed"
+
 stop_probe
 echo "PASS"

@@ -280,4 +280,13 @@ TEST_F(WindowLayer, SizeLimitsHoldFromTheNextSizing) {
               g_max - QSize(shown.left() + shown.right(), shown.top() + shown.bottom()));
 }
 
+TEST_F(WindowLayer, LimitsOfNothingStillLeaveAWindowToShow) {
+    g_min = QSize(0, 0);
+    g_max = QSize(0, 0);
+    SetWindowLongA(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&limitsProc));
+    showForm();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->size(), QSize(1, 1));
+}
+
 } // namespace

@@ -4,7 +4,7 @@
 // --stored goes into the control's stored data; --limits are set in the Load handler as the main
 // window does. Commands, one a line on standard input, act on the running control:
 //   taskbar 0|1   topmost 0|1   drag 0|1   flash 0|1   interval N   maxwidth N   maxfix 0|1
-//   center   workcenter   fitwork   fitscreen   state   quit
+//   hide   center   workcenter   fitwork   fitscreen   state   quit
 // Each command answers one line on standard output.
 #include "formfit/kvFormFit.h"
 #include "platform/Form.h"
@@ -94,6 +94,8 @@ void run(ProbeForm& form, const QString& line) {
         k.SetMaxWidth(arg);
     else if (cmd == u"maxfix")
         k.SetMaxFix(arg != 0);
+    else if (cmd == u"hide")
+        platform::ShowWindow(form.hWnd(), platform::SW_HIDE);
     else if (cmd == u"center")
         k.MoveScreenCenter();
     else if (cmd == u"workcenter")
@@ -126,6 +128,11 @@ int main(int argc, char** argv) {
     platform::PropertyBag stored;
     stored.Write(QStringLiteral("_extentx"), 582);
     stored.Write(QStringLiteral("_extenty"), 582);
+    // The main window's stored limits, unless the script says otherwise.
+    stored.Write(QStringLiteral("minwidth"), 6165);
+    stored.Write(QStringLiteral("minheight"), 5430);
+    stored.Write(QStringLiteral("maxwidth"), 24000);
+    stored.Write(QStringLiteral("maxheight"), 18000);
     QList<int> limits;
     QList<int> placeAt;
     const QStringList args = app.arguments();
