@@ -49,7 +49,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, e);
-        const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
+        // The window's shortcuts also match a keypad key as its main-keyboard twin.
+        const QKeyCombination key = static_cast<QKeyEvent*>(e)->keyCombination();
+        const QKeySequence pressed(
+            QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
         for (QAction* item : m_items) {
             if (item && item->isEnabled() && item->shortcut() == pressed) {
                 e->ignore();

@@ -212,7 +212,7 @@ TEST_F(EditCommands, CutWhitensAndKeepsTheOldColoursDeleteWhitensAndKeepsTheClip
 
     form->mblnChanged = false;
     select(10, 8, 11, 9);
-    key(grid, Qt::Key_Delete);
+    key(grid, Qt::Key_Delete, Qt::KeypadModifier);
     for (int r = 8; r <= 9; ++r)
         for (int c = 10; c <= 11; ++c)
             expected[r][c] = kWhite;
@@ -308,6 +308,9 @@ TEST_F(EditCommands, HtmlBoxCopiesPastesAndDeletesOnlySelectedText) {
     box->setCursorPosition(0);
     key(box, Qt::Key_Delete);
     EXPECT_EQ(box->text(), code);
+    box->setCursorPosition(0);
+    key(box, Qt::Key_Delete, Qt::KeypadModifier);
+    EXPECT_EQ(box->text(), code) << "the keypad's Del is the same command";
     EXPECT_FALSE(form->mblnChanged);
 
     // Del with a selection clears just that part, and the colour typed so far is applied.
