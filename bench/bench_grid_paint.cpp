@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench/BenchRatio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -83,38 +85,8 @@ void BM_FillRectBaseline(benchmark::State& state) {
 BENCHMARK(BM_GridBlockFillAndRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillRectBaseline)->Unit(benchmark::kMicrosecond);
 
-// Prints the grid's time as a multiple of the baseline's once both have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto grid = m_times.find("BM_GridBlockFillAndRender");
-        const auto base = m_times.find("BM_FillRectBaseline");
-        if (grid == m_times.end() || base == m_times.end() || base->second <= 0) return;
-        std::printf("500 cells: grid %.1f us, fillRect baseline %.1f us, ratio %.2f\n",
-                    grid->second, base->second, grid->second / base->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::Run(argc, argv, {{"500 cells painted", "BM_GridBlockFillAndRender", "BM_FillRectBaseline"}});
 }

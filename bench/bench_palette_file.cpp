@@ -1,6 +1,7 @@
 // Saving and opening a palette through the main window against the least any program can do
 // with the same file: one buffered write, and one read, of its bytes.
 
+#include "bench/BenchRatio.h"
 #include "main/frmHueloom.h"
 #include "platform/App.h"
 #include "platform/FlexGrid.h"
@@ -161,48 +162,20 @@ BENCHMARK(BM_OpenPalette)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BufferedReadBaseline)->Unit(benchmark::kMicrosecond);
 
-// Prints each operation's time as a multiple of its baseline once all have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        ratio("save", "BM_SavePalette", "BM_BufferedWriteBaseline");
-        ratio("open", "BM_OpenPalette", "BM_BufferedReadBaseline");
-        ratio("keys written", "BM_WriteKeys", "BM_BufferedWriteBaseline");
-        ratio("keys read", "BM_ReadKeys", "BM_BufferedReadBaseline");
-    }
-
-private:
-    void ratio(const char* what, const char* name, const char* baseline) {
-        const auto op = m_times.find(name);
-        const auto base = m_times.find(baseline);
-        if (op == m_times.end() || base == m_times.end() || base->second <= 0) return;
-        std::printf("%s: %.1f us, baseline %.1f us, ratio %.2f\n", what, op->second, base->second,
-                    op->second / base->second);
-    }
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    auto f = std::make_unique<Fixture>();
-    g_fixture = f.get();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    g_fixture = nullptr;
-    f.reset();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Run(argc, argv,
+                      {{"save", "BM_SavePalette", "BM_BufferedWriteBaseline"},
+                       {"open", "BM_OpenPalette", "BM_BufferedReadBaseline"},
+                       {"keys written", "BM_WriteKeys", "BM_BufferedWriteBaseline"},
+                       {"keys read", "BM_ReadKeys", "BM_BufferedReadBaseline"}},
+                      [] {
+                          struct Holder {
+                              std::unique_ptr<Fixture> fixture = std::make_unique<Fixture>();
+                              Holder() { g_fixture = fixture.get(); }
+                              ~Holder() { g_fixture = nullptr; }
+                          };
+                          return std::make_unique<Holder>();
+                      });
 }

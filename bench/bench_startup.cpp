@@ -1,4 +1,5 @@
 // Start-up of the main window to its first paint, against an empty QMainWindow's in the same run.
+#include "bench/BenchRatio.h"
 #include "main/frmHueloom.h"
 #include "platform/App.h"
 
@@ -62,9 +63,6 @@ BENCHMARK(BM_HueloomMainWindowToFirstPaint)->Unit(benchmark::kMillisecond)->MinT
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Run(argc, argv, {{"main window to first paint", "BM_HueloomMainWindowToFirstPaint",
+                                    "BM_EmptyMainWindowToFirstPaint"}});
 }

@@ -243,15 +243,21 @@ struct FlexGrid::Impl {
     }
 
     // The current cell, with the selection collapsed onto it; RowColChange only when it moved.
+    // A hidden grid is painted whole when it is shown again: while the program walks its cells
+    // with the grid hidden, no region needs working out.
+    void updateSelection() {
+        if (q->isVisible()) q->update(selectionRegion());
+    }
+
     void setCurrent(int r, int c) {
         r = std::clamp(r, 0, rows - 1);
         c = std::clamp(c, 0, cols - 1);
         const bool moved = r != row || c != col;
         if (!moved && rowSel == r && colSel == c) return;
-        q->update(selectionRegion());
+        updateSelection();
         row = rowSel = r;
         col = colSel = c;
-        q->update(selectionRegion());
+        updateSelection();
         if (moved) emit q->RowColChange();
     }
 
@@ -259,10 +265,10 @@ struct FlexGrid::Impl {
         r = std::clamp(r, 0, rows - 1);
         c = std::clamp(c, 0, cols - 1);
         if (r == rowSel && c == colSel) return;
-        q->update(selectionRegion());
+        updateSelection();
         rowSel = r;
         colSel = c;
-        q->update(selectionRegion());
+        updateSelection();
     }
 
     template <typename Member> void fillBlock(Member member, std::int32_t value) {
@@ -274,7 +280,7 @@ struct FlexGrid::Impl {
                 changed = changed || v != value;
                 v = value;
             }
-        if (changed && member == &Cell::back) q->update(blockRect(b, cellArea()));
+        if (changed && member == &Cell::back && q->isVisible()) q->update(blockRect(b, cellArea()));
     }
 
     void reshape(int newRows, int newCols) {
