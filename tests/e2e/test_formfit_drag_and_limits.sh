@@ -5,11 +5,9 @@ source "$here/formfit_probe/probe.sh"
 
 start_probe --limits 6000,5100,11750,5100 --place 1500,1500,6045,4740
 
-# Drags with the given button from a point of the window (client pixels) by dx, dy.
-drag_by() {
-    local button=$1 px=$2 py=$3 dx=$4 dy=$5
-    client_origin
-    local sx=$((CX + px)) sy=$((CY + py))
+# Presses a button at a screen point, moves by dx, dy in small steps and lets go.
+press_drag() {
+    local button=$1 sx=$2 sy=$3 dx=$4 dy=$5
     xdotool mousemove --sync "$sx" "$sy"
     sleep 0.2
     xdotool mousedown "$button"
@@ -21,6 +19,21 @@ drag_by() {
     sleep 0.2
     xdotool mouseup "$button"
     sleep 0.4
+}
+
+# The same from a point of the client area.
+drag_by() {
+    client_origin
+    press_drag "$1" "$((CX + $2))" "$((CY + $3))" "$4" "$5"
+}
+
+# Asks the window manager for a client size and checks the outer size that results.
+ask_size() {
+    local w=$1 h=$2 expected=$3 why=$4
+    xdotool windowsize "$WID" "$w" "$h"
+    sleep 0.6
+    frame_outer
+    [ "$FW,$FH" = "$expected" ] || fail "$why: asked for $w x $h, the outer size is $FW x $FH, not $expected"
 }
 
 moved_by() {
@@ -50,22 +63,13 @@ moved_by; [ "$MX,$MY" = "0,0" ] || fail "drag on the button moved by $MX,$MY"
 # Limits: 6000 x 5100 .. 11750 x 5100 twips at 15 twips a pixel are 400 x 340 .. 783 x 340 outer.
 frame_outer
 [ "$FH" = 340 ] || fail "outer height $FH, not 340"
-xdotool windowsize "$WID" 1100 700
-sleep 0.6
-frame_outer
-[ "$FW,$FH" = "783,340" ] || fail "asked for 1100 x 700, outer size is $FW x $FH, not 783 x 340"
-xdotool windowsize "$WID" 100 100
-sleep 0.6
-frame_outer
-[ "$FW,$FH" = "400,340" ] || fail "asked for 100 x 100, outer size is $FW x $FH, not 400 x 340"
+ask_size 1100 700 783,340 "maximum"
+ask_size 100 100 400,340 "minimum"
 
 # Dragging the frame's bottom-right corner as a person would.
 frame_outer
-cx=$((FX + FW - 2)); cy=$((FY + FH - 2))
-xdotool mousemove --sync "$cx" "$cy"; sleep 0.2
-xdotool mousedown 1; sleep 0.2
-for i in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove "$((cx + 60 * i))" "$((cy + 30 * i))"; sleep 0.03; done
-sleep 0.2; xdotool mouseup 1; sleep 0.6
+press_drag 1 "$((FX + FW - 2))" "$((FY + FH - 2))" 600 300
+sleep 0.2
 frame_outer
 [ "$FW,$FH" = "783,340" ] || fail "dragging the corner out gave $FW x $FH, not 783 x 340"
 shot formfit_probe_widest
@@ -76,14 +80,8 @@ probe maxwidth 9000
 sleep 0.3
 frame_outer
 [ "$FW,$FH" = "783,340" ] || fail "MaxWidth 9000 resized the window at once to $FW x $FH"
-xdotool windowsize "$WID" 700 315
-sleep 0.6
-frame_outer
-[ "$FW,$FH" = "600,340" ] || fail "sized after MaxWidth 9000, the outer size is $FW x $FH, not 600 x 340"
-xdotool windowsize "$WID" 1100 700
-sleep 0.6
-frame_outer
-[ "$FW,$FH" = "600,340" ] || fail "after MaxWidth 9000 the window grew to $FW x $FH"
+ask_size 700 315 600,340 "first sizing after MaxWidth 9000"
+ask_size 1100 700 600,340 "after MaxWidth 9000"
 
 stop_probe
 echo "PASS"

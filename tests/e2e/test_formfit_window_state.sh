@@ -44,13 +44,7 @@ probe hide
 for _ in $(seq 40); do xwininfo -id "$WID" | grep -q IsViewable || break; sleep 0.05; done
 probe topmost 1
 # Qt gives a hidden window whose topmost state changed a new native window when it shows it.
-WID=""
-for _ in $(seq 60); do
-    WID=$(xdotool search --onlyvisible --pid "$PROBE_PID" --name '^formfit probe$' 2>/dev/null | head -n1 || true)
-    [ -n "$WID" ] && break
-    sleep 0.05
-done
-[ -n "$WID" ] || fail "topmost did not show the hidden window"
+find_probe_window 60 || fail "topmost did not show the hidden window"
 wait_state has _NET_WM_STATE_ABOVE
 sleep 0.3
 active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')

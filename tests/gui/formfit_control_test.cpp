@@ -6,6 +6,7 @@
 #include "platform/Form.h"
 #include "platform/VbError.h"
 #include "platform/WindowDecoration.h"
+#include "platform_window_fakes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,23 +35,6 @@ const bool g_screen = [] {
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
     return true;
 }();
-
-class RecordingHints final : public WindowManagerHints {
-public:
-    void setShowInTaskbar(QWidget*, bool show) override { taskbar.push_back(show); }
-    void setUrgent(QWidget*, bool urgent) override { this->urgent.push_back(urgent); }
-    std::vector<bool> taskbar;
-    std::vector<bool> urgent;
-};
-
-class FixedWorkArea final : public WorkArea {
-public:
-    explicit FixedWorkArea(QRect r) : m_r(r) {}
-    QRect pixels() const override { return m_r; }
-
-private:
-    QRect m_r;
-};
 
 // A window procedure installed before the control hooks the window: what the control passes on
 // arrives here.

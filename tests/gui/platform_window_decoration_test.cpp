@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 #include "platform/WindowDecoration.h"
 #include "platform/WindowSystem.h"
+#include "platform_window_fakes.h"
 
 #include <QApplication>
 #include <QTest>
@@ -35,23 +36,6 @@ LRESULT recorder(HWND h, UINT msg, WPARAM w, LPARAM l) {
     g_messages.push_back(m);
     return CallWindowProcA(g_recorderPrevious, h, msg, w, l);
 }
-
-class RecordingHints final : public WindowManagerHints {
-public:
-    void setShowInTaskbar(QWidget*, bool show) override { taskbar.push_back(show); }
-    void setUrgent(QWidget*, bool urgent) override { this->urgent.push_back(urgent); }
-    std::vector<bool> taskbar;
-    std::vector<bool> urgent;
-};
-
-class FixedWorkArea final : public WorkArea {
-public:
-    explicit FixedWorkArea(QRect r) : m_r(r) {}
-    QRect pixels() const override { return m_r; }
-
-private:
-    QRect m_r;
-};
 
 class WindowLayer : public ::testing::Test {
 protected:

@@ -15,14 +15,19 @@ start_probe() {
     "$PROBE_BIN" "$@" < "$PROBE_IN" > "$PROBE_OUT" 2> "$E2E_DIR/probe.err" &
     PROBE_PID=$!
     APP_PID=$PROBE_PID
+    find_probe_window 200 || fail "probe window did not appear"
+    sleep 0.5
+}
+
+# Waits up to N twentieths of a second for the probe's shown window. Sets WID.
+find_probe_window() {
     WID=""
-    for _ in $(seq 200); do
+    for _ in $(seq "$1"); do
         WID=$(xdotool search --onlyvisible --pid "$PROBE_PID" --name '^formfit probe$' 2>/dev/null | head -n1 || true)
-        [ -n "$WID" ] && break
+        [ -n "$WID" ] && return 0
         sleep 0.05
     done
-    [ -n "$WID" ] || fail "probe window did not appear"
-    sleep 0.5
+    return 1
 }
 
 # Sends one command and waits for its answer line, which goes into REPLY_LINE.
