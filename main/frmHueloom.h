@@ -24,8 +24,9 @@ class Label;
 class PictureBox;
 } // namespace platform
 
-// The cell clipboard: decimal colour values of the last cut or copied block, indexed
-// [column][row] from 0, with both upper bounds 0 meaning empty.
+// The cell clipboard: decimal colour values of the last cut or copied block, indexed from 0. It
+// starts as one slot holding no text, which counts as empty; a copied single cell has the same
+// bounds but holds its value.
 struct ClipColors {
     std::int32_t ubound1 = 0; // highest first index
     std::int32_t ubound2 = 0; // highest second index
