@@ -77,8 +77,8 @@ sleep 0.3
 xdotool key ctrl+v
 sleep 0.4
 shot pasted
-for spec in "10 5 FF0000" "11 5 00FF00" "10 6 0000FF" "11 6 010000"; do
-    read -r c r colour <<< "$spec"
+for expected in "10 5 FF0000" "11 5 00FF00" "10 6 0000FF" "11 6 010000"; do
+    read -r c r colour <<< "$expected"
     [ "$(cell_pixel "$c" "$r")" = "$colour" ] || fail "after the paste cell $c,$r shows $(cell_pixel "$c" "$r"), want $colour"
 done
 xdotool key Delete
