@@ -63,10 +63,9 @@ bool frmCapture::ScreenCapture() {
         picCapture->Cls();
         // The picture is read straight from the window system (the clipboard is left alone); a
         // source that has nothing yet is asked again, ten times at most, 100 ms apart.
-        QImage screen;
-        for (int attempt = 0; attempt < 10 && screen.isNull(); ++attempt) {
-            if (attempt > 0)
-                platform::Sleep(100);
+        QImage screen = platform::GrabScreen();
+        for (int attempt = 1; attempt < 10 && screen.isNull(); ++attempt) {
+            platform::Sleep(100);
             platform::DoEvents();
             screen = platform::GrabScreen();
         }

@@ -137,7 +137,8 @@ frmPreview::frmPreview(QWidget* parent)
                                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmPreview"));
     SetCaption(QStringLiteral("Hueloom"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/hueloom.svg")));
+    static const QIcon icon(QStringLiteral(":/icons/hueloom.svg")); // read once, not at every pick
+    setWindowIcon(icon);
     // A click on the magnifier stays with it and does not reach the capture picture beneath.
     setAttribute(Qt::WA_NoMousePropagation);
     QWidget* c = client();

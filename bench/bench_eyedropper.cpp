@@ -1,0 +1,171 @@
+// The eyedropper's two costs that a user feels:
+// - one pointer move over a 3840 x 2160 capture (the magnifier moved, its view and codes
+//   redrawn), against the least any magnifier can do: enlarging the 16 x 16 source cells into the
+//   view and reading one pixel;
+// - the command to the capture window on the screen, against a bare grab of the same screen.
+// Run it under an X server (DISPLAY set) for the second pair to mean anything.
+#include "eyedropper/CapturePicture.h"
+#include "eyedropper/frmCapture.h"
+#include "eyedropper/frmPreview.h"
+#include "main/frmHueloom.h"
+#include "platform/Controls.h"
+#include "platform/ScreenSource.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+QImage bigCapture() {
+    QImage image(3840, 2160, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    return image;
+}
+
+// A pointer path that sweeps the picture and crosses its middle, so the magnifier also jumps.
+QPointF pathPoint(std::int64_t i) {
+    return QPointF(static_cast<double>((i * 37) % 3840), static_cast<double>((i * 23) % 2160));
+}
+
+void BM_MovePos(benchmark::State& state) {
+    CapturePicture picture;
+    picture.SetPicture(bigCapture());
+    frmPreview preview;
+    preview.Load();
+    preview.Show();
+    QCoreApplication::processEvents();
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        const QPointF p = pathPoint(++i);
+        preview.MovePos(picture, p.x(), p.y());
+        // The repaint the move asked for, as the event loop would run it next.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    const QPointF last = pathPoint(i);
+    if (preview.picSample->BackColor() != picture.Point(picture.PixelAt(last.x(), last.y())))
+        state.SkipWithError("the sample does not hold the last pixel");
+}
+
+void BM_ZoomBaseline(benchmark::State& state) {
+    const QImage capture = bigCapture();
+    QImage view(240, 240, QImage::Format_RGB32);
+    std::int64_t i = 0;
+    QRgb sink = 0;
+    for (auto _ : state) {
+        const QPoint p = pathPoint(++i).toPoint();
+        const QRect source = QRect(p.x() - 8, p.y() - 8, 16, 16).intersected(capture.rect());
+        QPainter painter(&view);
+        painter.drawImage(QRect(0, 0, source.width() * 15, source.height() * 15), capture, source);
+        painter.end();
+        sink ^= capture.pixel(p);
+    }
+    benchmark::DoNotOptimize(sink);
+}
+
+// From the eyedropper command to the capture window's first paint; the pick is then cancelled.
+void BM_CommandToCaptureShown(benchmark::State& state) {
+    frmHueloom form;
+    form.Show();
+    QCoreApplication::processEvents();
+    struct Watch : QObject {
+        QElapsedTimer clock;
+        double seconds = 0;
+        bool painted = false;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !painted && qobject_cast<CapturePicture*>(watched)) {
+                painted = true;
+                seconds = clock.nsecsElapsed() / 1e9;
+                auto* capture = qobject_cast<frmCapture*>(static_cast<QWidget*>(watched)->window());
+                QTimer::singleShot(0, capture, [capture] { capture->cmdCancel->click(); });
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    for (auto _ : state) {
+        watch.painted = false;
+        watch.clock.start();
+        form.sColorCapture();
+        if (!watch.painted) {
+            state.SkipWithError("the capture window was not shown (no screen to grab?)");
+            break;
+        }
+        state.SetIterationTime(watch.seconds);
+    }
+    qApp->removeEventFilter(&watch);
+}
+
+void BM_BareGrab(benchmark::State& state) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    for (auto _ : state) {
+        const QImage image = screen->grabWindow(0).toImage();
+        if (image.isNull()) {
+            state.SkipWithError("no screen to grab");
+            break;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK(BM_MovePos)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZoomBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommandToCaptureShown)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareGrab)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Prints each measured time against its baseline once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime() /
+                                                        benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        compare("BM_MovePos", "BM_ZoomBaseline", "pointer move");
+        compare("BM_CommandToCaptureShown", "BM_BareGrab", "command to capture window");
+    }
+
+private:
+    void compare(const std::string& measured, const std::string& baseline, const char* what) {
+        const auto m = m_seconds.find(measured);
+        const auto b = m_seconds.find(baseline);
+        if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
+            return;
+        std::printf("%s: %.3f ms, baseline %.3f ms, ratio %.2f\n", what, m->second * 1e3, b->second * 1e3,
+                    m->second / b->second);
+    }
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
