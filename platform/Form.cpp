@@ -162,20 +162,22 @@ void Form::closeEvent(QCloseEvent* e) {
     }
 }
 
-QMargins Form::outerMargins() const { return m_margins; }
+// A form made a child of another window has no frame of the window manager's around it.
+QMargins Form::outerMargins() const { return isWindow() ? m_margins : QMargins(); }
 
 QRect Form::intendedOuter() const {
     const QRect g = geometry();
-    return QRect(pos(), QSize(g.width() + m_margins.left() + m_margins.right(),
-                              g.height() + m_margins.top() + m_margins.bottom()));
+    const QMargins m = outerMargins();
+    return QRect(pos(), QSize(g.width() + m.left() + m.right(), g.height() + m.top() + m.bottom()));
 }
 
 void Form::setOuter(const QRect& outer) {
     RequerySizeLimitsForSizing(hWnd()); // a limit changed since the last sizing holds for this one
     if (outer.topLeft() != pos())
         move(outer.topLeft());
-    const QSize client(std::max(0, outer.width() - m_margins.left() - m_margins.right()),
-                       std::max(0, outer.height() - m_margins.top() - m_margins.bottom()));
+    const QMargins m = outerMargins();
+    const QSize client(std::max(0, outer.width() - m.left() - m.right()),
+                       std::max(0, outer.height() - m.top() - m.bottom()));
     if (client != size())
         resize(client);
     m_pendingOuter = outer;
