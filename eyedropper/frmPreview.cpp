@@ -175,8 +175,9 @@ void frmPreview::Form_Load() {
     place(picPreview, 0, 510, 3600, 3600);
     const double tppx = platform::Screen::TwipsPerPixelX();
     const double tppy = platform::Screen::TwipsPerPixelY();
-    Move(kKeep, kKeep, picPreview->x() * tppx + picPreview->width() * tppx + 90,
-         picPreview->y() * tppy + picPreview->height() * tppy + 390);
+    m_outer = QSizeF(picPreview->x() * tppx + picPreview->width() * tppx + 90,
+                     picPreview->y() * tppy + picPreview->height() * tppy + 390);
+    Move(kKeep, kKeep, m_outer.width(), m_outer.height());
     mlngZoom = CLng(225 / tppx);
 
     const double z = mlngZoom;
@@ -250,8 +251,13 @@ QString frmPreview::fGetVbCaption(std::int32_t vlngColor) {
 }
 
 bool frmPreview::event(QEvent* e) {
-    if (e->type() == QEvent::ParentChange)
+    if (e->type() == QEvent::ParentChange) {
+        // Adopted by a window (or let go), the form keeps its fixed outer size; inside a window
+        // the frame it had is drawn by the form itself.
         setContentsMargins(isWindow() ? QMargins() : childFrame());
+        if (m_outer.isValid())
+            Move(kKeep, kKeep, m_outer.width(), m_outer.height());
+    }
     return platform::Form::event(e);
 }
 

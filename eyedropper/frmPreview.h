@@ -89,4 +89,5 @@ protected:
 private:
     void sSetPreviewPos(double x, double y);
     void setCaption(QLabel* label, const QString& text);
+    QSizeF m_outer; // twips, set at load
 };

@@ -82,6 +82,12 @@ IFS='x+' read -r zw zh zx zy <<< "$zoom_box"
 [ "$zw" -ge 150 ] && [ "$zh" -ge 200 ] || fail "the enlarged blue is only $zoom_box"
 [ "$red" -ge 100 ] || fail "no red square in the magnifier"
 [ "$(count_colour "$E2E_DIR/magnifier.png" 0 512 640 512 FF0000)" -eq 0 ] || fail "red square outside the lower right"
+# At ratio 1 its place is exact: 3690 x 4500 twips centred in the lower right quarter,
+# half(640 - 246) and half(512 - 300) in from the middle, frame included.
+if [ -z "${EYEDROPPER_SCALE:-}" ]; then
+    frame=$(colour_box "$E2E_DIR/magnifier.png" 640 512 640 512 767676)
+    [ "$frame" = "246x300+197+106" ] || fail "the magnifier's frame is $frame, want 246x300+197+106"
+fi
 # The centre of the red square shows the picked pixel.
 square=$(colour_box "$E2E_DIR/magnifier.png" 640 512 640 512 FF0000)
 IFS='x+' read -r sw sh sx sy <<< "$square"
