@@ -267,6 +267,29 @@ TEST_F(Eyedropper, FailedCaptureBeepsTwiceAndChangesNothing) {
     EXPECT_EQ(platform::Screen::MousePointer(), 0);
 }
 
+// Between the user's movements nothing runs: no timer of the capture window or its magnifier.
+TEST_F(Eyedropper, NothingRunsWhileThePointerRests) {
+    struct TimerCount : QObject {
+        QPointer<QWidget> capture;
+        int timers = 0;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::Timer && capture && watched->isWidgetType() &&
+                (watched == capture || capture->isAncestorOf(static_cast<QWidget*>(watched))))
+                ++timers;
+            return false;
+        }
+    } count;
+    qApp->installEventFilter(&count);
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        count.capture = &capture;
+        moveTo(capture, QPoint(70, 90));
+        QTest::qWait(300);
+        QTest::keyClick(capture.picCapture, Qt::Key_Space);
+    }));
+    qApp->removeEventFilter(&count);
+    EXPECT_EQ(count.timers, 0);
+}
+
 TEST_F(Eyedropper, ToolbarButtonIsPressedOnlyWhileThePickRuns) {
     QAction* button = form->tbrButton(QStringLiteral("ColorCapture"));
     ASSERT_NE(button, nullptr);
