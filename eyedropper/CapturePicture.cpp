@@ -1,5 +1,7 @@
 #include "eyedropper/CapturePicture.h"
 
+#include "platform/Form.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,12 +9,13 @@
 
 namespace {
 
-int vbButtons(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
-int vbShift(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+// The buttons held during a movement, in the program's codes.
+int heldButtons(Qt::MouseButtons buttons) {
+    int held = 0;
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (buttons & b)
+            held |= platform::MouseButtonCode(b);
+    return held;
 }
 
 } // namespace
@@ -56,12 +59,12 @@ void CapturePicture::paintEvent(QPaintEvent* e) {
 }
 
 void CapturePicture::mouseMoveEvent(QMouseEvent* e) {
-    emit MouseMove(vbButtons(e->buttons()), vbShift(e->modifiers()), e->position().x(), e->position().y());
+    emit MouseMove(heldButtons(e->buttons()), platform::ShiftState(e->modifiers()), e->position().x(), e->position().y());
 }
 
 void CapturePicture::mousePressEvent(QMouseEvent* e) {
     m_pressed = true;
-    emit MouseDown(vbButtons(e->button()), vbShift(e->modifiers()), e->position().x(), e->position().y());
+    emit MouseDown(platform::MouseButtonCode(e->button()), platform::ShiftState(e->modifiers()), e->position().x(), e->position().y());
 }
 
 void CapturePicture::mouseReleaseEvent(QMouseEvent* e) {
