@@ -98,6 +98,13 @@ void BM_CommandToCaptureShown(benchmark::State& state) {
     } watch;
     qApp->installEventFilter(&watch);
     for (auto _ : state) {
+        // A user starts from rest: the last pick's windows are gone before the command.
+        QElapsedTimer rest;
+        rest.start();
+        while (rest.elapsed() < 30) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         watch.painted = false;
         watch.clock.start();
         form.sColorCapture();
