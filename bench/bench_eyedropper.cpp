@@ -4,6 +4,7 @@
 //   view and reading one pixel;
 // - the command to the capture window on the screen, against a bare grab of the same screen.
 // Run it under an X server (DISPLAY set) for the second pair to mean anything.
+#include "bench/BenchRatio.h"
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmCapture.h"
 #include "eyedropper/frmPreview.h"
@@ -134,45 +135,10 @@ BENCHMARK(BM_ZoomBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommandToCaptureShown)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareGrab)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints each measured time against its baseline once all have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_seconds[run.run_name.function_name] = run.GetAdjustedRealTime() /
-                                                        benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        compare("BM_MovePos", "BM_ZoomBaseline", "pointer move");
-        compare("BM_CommandToCaptureShown", "BM_BareGrab", "command to capture window");
-    }
-
-private:
-    void compare(const std::string& measured, const std::string& baseline, const char* what) {
-        const auto m = m_seconds.find(measured);
-        const auto b = m_seconds.find(baseline);
-        if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
-            return;
-        std::printf("%s: %.3f ms, baseline %.3f ms, ratio %.2f\n", what, m->second * 1e3, b->second * 1e3,
-                    m->second / b->second);
-    }
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::Run(argc, argv,
+                      {{"pointer move", "BM_MovePos", "BM_ZoomBaseline"},
+                       {"command to capture window", "BM_CommandToCaptureShown", "BM_BareGrab"}});
 }
