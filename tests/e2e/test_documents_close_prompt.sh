@@ -2,17 +2,6 @@
 # Closing with changes asks; Cancel keeps the window, No closes without writing the palette.
 source "$E2E_LIB"
 
-# Waits for the program's message box (titled just "Hueloom") and sets BOX to its window.
-wait_box() {
-    BOX=""
-    for _ in $(seq 100); do
-        BOX=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null | head -n1 || true)
-        [ -n "$BOX" ] && return 0
-        sleep 0.05
-    done
-    fail "no message box appeared"
-}
-
 start_app
 client_geometry "$WID"
 # A change as the user makes it: pick a cell, then type a code into the HTML box.

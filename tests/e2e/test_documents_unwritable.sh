@@ -3,17 +3,6 @@
 # the file as it was, and closing still asks about the unsaved colours.
 source "$E2E_LIB"
 
-# Waits for the program's message box (titled just "Hueloom"); sets BOX.
-wait_box() {
-    BOX=""
-    for _ in $(seq 100); do
-        BOX=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null | head -n1 || true)
-        [ -n "$BOX" ] && return 0
-        sleep 0.05
-    done
-    fail "no message box appeared"
-}
-
 APP_DIR=$E2E_DIR/app
 LOCKED=$E2E_DIR/locked
 mkdir -p "$APP_DIR" "$LOCKED"
