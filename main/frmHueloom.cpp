@@ -43,6 +43,21 @@ QFrame* borderlessFrame(QWidget* parent) {
     return frame;
 }
 
+// The pictures come pre-rendered at 16, 24 and 32 pixels, so no SVG is parsed at start-up.
+QIcon toolbarPicture(const QString& key) {
+    QIcon icon;
+    for (int size : {16, 24, 32})
+        icon.addFile(QStringLiteral(":/toolbar/%1-%2.png").arg(key).arg(size), QSize(size, size));
+    return icon;
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/hueloom.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 QFont codeBoxFont() {
     QFont font;
     // The codes are ASCII: a Latin monospace face first keeps a second CJK face from being loaded;
@@ -60,7 +75,7 @@ frmHueloom::frmHueloom(QWidget* parent)
                                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmHueloom"));
     SetCaption(QStringLiteral("Hueloom"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/hueloom.svg")));
+    setWindowIcon(programIcon());
     // The stored place and size, which start-up replaces.
     Move(1095, 1770, 6045, 4740);
 
@@ -253,7 +268,7 @@ void frmHueloom::createToolbar() {
             tbrNative->addSeparator();
             continue;
         }
-        QAction* button = tbrNative->addAction(QIcon(QStringLiteral(":/icons/toolbar/%1.svg").arg(keys[i])), QString());
+        QAction* button = tbrNative->addAction(toolbarPicture(keys[i]), QString());
         button->setObjectName(QStringLiteral("tbr") + keys[i]);
         button->setData(keys[i]);
         button->setToolTip(tips[i]);
