@@ -276,11 +276,10 @@ bool Form::event(QEvent* e) {
         break;
     case QEvent::Resize:
         checkFrameMargins();
-        if (!e->spontaneous() || !isVisible()) {
-            // a size set in code: keep it as the outer size to restore once the frame is known
-        } else {
+        // A size set in code is kept as the outer size to restore once the frame is known; once the
+        // user sizes the window, the window manager's size stands.
+        if (e->spontaneous() && isVisible())
             m_pendingOuter = QRect();
-        }
         Form_Resize();
         break;
     case QEvent::WindowStateChange: Form_Resize(); break;
