@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libxcb1-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
-  xvfb openbox xdotool imagemagick x11-utils xclip
+  xvfb openbox xdotool imagemagick x11-utils xclip python3
   desktop-file-utils appstream
 )
 
