@@ -52,15 +52,21 @@ pixel_at() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
 }
 
-# Waits for the program's message box (titled just "Hueloom") and sets BOX to its window.
-wait_box() {
-    BOX=""
+# Waits for a visible window of the program whose title matches $1; sets FOUND.
+wait_window() {
+    FOUND=""
     for _ in $(seq 100); do
-        BOX=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null | head -n1 || true)
-        [ -n "$BOX" ] && return 0
+        FOUND=$(xdotool search --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | head -n1 || true)
+        [ -n "$FOUND" ] && return 0
         sleep 0.05
     done
-    fail "no message box appeared"
+    fail "no window titled '$1' appeared"
+}
+
+# Waits for the program's message box (titled just "Hueloom") and sets BOX to its window.
+wait_box() {
+    wait_window '^Hueloom$'
+    BOX=$FOUND
 }
 
 shot() { import -window root "$E2E_DIR/$1.png"; echo "screenshot: $E2E_DIR/$1.png"; }

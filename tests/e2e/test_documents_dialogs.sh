@@ -3,19 +3,7 @@
 # message and changes nothing; save as "web" writes web.hlm and names it in the caption.
 source "$E2E_LIB"
 
-# Waits for a window of the program whose title matches $1; sets FOUND.
-wait_window() {
-    FOUND=""
-    for _ in $(seq 100); do
-        FOUND=$(xdotool search --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$FOUND" ] && return 0
-        sleep 0.05
-    done
-    fail "no window titled '$1' appeared"
-}
-
-# Save as adds ".hlm" only to a path without any full stop, folders included: the program's
-# folder must have none for "web" to become web.hlm.
+# Save as adds ".hlm" to a name without a full stop of its own; "web" becomes web.hlm.
 APP_DIR=$(mktemp -d /tmp/hueloom_documents_XXXXXX)
 trap 'kill "${APP_PID:-}" 2>/dev/null || true; rm -rf "$APP_DIR"' EXIT
 start_app "$APP_DIR"
