@@ -123,10 +123,16 @@ bool Form::runUnload(int unloadMode) {
         return true;
     int cancel = 0;
     Form_QueryUnload(cancel, unloadMode);
+    // A question asked here runs its own event loop, in which the form may have been unloaded
+    // already (the session ended, a termination request): it must not unload twice.
+    if (!m_loaded)
+        return true;
     if (cancel)
         return false;
     cancel = 0;
     Form_Unload(cancel);
+    if (!m_loaded)
+        return true;
     if (cancel)
         return false;
     m_loaded = false;
