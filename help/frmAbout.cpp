@@ -107,8 +107,8 @@ frmAbout::frmAbout(QWidget* parent)
 
     imgVersion = new SvgImage(QStringLiteral(":/pictures/band.svg"), area);
     platform::place(imgVersion, 0, 660, 4650, 780);
-    lblAppName[2] = makeLabel(area, QStringLiteral("for Windows"), Qt::black, 3150, 720);
-    lblAppName[3] = makeLabel(area, QStringLiteral("for Windows"), Qt::white, 3120, 690);
+    lblAppName[2] = makeLabel(area, QStringLiteral("for Linux"), Qt::black, 3150, 720);
+    lblAppName[3] = makeLabel(area, QStringLiteral("for Linux"), Qt::white, 3120, 690);
     imgImage = new SvgImage(QStringLiteral(":/icons/hueloom.svg"), area);
     platform::place(imgImage, 690, 780, 480, 480);
     lblVersionTitle[1] = makeLabel(area, QStringLiteral("Version"), Qt::black, 3000, 1080);

@@ -226,7 +226,7 @@ void frmHueloom::createMenus() {
     mnuColorCapture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 
     mnuHelps = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    mnuHelp[0] = mnuHelps->addAction(QStringLiteral("目次(&C))"));
+    mnuHelp[0] = mnuHelps->addAction(QStringLiteral("目次(&C)"));
     mnuHelp[1] = mnuHelps->addAction(QStringLiteral("キーワード(&I)"));
     mnuHelp[2] = mnuHelps->addSeparator();
     mnuHelp[3] = mnuHelps->addAction(QStringLiteral("バージョン情報(&A)"));

@@ -12,6 +12,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hueloom"));
+    // Docks match the windows (class "hueloom") to the installed desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.hueloom.Hueloom"));
     QApplication::setApplicationDisplayName(QString());
     // Qt's own dialogs (file, colour, font, print) speak the program's language too.
     QTranslator qtTexts;

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
   xvfb openbox xdotool imagemagick x11-utils xclip python3
-  desktop-file-utils appstream
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 
 missing=()

@@ -56,6 +56,8 @@ TEST(AboutBox, LoadShowsTheProgramsVersionInBothTwins) {
     twin(about.lblVersionNo[0], about.lblVersionNo[1]);
     twin(about.lblVersionTitle[0], about.lblVersionTitle[1]);
     twin(about.lblAppName[3], about.lblAppName[2]);
+    for (int i : {2, 3})
+        EXPECT_EQ(about.lblAppName[i]->text(), QStringLiteral("for Linux"));
 }
 
 // Runs the About command of a shown main window; once the box is active, `act` closes it. A box

@@ -76,7 +76,7 @@ TEST_F(Routing, MenuBarAsDesigned) {
                            {u"カラー選択(&P)", "Ctrl+P", true},
                            {u"-", "", true},
                            {u"スポイト(&S)", "Ctrl+T", true}});
-    check(form->mnuHelps, {{u"目次(&C))", "", true}, {u"キーワード(&I)", "", true}, {u"-", "", true},
+    check(form->mnuHelps, {{u"目次(&C)", "", true}, {u"キーワード(&I)", "", true}, {u"-", "", true},
                            {u"バージョン情報(&A)", "", true}});
 }
 
