@@ -2,7 +2,7 @@
 // with the same file: one buffered write, and one read, of its bytes.
 
 #include "bench/BenchRatio.h"
-#include "main/frmHueloom.h"
+#include "support/MainWindowProbe.h"
 #include "platform/App.h"
 #include "platform/FlexGrid.h"
 #include "platform/Profile.h"
@@ -44,7 +44,7 @@ struct Fixture {
         palette = folder.file(QStringLiteral("bench.hlm"));
         // A palette of many different colours, so that every key has a value of its own length.
         platform::FlexGrid& grid = *form->flxColor;
-        form->mblnBusy = true;
+        probe(*form).state().busy = true;
         for (int n = 0; n < 500; ++n) {
             grid.SetCol(n / 10);
             grid.SetRow(n % 10);
@@ -52,8 +52,8 @@ struct Fixture {
         }
         grid.SetCol(0);
         grid.SetRow(0);
-        form->mblnBusy = false;
-        form->mstrFileName = palette;
+        probe(*form).state().busy = false;
+        probe(*form).state().fileName = palette;
         form->sWriteColorFile();
     }
     QByteArray bytes() const {
@@ -71,10 +71,10 @@ Fixture& fixture() {
 void BM_SavePalette(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        f.form->mblnChanged = true;
+        probe(*f.form).state().changed = true;
         f.form->sWriteColorFile();
     }
-    if (f.form->mblnChanged || f.bytes().count("\nSC_") != 500)
+    if (probe(*f.form).state().changed || f.bytes().count("\nSC_") != 500)
         state.SkipWithError("the palette was not saved");
     state.SetBytesProcessed(state.iterations() * f.bytes().size());
 }
@@ -84,13 +84,13 @@ void BM_OpenPalette(benchmark::State& state) {
     for (auto _ : state)
         f.form->sReadColorFile(f.palette);
     platform::FlexGrid& grid = *f.form->flxColor;
-    f.form->mblnBusy = true;
+    probe(*f.form).state().busy = true;
     grid.SetCol(49);
     grid.SetRow(9);
     const std::int32_t last = grid.CellBackColor();
     grid.SetCol(0);
     grid.SetRow(0);
-    f.form->mblnBusy = false;
+    probe(*f.form).state().busy = false;
     if (last != 1 + 499 * 33533) state.SkipWithError("the palette was not read");
     state.SetBytesProcessed(state.iterations() * f.bytes().size());
 }

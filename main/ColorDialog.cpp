@@ -32,7 +32,6 @@ void frmHueloom::picColor_DblClick() {
     const std::int32_t initial = picColor->BackColor();
     std::int32_t color = initial;
     const bool ok = fGetColorDialog(color);
-    mintAnswer = ok ? -1 : 0;
     if (color == initial || !ok)
         return; // the colour that was already there is no change to the palette
     sApplyColor(color);
@@ -43,12 +42,11 @@ void frmHueloom::flxColor_DblClick() {
     const std::int32_t initial = stored == 1 ? 0 : stored; // the grid holds black as 1
     std::int32_t color = initial;
     const bool ok = fGetColorDialog(color);
-    mintAnswer = ok ? -1 : 0;
     if (color == initial || !ok) return;
     picColor->SetBackColor(color);
     sSetRGBScroll(color);
     sSetCellColor(*flxColor, flxColor->ColSel(), flxColor->RowSel(), QVariant(), QVariant(),
                   QVariant(), color);
     sShowCodes();
-    mblnChanged = true;
+    m_state.changed = true;
 }

@@ -52,7 +52,7 @@ void frmHueloom::sApplyColor(std::int32_t vlngColor) {
     sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(), flxColor->RowSel(), QVariant(),
                   vlngColor);
     sShowCodes();
-    mblnChanged = true;
+    m_state.changed = true;
 }
 
 void frmHueloom::scbRGB_Change(int index) {
@@ -61,8 +61,8 @@ void frmHueloom::scbRGB_Change(int index) {
     lblRGBValue[index]->setToolTip(colorcodes::ChannelTip(value));
     if (!fIsActiveControl(scbRGB[index]))
         return;
-    mblnChanged = true;
-    if (mblnBusy)
+    m_state.changed = true;
+    if (m_state.busy)
         return;
     const std::int32_t c = colorcodes::ColorValue(scbRGB[0]->value(), scbRGB[1]->value(), scbRGB[2]->value());
     picColor->SetBackColor(c);
@@ -79,7 +79,7 @@ void frmHueloom::txtColorHex_Change() {
         sSetRGBScroll(*c);
         sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(), flxColor->RowSel(), QVariant(),
                       *c);
-        mblnChanged = true;
+        m_state.changed = true;
     }
     txtColorVb->setText(fGetVbCode());
     basHueloom::sSelectAllText(platform::hwndOf(txtColorVb));
@@ -88,7 +88,7 @@ void frmHueloom::txtColorHex_Change() {
 void frmHueloom::lblRGB_Click(int index) {
     for (int j = 0; j < 3; ++j)
         scbRGB[j]->setValue(j == index ? 255 : 0);
-    mblnChanged = true;
+    m_state.changed = true;
     const std::int32_t c = colorcodes::ColorValue(scbRGB[0]->value(), scbRGB[1]->value(), scbRGB[2]->value());
     picColor->SetBackColor(c);
     sSetCellColor(*flxColor, flxColor->ColSel(), flxColor->RowSel(), QVariant(), QVariant(), QVariant(), c);

@@ -56,7 +56,7 @@ void frmHueloom::flxColor_Click() {
 }
 
 void frmHueloom::flxColor_RowColChange() {
-    if (mblnBusy)
+    if (m_state.busy)
         return;
     flxColor_Click();
     sSetArrowPos();

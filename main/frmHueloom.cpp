@@ -1,9 +1,11 @@
 #include "main/frmHueloom.h"
 
 #include "common/ColorCodes.h"
+#include "common/ProgramFiles.h"
 #include "common/basHueloom.h"
 #include "formfit/kvFormFit.h"
 #include "main/ArrowMarkers.h"
+#include "palette/PaletteDocument.h"
 #include "platform/App.h"
 #include "platform/ComponentHost.h"
 #include "platform/Controls.h"
@@ -91,6 +93,7 @@ frmHueloom::frmHueloom(QWidget* parent)
     createMenus();
     createToolbar();
     createControls();
+    m_document = new PaletteDocument(*flxColor, m_state, this);
     connectHandlers();
     sRouteEditKeys();
 }
@@ -302,6 +305,8 @@ void frmHueloom::connectHandlers() {
     connect(flxColor, &platform::FlexGrid::RowColChange, this, &frmHueloom::flxColor_RowColChange);
     connect(flxColor, &platform::FlexGrid::Scroll, this, &frmHueloom::flxColor_Scroll);
     connect(flxColor, &platform::FlexGrid::MouseDown, this, &frmHueloom::flxColor_MouseDown);
+    connect(m_document, &PaletteDocument::cellsRead, this, &frmHueloom::flxColor_Click);
+    connect(m_document, &PaletteDocument::writeFailed, this, &frmHueloom::sShowWriteFailure);
 
     for (int i : {0, 2, 3, 5})
         connect(mnuSystem[i], &QAction::triggered, this, [this, i] { mnuSystem_Click(i); });
@@ -319,7 +324,7 @@ void frmHueloom::connectHandlers() {
 // Start-up
 
 void frmHueloom::Form_Load() {
-    mblnBusy = true;
+    m_state.busy = true;
     kffFit->SetMinWidth(6000);
     kffFit->SetMinHeight(5100);
     kffFit->SetMaxWidth(11750);
@@ -329,29 +334,20 @@ void frmHueloom::Form_Load() {
     basHueloom::sSetFlatToolbar(tbrHueloom, true);
     for (int i = 0; i < 50; ++i)
         flxColor->SetColWidth(i, 225);
-    mintAnswer = fLoadSettings() ? -1 : 0;
-    if (mintAnswer == 0)
+    if (!fLoadSettings())
         sSetCellColor(*flxColor, 0, 0, 49, 9, QVariant(), colorcodes::kWhite);
     sSetCaption();
-    mblnChanged = false;
-    mblnBusy = false;
+    m_state.changed = false;
+    m_state.busy = false;
     flxColor->SetCol(mlngCol);
     flxColor->SetRow(mlngRow);
     flxColor_Click();
     flxColor->SetLeftCol(mlngLeftCol);
-    mstrClipColors.Redim(0, 0);
-}
-
-QString frmHueloom::settingsFilePath() const {
-    return platform::App::SettingsFolder() + platform::PathSeparator + platform::App::EXEName() + QStringLiteral(".ini");
-}
-
-QString frmHueloom::defaultPaletteFilePath() const {
-    return platform::App::SettingsFolder() + platform::PathSeparator + platform::App::EXEName() + QStringLiteral(".hlm");
+    m_clipboard = CellClipboard();
 }
 
 bool frmHueloom::fLoadSettings() {
-    const QString ini = settingsFilePath();
+    const QString ini = programfiles::SettingsFile();
     SetWidth(platform::GetPrivateProfileIntA(kSection, QStringLiteral("WndWidth"), 6000, ini));
     SetTop(platform::GetPrivateProfileIntA(kSection, QStringLiteral("WndTop"),
                                            platform::IntDiv(platform::Screen::Height() - Height(), 2), ini));
@@ -362,11 +358,11 @@ bool frmHueloom::fLoadSettings() {
     mlngCol = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Col"), 0, ini);
     mlngRow = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Row"), 0, ini);
     QByteArray buffer(256, '\0');
-    platform::GetPrivateProfileStringA(kSection, QStringLiteral("HueloomFile"), defaultPaletteFilePath(),
+    platform::GetPrivateProfileStringA(kSection, QStringLiteral("HueloomFile"), programfiles::DefaultPalette(),
                                        buffer.data(), static_cast<std::int32_t>(buffer.size()), ini);
-    mstrFileName = QString::fromUtf8(buffer.constData()); // up to the first NUL
-    if (platform::OrdinaryFileExists(mstrFileName) && mstrFileName.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive)) {
-        sReadColorFile(mstrFileName);
+    m_state.fileName = QString::fromUtf8(buffer.constData()); // up to the first NUL
+    if (PaletteDocument::fIsPaletteFile(m_state.fileName)) {
+        sReadColorFile(m_state.fileName);
         return true;
     }
     return false;
@@ -401,36 +397,28 @@ void frmHueloom::sKeepOnScreen() {
 }
 
 void frmHueloom::sSetCaption() {
-    const std::int32_t slash = basHueloom::fInStrRev(mstrFileName, QString(platform::PathSeparator), -1, 0);
-    SetCaption(platform::App::Title() + QStringLiteral(" - ") + mstrFileName.mid(slash));
+    const std::int32_t slash = basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
+    SetCaption(platform::App::Title() + QStringLiteral(" - ") + m_state.fileName.mid(slash));
 }
 
-void frmHueloom::sCreateFiles() {
-    const QString ini = settingsFilePath();
-    if (!platform::OrdinaryFileExists(ini)) {
-        QFile settings(ini);
-        (void)settings.open(QIODevice::WriteOnly); // a missing settings file starts empty
-    }
-    QFile palette(mstrFileName);
-    (void)palette.open(QIODevice::WriteOnly | QIODevice::Truncate);
-}
+void frmHueloom::sCreateFiles() { m_document->sCreateFiles(); }
 
 void frmHueloom::sSaveSettings() {
-    const QString ini = settingsFilePath();
+    const QString ini = programfiles::SettingsFile();
     if (!platform::OrdinaryFileExists(ini)) {
         QFile settings(ini);
         (void)settings.open(QIODevice::WriteOnly);
     }
+    // A settings write that fails costs only the next start-up's place: nothing to tell the user.
     if (WindowState() != platform::vbMinimized) {
-        mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndTop"), shortestDecimal(Top()), ini);
-        mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndLeft"), shortestDecimal(Left()), ini);
-        mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndWidth"), shortestDecimal(Width()), ini);
+        platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndTop"), shortestDecimal(Top()), ini);
+        platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndLeft"), shortestDecimal(Left()), ini);
+        platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndWidth"), shortestDecimal(Width()), ini);
     }
-    mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("Col"), QString::number(flxColor->Col()), ini);
-    mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("Row"), QString::number(flxColor->Row()), ini);
-    mintAnswer =
-        platform::WritePrivateProfileStringA(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()), ini);
-    mintAnswer = platform::WritePrivateProfileStringA(kSection, QStringLiteral("HueloomFile"), mstrFileName, ini);
+    platform::WritePrivateProfileStringA(kSection, QStringLiteral("Col"), QString::number(flxColor->Col()), ini);
+    platform::WritePrivateProfileStringA(kSection, QStringLiteral("Row"), QString::number(flxColor->Row()), ini);
+    platform::WritePrivateProfileStringA(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()), ini);
+    platform::WritePrivateProfileStringA(kSection, QStringLiteral("HueloomFile"), m_state.fileName, ini);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palette/CellClipboard.h"
+#include "palette/PaletteDocument.h"
 #include "platform/Form.h"
 
 #include <QStringList>
@@ -24,25 +26,6 @@ class Label;
 class PictureBox;
 } // namespace platform
 
-// The cell clipboard: decimal colour values of the last cut or copied block, indexed from 0. It
-// starts as one slot holding no text, which counts as empty; a copied single cell has the same
-// bounds but holds its value.
-struct ClipColors {
-    std::int32_t ubound1 = 0; // highest first index
-    std::int32_t ubound2 = 0; // highest second index
-    std::vector<QString> values{QString()};
-
-    void Redim(std::int32_t upper1, std::int32_t upper2) {
-        ubound1 = upper1;
-        ubound2 = upper2;
-        values.assign(static_cast<std::size_t>(upper1 + 1) * static_cast<std::size_t>(upper2 + 1), QString());
-    }
-    QString& at(std::int32_t i, std::int32_t j) { return values[static_cast<std::size_t>(i * (ubound2 + 1) + j)]; }
-    const QString& at(std::int32_t i, std::int32_t j) const {
-        return values[static_cast<std::size_t>(i * (ubound2 + 1) + j)];
-    }
-};
-
 // The main window: the palette grid, the current-colour editor, menus and toolbar.
 class frmHueloom : public platform::Form {
     Q_OBJECT
@@ -52,14 +35,9 @@ public:
     ~frmHueloom() override;
 
     // --- window state, shared by every handler ---
-    QString mstrFileName;
     std::int32_t mlngLeftCol = 0;
     std::int32_t mlngCol = 0;
     std::int32_t mlngRow = 0;
-    ClipColors mstrClipColors;
-    bool mblnChanged = false;
-    bool mblnBusy = false;
-    std::int32_t mintAnswer = 0;
 
     // --- controls ---
     QWidget* tbrHueloom = nullptr;  // the toolbar control; its first child is the native toolbar
@@ -99,8 +77,6 @@ public:
     bool fLoadSettings();
     void sSaveSettings();
     void sCreateFiles();
-    QString settingsFilePath() const;
-    QString defaultPaletteFilePath() const;
     void sSetCaption(); // "Hueloom - " and the file-name part of mstrFileName
     void sKeepOnScreen();
 
@@ -132,7 +108,7 @@ public:
 
     // --- palette file and documents ---
     void sReadColorFile(const QString& vstrFileName);
-    void sWriteColorFile();
+    bool sWriteColorFile(); // true when written; a failure has been shown
     void sOpenColorFile();
     void sSaveColorFileAs();
     void sExitProgram();
@@ -161,9 +137,16 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
+    friend class MainWindowProbe; // tests reach the window's state through this one probe
+
     void createControls();
     void createMenus();
     void createToolbar();
     void connectHandlers();
     void sRouteEditKeys(); // the Edit menu's shortcuts win over the text boxes' own keys
+    void sShowWriteFailure(const QString& path, const QString& reason);
+
+    DocumentState m_state;
+    PaletteDocument* m_document = nullptr; // child of the window
+    CellClipboard m_clipboard;
 };

@@ -1,7 +1,7 @@
-// Open, save as, exit and the close box, with the question that keeps unsaved colours.
-#include "commondialog/clsCommonDialog.h"
-#include "main/frmHueloom.h"
+// Open and save as through the file dialogs, with the question that keeps unsaved colours.
+#include "palette/PaletteDocument.h"
 
+#include "commondialog/clsCommonDialog.h"
 #include "common/basHueloom.h"
 #include "platform/App.h"
 #include "platform/FlexGrid.h"
@@ -12,94 +12,72 @@ namespace {
 // overwrite question, since the commands make their own.
 constexpr std::int32_t kFileDialogFlags = 2621452;
 
-void sSetupFileDialog(clsCommonDialog& dialog, const frmHueloom& form) {
-    dialog.SethwndOwner(form.hWnd());
+// One dialog object per command, owned by the window that holds the grid.
+void sSetupFileDialog(clsCommonDialog& dialog, const QWidget& owner, const QString& fileName) {
+    dialog.SethwndOwner(platform::hwndOf(&owner));
     dialog.SetCancelError(true);
     dialog.Setflags(kFileDialogFlags);
-    dialog.SetFileName(form.mstrFileName);
+    dialog.SetFileName(fileName);
     dialog.SetFilter(QStringLiteral("Hueloom ファイル (*.hlm)|*.hlm"));
     dialog.SetFilterIndex(0);
 }
 
-// The unsaved-changes question; true when the command may go on. Yes saves into the current file
-// first, and a save that failed stops the command as Cancel does.
-bool fPassUnsavedPrompt(frmHueloom& form) {
-    if (!form.mblnChanged) return true;
-    form.mintAnswer =
-        platform::MsgBox(QStringLiteral("カラーが変更されています。保存しますか？"),
-                         platform::vbYesNoCancel | platform::vbQuestion, platform::App::Title());
-    if (form.mintAnswer == platform::vbYes) {
-        form.sWriteColorFile();
-        return form.mintAnswer != 0;
-    }
-    return form.mintAnswer != platform::vbCancel;
-}
-
-bool fIsPaletteFile(const QString& path) {
-    return platform::OrdinaryFileExists(path) &&
-           path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
-void frmHueloom::sOpenColorFile() {
+bool PaletteDocument::fPassUnsavedPrompt() {
+    if (!m_state.changed) return true;
+    const int answer = platform::MsgBox(QStringLiteral("カラーが変更されています。保存しますか？"),
+                                        platform::vbYesNoCancel | platform::vbQuestion, platform::App::Title());
+    if (answer == platform::vbYes) return sWriteColorFile();
+    return answer != platform::vbCancel;
+}
+
+bool PaletteDocument::sOpenColorFile() {
     QString path;
     {
         clsCommonDialog dialog;
-        sSetupFileDialog(dialog, *this);
+        sSetupFileDialog(dialog, *m_grid.window(), m_state.fileName);
         dialog.ShowOpen();
         path = dialog.FileName();
     }
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     if (!fIsPaletteFile(path)) {
         platform::MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"),
                          platform::vbExclamation, platform::App::Title());
-        return;
+        return false;
     }
-    if (!fPassUnsavedPrompt(*this)) return;
+    if (!fPassUnsavedPrompt()) return false;
 
-    platform::Screen::SetMousePointer(11);
-    const bool gridActive = ActiveControl() == flxColor;
-    mstrFileName = path;
+    platform::Screen::SetMousePointer(platform::vbHourglass);
+    const bool gridActive = gridHasFocus();
+    m_state.fileName = path;
     sReadColorFile(path);
-    sSetCaption();
-    if (gridActive) flxColor->setFocus();
-    mblnChanged = false;
-    platform::Screen::SetMousePointer(0);
+    if (gridActive) m_grid.setFocus();
+    m_state.changed = false;
+    platform::Screen::SetMousePointer(platform::vbDefault);
+    return true;
 }
 
-void frmHueloom::sSaveColorFileAs() {
+bool PaletteDocument::sSaveColorFileAs() {
     QString path;
     {
         clsCommonDialog dialog;
-        sSetupFileDialog(dialog, *this);
+        sSetupFileDialog(dialog, *m_grid.window(), m_state.fileName);
         dialog.ShowSave();
         path = dialog.FileName();
     }
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     // A name without an extension gets ".hlm". Only the file's own name counts: a full stop in a
     // folder name (~/.config, /home/first.last) must not leave a palette that Open then refuses.
     if (!path.mid(basHueloom::fInStrRev(path, QString(platform::PathSeparator), -1, 0)).contains(u'.'))
         path += QStringLiteral(".hlm");
 
-    platform::Screen::SetMousePointer(11);
-    const QString previous = mstrFileName;
-    mstrFileName = path;
-    sWriteColorFile();
+    platform::Screen::SetMousePointer(platform::vbHourglass);
+    const QString previous = m_state.fileName;
+    m_state.fileName = path;
+    const bool written = sWriteColorFile();
     // The document stays with the file that holds it when the new one could not be written.
-    if (mintAnswer == 0)
-        mstrFileName = previous;
-    else
-        sSetCaption();
-    platform::Screen::SetMousePointer(0);
-}
-
-void frmHueloom::sExitProgram() {
-    if (fPassUnsavedPrompt(*this)) Unload(platform::vbFormCode);
-}
-
-void frmHueloom::Form_QueryUnload(int& cancel, int unloadMode) {
-    // Only the user's own close asks; the session ending or a close from code goes on at once.
-    if (unloadMode != platform::vbFormControlMenu) return;
-    if (!fPassUnsavedPrompt(*this)) cancel = 1;
+    if (!written) m_state.fileName = previous;
+    platform::Screen::SetMousePointer(platform::vbDefault);
+    return written;
 }

@@ -1,11 +1,15 @@
 // The palette file: the 500 cells as keys SC_001 to SC_500 of the section "SelectColor", numbered
 // down each column, black held as 0 in the file and as 1 in the grid.
-#include "main/frmHueloom.h"
+#include "palette/PaletteDocument.h"
+
+#include "common/ColorCodes.h"
+#include "common/ProgramFiles.h"
 #include "platform/App.h"
 #include "platform/FlexGrid.h"
 #include "platform/Profile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -14,7 +18,7 @@
 namespace {
 
 const QString kSection = QStringLiteral("SelectColor");
-constexpr std::int32_t kWhite = 16777215;
+using colorcodes::kWhite;
 constexpr int kGridRows = 10;
 
 // "SC_" and the cell number in at least three digits: SC_001 to SC_500.
@@ -37,75 +41,89 @@ std::int32_t cellValueFromFile(std::int32_t v) {
 
 } // namespace
 
-void frmHueloom::sReadColorFile(const QString& vstrFileName) {
-    mblnBusy = true;
-    flxColor->setVisible(false);
-    const int col = flxColor->Col();
-    const int row = flxColor->Row();
-    flxColor->Clear();
+PaletteDocument::PaletteDocument(platform::FlexGrid& grid, DocumentState& state, QObject* parent)
+    : QObject(parent), m_grid(grid), m_state(state) {}
+
+bool PaletteDocument::fIsPaletteFile(const QString& path) {
+    return platform::OrdinaryFileExists(path) && path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
+}
+
+bool PaletteDocument::gridHasFocus() const { return m_grid.window()->focusWidget() == &m_grid; }
+
+void PaletteDocument::sCreateFiles() {
+    const QString ini = programfiles::SettingsFile();
+    if (!platform::OrdinaryFileExists(ini)) {
+        QFile settings(ini);
+        (void)settings.open(QIODevice::WriteOnly); // a missing settings file starts empty
+    }
+    QFile palette(m_state.fileName);
+    (void)palette.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void PaletteDocument::sReadColorFile(const QString& vstrFileName) {
+    m_state.busy = true;
+    m_grid.setVisible(false);
+    const int col = m_grid.Col();
+    const int row = m_grid.Row();
+    m_grid.Clear();
     // One reading of the file serves the 500 keys, exactly as 500 single reads would.
     const platform::ProfileFile file(vstrFileName);
     for (int n = 1; n <= 500; ++n) {
         const std::int32_t v = file.GetInt(kSection, cellKey(n), kWhite);
-        flxColor->SetCol((n - 1) / kGridRows);
-        flxColor->SetRow((n - 1) % kGridRows);
-        flxColor->SetCellBackColor(cellValueFromFile(v));
+        m_grid.SetCol((n - 1) / kGridRows);
+        m_grid.SetRow((n - 1) % kGridRows);
+        m_grid.SetCellBackColor(cellValueFromFile(v));
     }
     platform::DoEvents();
-    flxColor->setVisible(true);
+    m_grid.setVisible(true);
     platform::DoEvents();
-    flxColor->SetCol(col);
-    flxColor->SetRow(row);
-    flxColor_Click();
-    mblnBusy = false;
+    m_grid.SetCol(col);
+    m_grid.SetRow(row);
+    emit cellsRead();
+    m_state.busy = false;
 }
 
-void frmHueloom::sWriteColorFile() {
-    platform::Screen::SetMousePointer(11);
-    mblnBusy = true;
+bool PaletteDocument::sWriteColorFile() {
+    platform::Screen::SetMousePointer(platform::vbHourglass);
+    m_state.busy = true;
 
     // Anything but an ordinary palette file under that name is replaced whole by the palette. A
     // file that is there is never cut short before the new one is complete: the replacement is
     // atomic, so a failed write leaves it as it was.
-    const QFileInfo target(mstrFileName);
+    const QString& fileName = m_state.fileName;
+    const QFileInfo target(fileName);
     const bool existed = target.exists() || target.isSymLink();
-    const bool anew = !platform::OrdinaryFileExists(mstrFileName) ||
-                      !mstrFileName.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
+    const bool anew = !fIsPaletteFile(fileName);
     if (anew && !existed) sCreateFiles();
-    platform::ProfileFile file(mstrFileName);
+    platform::ProfileFile file(fileName);
     if (anew) file.Clear();
 
-    const bool hadFocus = ActiveControl() == flxColor;
-    flxColor->setVisible(false);
-    const int col = flxColor->Col();
-    const int row = flxColor->Row();
-    const int count = flxColor->Cols() * flxColor->Rows();
+    const bool hadFocus = gridHasFocus();
+    m_grid.setVisible(false);
+    const int col = m_grid.Col();
+    const int row = m_grid.Row();
+    const int count = m_grid.Cols() * m_grid.Rows();
     for (int n = 1; n <= count; ++n) {
-        flxColor->SetRow((n - 1) % kGridRows);
-        flxColor->SetCol((n - 1) / kGridRows);
-        std::int32_t v = flxColor->CellBackColor();
+        m_grid.SetRow((n - 1) % kGridRows);
+        m_grid.SetCol((n - 1) / kGridRows);
+        std::int32_t v = m_grid.CellBackColor();
         if (v == 1) v = 0;
         file.Write(kSection, cellKey(n), QString::number(v));
     }
     const bool written = file.commit();
-    mintAnswer = written ? 1 : 0;
     // An empty file made for the palette that never came is no palette.
-    if (!written && !existed && QFileInfo(mstrFileName).isFile() &&
-        QFileInfo(mstrFileName).size() == 0)
-        QFile::remove(mstrFileName);
+    if (!written && !existed && QFileInfo(fileName).isFile() && QFileInfo(fileName).size() == 0)
+        QFile::remove(fileName);
 
-    flxColor->SetCol(col);
-    flxColor->SetRow(row);
-    flxColor->setVisible(true);
-    if (hadFocus) flxColor->setFocus();
-    if (written) mblnChanged = false;
-    mblnBusy = false;
-    platform::Screen::SetMousePointer(0);
+    m_grid.SetCol(col);
+    m_grid.SetRow(row);
+    m_grid.setVisible(true);
+    if (hadFocus) m_grid.setFocus();
+    if (written) m_state.changed = false;
+    m_state.busy = false;
+    platform::Screen::SetMousePointer(platform::vbDefault);
 
-    if (!written) {
-        const QString path = QDir::toNativeSeparators(QFileInfo(mstrFileName).absoluteFilePath());
-        platform::MsgBox(QStringLiteral("ファイル ") + path +
-                             QStringLiteral(" に保存できませんでした。\n") + file.errorString(),
-                         platform::vbExclamation, platform::App::Title());
-    }
+    if (!written)
+        emit writeFailed(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), file.errorString());
+    return written;
 }

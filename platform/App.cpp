@@ -75,7 +75,7 @@ public:
 };
 
 QString g_helpFile;
-int g_mousePointer = 0;
+int g_mousePointer = vbDefault;
 
 QScreen* primaryScreen() { return QGuiApplication::primaryScreen(); }
 
@@ -138,10 +138,10 @@ double Height() {
 void SetMousePointer(int pointer) {
     if (pointer == g_mousePointer)
         return;
-    if (g_mousePointer != 0)
+    if (g_mousePointer != vbDefault)
         QApplication::restoreOverrideCursor();
     g_mousePointer = pointer;
-    if (pointer == 11)
+    if (pointer == vbHourglass)
         QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 int MousePointer() { return g_mousePointer; }

@@ -32,6 +32,8 @@ public:
     virtual int show(const QString& prompt, int style, const QString& title) = 0;
 };
 
+enum MousePointer { vbDefault = 0, vbHourglass = 11 };
+
 enum MsgBoxAnswer { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 enum MsgBoxStyle { vbOKOnly = 0, vbYesNoCancel = 3, vbQuestion = 32, vbExclamation = 48 };
 
@@ -58,7 +60,7 @@ double TwipsPerPixelX();
 double TwipsPerPixelY();
 double Width();  // twips
 double Height(); // twips
-// 0 default, 11 hourglass: for the whole program.
+// For the whole program: a MousePointer value.
 void SetMousePointer(int pointer);
 int MousePointer();
 } // namespace Screen

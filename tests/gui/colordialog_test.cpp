@@ -94,8 +94,7 @@ TEST_P(ColorDialog, ChosenColourPaintsTheSelection) {
     // A block for the swatch's entries; a double-click on a cell leaves that cell alone selected.
     select(3, 2, 4, 3);
     form->flxColor_Click();
-    form->mblnChanged = false;
-    form->mintAnswer = 99;
+    probe(*form).state().changed = false;
     dialogs.answers.push_back({k.result, k.rgb});
 
     int col = 3, row = 2, colSel = 4, rowSel = 3;
@@ -128,7 +127,6 @@ TEST_P(ColorDialog, ChosenColourPaintsTheSelection) {
     EXPECT_EQ(seen.record.lCustData, 0);
     EXPECT_EQ(seen.record.lpfnHook, 0);
     EXPECT_EQ(seen.custom, std::vector<std::int32_t>(16, kWhite));
-    EXPECT_EQ(form->mintAnswer, k.result == 1 ? -1 : 0);
 
     EXPECT_EQ(grid->Col(), col);
     EXPECT_EQ(grid->Row(), row);
@@ -142,7 +140,7 @@ TEST_P(ColorDialog, ChosenColourPaintsTheSelection) {
             const std::int32_t want = k.applied && inBlock ? (*k.rgb == 0 ? 1 : *k.rgb) : stored;
             ASSERT_EQ(cell(c, r), want) << "column " << c << ", row " << r;
         }
-    EXPECT_EQ(form->mblnChanged, k.applied);
+    EXPECT_EQ(probe(*form).state().changed, k.applied);
     EXPECT_EQ(form->picColor->BackColor(), shown);
     EXPECT_EQ(form->scbRGB[0]->value(), shown & 255);
     EXPECT_EQ(form->scbRGB[1]->value(), (shown >> 8) & 255);

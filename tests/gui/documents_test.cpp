@@ -1,6 +1,6 @@
 // Open, save, save as, exit and the close box, with scripted dialogs and message boxes.
 #include "gui/documents_fakes.h"
-#include "main/frmHueloom.h"
+#include "support/MainWindowProbe.h"
 #include "platform/FlexGrid.h"
 #include "support/TestFolder.h"
 
@@ -30,7 +30,7 @@ protected:
         form = std::make_unique<frmHueloom>();
         form->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        ASSERT_EQ(form->mstrFileName, current);
+        ASSERT_EQ(probe(*form).state().fileName, current);
         ASSERT_EQ(topLeft(), 255);
     }
 
@@ -52,24 +52,24 @@ protected:
     std::int32_t topLeft() {
         platform::FlexGrid& g = *form->flxColor;
         const int r = g.Row(), c = g.Col();
-        form->mblnBusy = true;
+        probe(*form).state().busy = true;
         g.SetRow(0);
         g.SetCol(0);
         const std::int32_t v = g.CellBackColor();
         g.SetRow(r);
         g.SetCol(c);
-        form->mblnBusy = false;
+        probe(*form).state().busy = false;
         return v;
     }
     // A change of colours as the editor makes it: the top-left cell blue, the palette changed.
     void change() {
         platform::FlexGrid& g = *form->flxColor;
-        form->mblnBusy = true;
+        probe(*form).state().busy = true;
         g.SetRow(0);
         g.SetCol(0);
         g.SetCellBackColor(16711680);
-        form->mblnBusy = false;
-        form->mblnChanged = true;
+        probe(*form).state().busy = false;
+        probe(*form).state().changed = true;
     }
     std::size_t prompts() const {
         std::size_t n = 0;
@@ -100,10 +100,10 @@ TEST_F(Documents, OpenWithoutChangesAsksNothing) {
     EXPECT_TRUE(call.titleNull && call.initialDirNull && call.defExtNull);
 
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(form->mstrFileName, other);
+    EXPECT_EQ(probe(*form).state().fileName, other);
     EXPECT_EQ(form->Caption(), caption(QStringLiteral("other.hlm")));
     EXPECT_EQ(topLeft(), 65280);
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
 }
 
 TEST_F(Documents, OpenWithChangesPending) {
@@ -114,9 +114,9 @@ TEST_F(Documents, OpenWithChangesPending) {
     form->sOpenColorFile();
     EXPECT_EQ(prompts(), 1u);
     EXPECT_EQ(key(current, "SC_001"), "16711680");
-    EXPECT_EQ(form->mstrFileName, other);
+    EXPECT_EQ(probe(*form).state().fileName, other);
     EXPECT_EQ(topLeft(), 65280);
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
 
     // No: the changes are dropped and the old file stays as it was.
     change();
@@ -124,9 +124,9 @@ TEST_F(Documents, OpenWithChangesPending) {
     dialogs.answers = {current};
     form->sOpenColorFile();
     EXPECT_EQ(key(other, "SC_001"), "65280");
-    EXPECT_EQ(form->mstrFileName, current);
+    EXPECT_EQ(probe(*form).state().fileName, current);
     EXPECT_EQ(topLeft(), 16711680); // as saved by the Yes above
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
 
     // Cancel: the old document, its changes and its name stay.
     put(QStringLiteral("current.hlm"), "[SelectColor]\nSC_001=255\n");
@@ -134,10 +134,10 @@ TEST_F(Documents, OpenWithChangesPending) {
     messages.answers = {platform::vbCancel};
     dialogs.answers = {other};
     form->sOpenColorFile();
-    EXPECT_EQ(form->mstrFileName, current);
+    EXPECT_EQ(probe(*form).state().fileName, current);
     EXPECT_EQ(form->Caption(), caption(QStringLiteral("current.hlm")));
     EXPECT_EQ(topLeft(), 16711680);
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
     EXPECT_EQ(key(current, "SC_001"), "255");
 }
 
@@ -157,8 +157,8 @@ TEST_F(Documents, OpenOfNoPaletteFileShowsTheMissingFileMessage) {
                   QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"));
         EXPECT_EQ(messages.shown[0].style, 48);
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Hueloom"));
-        EXPECT_EQ(form->mstrFileName, current);
-        EXPECT_TRUE(form->mblnChanged);
+        EXPECT_EQ(probe(*form).state().fileName, current);
+        EXPECT_TRUE(probe(*form).state().changed);
         EXPECT_EQ(topLeft(), 16711680);
     }
 }
@@ -171,8 +171,8 @@ TEST_F(Documents, CancelledDialogsDoNothing) {
     EXPECT_EQ(dialogs.calls.size(), 2u);
     EXPECT_TRUE(dialogs.calls[1].save);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(form->mstrFileName, current);
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_EQ(probe(*form).state().fileName, current);
+    EXPECT_TRUE(probe(*form).state().changed);
     EXPECT_EQ(key(current, "SC_001"), "255");
 }
 
@@ -194,10 +194,10 @@ TEST_F(Documents, SaveAsAndTheHlmRule) {
         change();
         dialogs.answers = {c.chosen};
         form->sSaveColorFileAs();
-        EXPECT_EQ(form->mstrFileName, c.written);
+        EXPECT_EQ(probe(*form).state().fileName, c.written);
         EXPECT_EQ(key(c.written, "SC_001"), "16711680") << c.written.toStdString();
         EXPECT_EQ(form->Caption(), caption(c.title));
-        EXPECT_FALSE(form->mblnChanged);
+        EXPECT_FALSE(probe(*form).state().changed);
     }
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(key(current, "SC_001"), "255");
@@ -208,7 +208,7 @@ TEST_F(Documents, SaveWritesTheCurrentFile) {
     const QString before = form->Caption();
     form->mnuSystem_Click(2);
     EXPECT_EQ(key(current, "SC_001"), "16711680");
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(form->Caption(), before);
     EXPECT_TRUE(dialogs.calls.empty());
 }
@@ -238,7 +238,7 @@ TEST_F(Documents, CloseWithoutChangesOrForOtherReasonsAsksNothing) {
     for (int mode : {platform::vbFormCode, platform::vbAppWindows, platform::vbAppTaskManager}) {
         auto again = std::make_unique<frmHueloom>();
         again->Show();
-        again->mblnChanged = true;
+        probe(*again).state().changed = true;
         EXPECT_TRUE(again->Unload(mode)) << mode;
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -253,7 +253,7 @@ TEST_F(Documents, ExitAsksOnce) {
 
     auto again = std::make_unique<frmHueloom>();
     again->Show();
-    again->mblnChanged = true;
+    probe(*again).state().changed = true;
     messages.answers = {platform::vbCancel};
     again->sExitProgram();
     EXPECT_TRUE(again->IsLoaded());
@@ -263,7 +263,7 @@ TEST_F(Documents, YesWithAFailedSaveStopsTheCommand) {
     // The current file lies where nothing can be written.
     put(QStringLiteral("file"), "x");
     const QString unwritable = folder.file(QStringLiteral("file/p.hlm"));
-    form->mstrFileName = unwritable;
+    probe(*form).state().fileName = unwritable;
     change();
 
     messages.answers = {platform::vbYes, platform::vbOK};
@@ -271,9 +271,9 @@ TEST_F(Documents, YesWithAFailedSaveStopsTheCommand) {
     form->sOpenColorFile();
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_TRUE(messages.shown[1].prompt.contains(QStringLiteral("保存できませんでした")));
-    EXPECT_EQ(form->mstrFileName, unwritable);
+    EXPECT_EQ(probe(*form).state().fileName, unwritable);
     EXPECT_EQ(topLeft(), 16711680);
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
 
     messages.answers = {platform::vbYes, platform::vbOK};
     EXPECT_FALSE(form->Unload(platform::vbFormControlMenu));
@@ -282,7 +282,7 @@ TEST_F(Documents, YesWithAFailedSaveStopsTheCommand) {
     messages.answers = {platform::vbYes, platform::vbOK};
     form->sExitProgram();
     EXPECT_TRUE(form->IsLoaded());
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
 }
 
 TEST_F(Documents, AFailedSaveAsKeepsTheDocumentsName) {
@@ -293,7 +293,7 @@ TEST_F(Documents, AFailedSaveAsKeepsTheDocumentsName) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].prompt.contains(
         QDir::toNativeSeparators(folder.file(QStringLiteral("no/such/web.hlm")))));
-    EXPECT_EQ(form->mstrFileName, current);
+    EXPECT_EQ(probe(*form).state().fileName, current);
     EXPECT_EQ(form->Caption(), caption(QStringLiteral("current.hlm")));
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
 }

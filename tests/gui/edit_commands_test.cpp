@@ -39,7 +39,7 @@ protected:
                 expected[r][c] = patternColor(c, r);
             }
         select(0, 0, 0, 0);
-        form->mblnChanged = false;
+        probe(*form).state().changed = false;
     }
 
     void expectGrid() {
@@ -92,7 +92,7 @@ TEST_P(EditPaste, CopiedBlockLandsAtTheCurrentCellClippedAtTheEdges) {
     select(k.col, k.row, k.colSel, k.rowSel);
     key(grid, Qt::Key_C, Qt::ControlModifier);
     expectSelection(k.col, k.row, k.colSel, k.rowSel);
-    EXPECT_FALSE(form->mblnChanged) << "copy is no change";
+    EXPECT_FALSE(probe(*form).state().changed) << "copy is no change";
     EXPECT_TRUE(pasteEnabled());
 
     select(k.pasteCol, k.pasteRow, k.pasteCol, k.pasteRow);
@@ -106,7 +106,7 @@ TEST_P(EditPaste, CopiedBlockLandsAtTheCurrentCellClippedAtTheEdges) {
                 expected[k.pasteRow + r][k.pasteCol + c] = source[top + r][left + c];
     expectGrid();
     expectSelection(k.pasteCol, k.pasteRow, k.pasteCol, k.pasteRow);
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
     EXPECT_EQ(QApplication::focusWidget(), grid);
     expectEditorShowsCurrentCell();
 }
@@ -143,11 +143,11 @@ TEST_P(EditDrag, DraggedBlockCopiesTheSameCells) {
     expectSelection(k.fromCol, k.fromRow, k.toCol, k.toRow);
 
     key(grid, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_EQ(form->mstrClipColors.ubound1, 2);
-    ASSERT_EQ(form->mstrClipColors.ubound2, 2);
+    ASSERT_EQ(probe(*form).clipboard().Colors().ubound1, 2);
+    ASSERT_EQ(probe(*form).clipboard().Colors().ubound2, 2);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(form->mstrClipColors.at(c, r), QString::number(patternColor(2 + c, 1 + r)));
+            EXPECT_EQ(probe(*form).clipboard().Colors().at(c, r), QString::number(patternColor(2 + c, 1 + r)));
 
     key(grid, Qt::Key_V, Qt::ControlModifier);
     const auto source = expected;
@@ -168,7 +168,7 @@ TEST_F(EditCommands, BlackTravelsAsOneAndComesBackBlack) {
     form->sSetCellColor(*grid, 1, 1, QVariant(), QVariant(), QVariant(), 0);
     select(1, 1, 2, 1); // black and its neighbour
     key(grid, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(form->mstrClipColors.at(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), QStringLiteral("1"));
 
     select(30, 5, 30, 5);
     key(grid, Qt::Key_V, Qt::ControlModifier);
@@ -184,9 +184,11 @@ TEST_F(EditCommands, PastedTextIsTheNumberItBeginsWith) {
     const std::pair<const char*, std::int32_t> cases[] = {
         {"255", 255},        {"0", 1}, {"1", 1}, {"12abc", 12}, {"abc", 1}, {"  77", 77},
         {"16777215", kWhite}};
-    form->mstrClipColors.Redim(std::size(cases) - 1, 0);
+    ClipColors texts;
+    texts.Redim(std::size(cases) - 1, 0);
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        form->mstrClipColors.at(static_cast<int>(i), 0) = QString::fromLatin1(cases[i].first);
+        texts.at(static_cast<int>(i), 0) = QString::fromLatin1(cases[i].first);
+    probe(*form).clipboard() = CellClipboard(texts);
     select(10, 2, 12, 5);
     form->sPasteCells();
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -203,23 +205,23 @@ TEST_F(EditCommands, CutWhitensAndKeepsTheOldColoursDeleteWhitensAndKeepsTheClip
             expected[r][c] = kWhite;
     expectGrid();
     expectSelection(5, 2, 3, 1);
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
     EXPECT_TRUE(pasteEnabled());
     expectEditorShowsCurrentCell();
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FFFFFF"));
-    EXPECT_EQ(form->mstrClipColors.at(0, 0), QString::number(patternColor(3, 1)));
-    EXPECT_EQ(form->mstrClipColors.at(2, 1), QString::number(patternColor(5, 2)));
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), QString::number(patternColor(3, 1)));
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1), QString::number(patternColor(5, 2)));
 
-    form->mblnChanged = false;
+    probe(*form).state().changed = false;
     select(10, 8, 11, 9);
     key(grid, Qt::Key_Delete, Qt::KeypadModifier);
     for (int r = 8; r <= 9; ++r)
         for (int c = 10; c <= 11; ++c)
             expected[r][c] = kWhite;
     expectGrid();
-    EXPECT_TRUE(form->mblnChanged);
-    EXPECT_EQ(form->mstrClipColors.ubound1, 2);
-    EXPECT_EQ(form->mstrClipColors.at(2, 1), QString::number(patternColor(5, 2)));
+    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_EQ(probe(*form).clipboard().Colors().ubound1, 2);
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1), QString::number(patternColor(5, 2)));
 
     select(40, 0, 40, 0);
     key(grid, Qt::Key_V, Qt::ControlModifier);
@@ -236,7 +238,7 @@ TEST_F(EditCommands, PasteIsAvailableOnlyOnceCellsWereCopied) {
     EXPECT_FALSE(pasteEnabled());
     key(grid, Qt::Key_V, Qt::ControlModifier);
     expectGrid();
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
 
     focus(form->txtColorHex);
     key(form->txtColorHex, Qt::Key_C, Qt::ControlModifier);
@@ -272,8 +274,8 @@ TEST_F(EditCommands, ToolbarButtonsActOnTheGrid) {
     form->tbrButton(QStringLiteral("Delete"))->trigger();
     expected[0][8] = expected[1][8] = kWhite;
     expectGrid();
-    EXPECT_EQ(form->mstrClipColors.ubound1, 0);
-    EXPECT_EQ(form->mstrClipColors.at(0, 0), QString::number(patternColor(4, 4)));
+    EXPECT_EQ(probe(*form).clipboard().Colors().ubound1, 0);
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), QString::number(patternColor(4, 4)));
 }
 
 TEST_F(EditCommands, NothingHappensWithoutAFocusedControl) {
@@ -284,8 +286,8 @@ TEST_F(EditCommands, NothingHappensWithoutAFocusedControl) {
     for (int command = 1; command <= 4; ++command)
         form->sEditCommand(command);
     EXPECT_EQ(form->picColor->BackColor(), 0x123456);
-    EXPECT_FALSE(form->mblnChanged);
-    EXPECT_FALSE(form->mblnBusy);
+    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).state().busy);
     EXPECT_FALSE(pasteEnabled());
     expectGrid();
 }
@@ -311,12 +313,12 @@ TEST_F(EditCommands, HtmlBoxCopiesPastesAndDeletesOnlySelectedText) {
     box->setCursorPosition(0);
     key(box, Qt::Key_Delete, Qt::KeypadModifier);
     EXPECT_EQ(box->text(), code) << "the keypad's Del is the same command";
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
 
     // Del with a selection clears just that part, and the colour typed so far is applied.
     box->setSelection(4, 2);
     key(box, Qt::Key_Delete);
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
     EXPECT_EQ(cell(7, 7), patternColor(7, 7) & 0x00FFFF);
     // The command ends by loading the cell, which shows the code in full.
     EXPECT_EQ(box->text(), code.left(4) + QStringLiteral("00"));
@@ -335,7 +337,7 @@ TEST_F(EditCommands, HtmlBoxPasteThroughTheEnabledMenuItemShowsTheCellsCode) {
     select(0, 0, 0, 0);
     key(grid, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(pasteEnabled());
-    const auto clip = form->mstrClipColors.values;
+    const auto clip = probe(*form).clipboard().Colors().values;
 
     select(9, 4, 9, 4);
     focus(form->txtColorHex);
@@ -346,7 +348,7 @@ TEST_F(EditCommands, HtmlBoxPasteThroughTheEnabledMenuItemShowsTheCellsCode) {
     // The command ends by loading the current cell, which shows its code in full.
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("0000FF"));
     EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&HFF0000"));
-    EXPECT_EQ(form->mstrClipColors.values, clip);
+    EXPECT_EQ(probe(*form).clipboard().Colors().values, clip);
     expected[4][9] = 0xFF0000;
     expectGrid();
 }
@@ -370,7 +372,7 @@ TEST_F(EditCommands, VbBoxCopiesButDoesNotCut) {
     key(box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), code);
     expectGrid();
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
 }
 
 // Other controls ignore the messages; the command still loads the current cell's colour.

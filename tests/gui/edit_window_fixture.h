@@ -2,7 +2,7 @@
 // The main window shown and active, with the grid focused, and the few grid moves the edit and
 // colour-dialog tests share.
 #include "TestFolder.h"
-#include "main/frmHueloom.h"
+#include "support/MainWindowProbe.h"
 #include "platform/FlexGrid.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmCapture.h"
 #include "eyedropper/frmPreview.h"
-#include "main/frmHueloom.h"
+#include "support/MainWindowProbe.h"
 #include "platform/App.h"
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
@@ -97,16 +97,16 @@ protected:
         grid().SetRow(4);
         grid().SetColSel(3);
         grid().SetRowSel(2);
-        form->mblnChanged = false;
+        probe(*form).state().changed = false;
     }
 
     platform::FlexGrid& grid() { return *form->flxColor; }
     std::int32_t cell(int col, int row) {
-        form->mblnBusy = true; // read without loading the cell into the editor
+        probe(*form).state().busy = true; // read without loading the cell into the editor
         grid().SetCol(col);
         grid().SetRow(row);
         const std::int32_t v = grid().CellBackColor();
-        form->mblnBusy = false;
+        probe(*form).state().busy = false;
         return v;
     }
     // What the editor shows, as one comparable text.
@@ -154,7 +154,7 @@ TEST_F(Eyedropper, ClickAppliesTheColourUnderTheCrosshair) {
     EXPECT_EQ(form->txtColorHex->selectedText(), form->txtColorHex->text());
     EXPECT_EQ(form->txtColorVb->text(), form->fGetVbCode());
     EXPECT_EQ(form->txtColorVb->selectedText(), form->txtColorVb->text());
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
     EXPECT_EQ(beeper.beeps, 0);
     // The current cell and the selection stay; every cell of the block takes the colour.
     EXPECT_EQ(grid().Col(), 5);
@@ -184,7 +184,7 @@ TEST_F(Eyedropper, EveryButtonAndCharacterKeyEndsThePick) {
     for (const Ending& ending : endings) {
         const QPoint at(x, 30);
         x += 37;
-        form->mblnChanged = false;
+        probe(*form).state().changed = false;
         bool endedAtOnce = false;
         ASSERT_TRUE(run([&](frmCapture& capture) {
             moveTo(capture, at);
@@ -202,7 +202,7 @@ TEST_F(Eyedropper, EveryButtonAndCharacterKeyEndsThePick) {
         })) << ending.name;
         EXPECT_TRUE(endedAtOnce) << ending.name;
         EXPECT_EQ(form->picColor->BackColor(), valueAt(at.x(), at.y())) << ending.name;
-        EXPECT_TRUE(form->mblnChanged) << ending.name;
+        EXPECT_TRUE(probe(*form).state().changed) << ending.name;
     }
 }
 
@@ -225,7 +225,7 @@ TEST_F(Eyedropper, EscAppliesNothing) {
             capture.cmdCancel->click();
     }));
     EXPECT_EQ(editor(), before);
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(cell(4, 3), 16777215);
 }
 
@@ -262,7 +262,7 @@ TEST_F(Eyedropper, FailedCaptureBeepsTwiceAndChangesNothing) {
     EXPECT_EQ(beeper.beeps, 4);
     EXPECT_EQ(screen.grabs, 1);
     EXPECT_EQ(editor(), before);
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(cell(4, 3), 16777215);
     EXPECT_EQ(platform::Screen::MousePointer(), 0);
 }

@@ -1,7 +1,7 @@
 // The menu bar, the toolbar and the grid's pop-up menu: captions, keys, starting states, and the
 // operation each entry reaches.
 #include "TestFolder.h"
-#include "main/frmHueloom.h"
+#include "support/MainWindowProbe.h"
 #include "platform/App.h"
 #include "platform/CommonDialogs.h"
 #include "platform/FlexGrid.h"
@@ -185,14 +185,14 @@ struct Command {
 };
 
 std::int32_t colourAt(frmHueloom& f, int col, int row) {
-    f.mblnBusy = true;
+    probe(f).state().busy = true;
     const int r = f.flxColor->Row(), c = f.flxColor->Col();
     f.flxColor->SetRow(row);
     f.flxColor->SetCol(col);
     const std::int32_t v = f.flxColor->CellBackColor();
     f.flxColor->SetRow(r);
     f.flxColor->SetCol(c);
-    f.mblnBusy = false;
+    probe(f).state().busy = false;
     return v;
 }
 
@@ -201,7 +201,7 @@ const Command kCommands[] = {
      [](frmHueloom&, Seams& s) { EXPECT_EQ(s.dialogs.open, 1); }},
     {"save", [](frmHueloom& f) { return f.mnuSystem[2]; }, QKeySequence(Qt::CTRL | Qt::Key_S), "Save", nullptr,
      [](frmHueloom& f, Seams& s) {
-         EXPECT_TRUE(QFile::exists(f.mstrFileName));
+         EXPECT_TRUE(QFile::exists(probe(f).state().fileName));
          EXPECT_EQ(s.dialogs.save, 0); // no dialog for a plain save
      }},
     {"save as", [](frmHueloom& f) { return f.mnuSystem[3]; }, QKeySequence(), "", nullptr,
@@ -244,7 +244,7 @@ const Command kCommands[] = {
      [](frmHueloom& f, Seams& s) {
          EXPECT_EQ(s.beeper.beeps, 2); // no screen image here: the two beeps of a failed capture
          EXPECT_FALSE(f.tbrButton(QStringLiteral("ColorCapture"))->isChecked());
-         EXPECT_FALSE(f.mblnChanged);
+         EXPECT_FALSE(probe(f).state().changed);
      }},
     {"help contents", [](frmHueloom& f) { return f.mnuHelp[0]; }, QKeySequence(), "", nullptr,
      [](frmHueloom&, Seams& s) {

@@ -1,7 +1,7 @@
 // The main window as a user meets it: start-up from the settings file, layout, shut-down, the
 // editor's nested change events, block painting and the position markers.
 #include "TestFolder.h"
-#include "main/frmHueloom.h"
+#include "support/MainWindowProbe.h"
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
 #include "platform/Rounding.h"
@@ -59,8 +59,8 @@ protected:
     // Reads a cell the way the program's own bulk routines do: busy, so the editor is not reloaded.
     std::int32_t cell(frmHueloom& form, int col, int row) {
         FlexGrid& grid = *form.flxColor;
-        const bool busy = form.mblnBusy;
-        form.mblnBusy = true;
+        const bool busy = probe(form).state().busy;
+        probe(form).state().busy = true;
         const int r = grid.Row(), c = grid.Col(), rs = grid.RowSel(), cs = grid.ColSel();
         grid.SetRow(row);
         grid.SetCol(col);
@@ -69,7 +69,7 @@ protected:
         grid.SetCol(c);
         grid.SetRowSel(rs);
         grid.SetColSel(cs);
-        form.mblnBusy = busy;
+        probe(form).state().busy = busy;
         return v;
     }
     static void selectBlock(FlexGrid& grid, int col, int row, int colSel, int rowSel) {
@@ -87,10 +87,10 @@ TEST_F(MainWindow, FirstRunInAnEmptyFolder) {
     EXPECT_DOUBLE_EQ(form->Left(), platform::IntDiv(platform::Screen::Width() - 6000, 2) / 15 * 15.0);
     EXPECT_DOUBLE_EQ(form->Top(), platform::IntDiv(platform::Screen::Height() - 5100, 2) / 15 * 15.0);
     EXPECT_EQ(form->Caption(), QStringLiteral("Hueloom - hueloom.hlm"));
-    EXPECT_EQ(form->mstrFileName, folder.file(QStringLiteral("hueloom.hlm")));
+    EXPECT_EQ(probe(*form).state().fileName, folder.file(QStringLiteral("hueloom.hlm")));
     for (auto [c, r] : {std::pair{0, 0}, {49, 9}, {17, 4}})
         EXPECT_EQ(cell(*form, c, r), 16777215);
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FFFFFF"));
     EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&HFFFFFF"));
 
@@ -165,11 +165,11 @@ TEST_F(MainWindow, CaptionAndJapanesePathRoundTrip) {
     {
         auto form = open();
         EXPECT_EQ(form->Caption(), QStringLiteral("Hueloom - noslash.hlm"));
-        form->mstrFileName = folder.file(QStringLiteral("色見本/ウェブ用.hlm"));
+        probe(*form).state().fileName = folder.file(QStringLiteral("色見本/ウェブ用.hlm"));
         ASSERT_TRUE(form->Unload());
     }
     auto again = open();
-    EXPECT_EQ(again->mstrFileName, folder.file(QStringLiteral("色見本/ウェブ用.hlm")));
+    EXPECT_EQ(probe(*again).state().fileName, folder.file(QStringLiteral("色見本/ウェブ用.hlm")));
     EXPECT_EQ(again->Caption(), QStringLiteral("Hueloom - ウェブ用.hlm"));
 }
 
@@ -194,14 +194,14 @@ TEST_F(MainWindow, ProgramChangesNeitherPaintNorMark) {
     focus(*form, form->flxColor);
     form->sSetRGBScroll(0x563412);
     form->sShowCodes();
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(cell(*form, 0, 0), 16777215);
     EXPECT_EQ(form->lblRGBValue[0]->text(), QStringLiteral("18"));
     EXPECT_EQ(form->lblRGBValue[0]->toolTip(), QStringLiteral("18 (12)"));
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("123456"));
     EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H563412"));
     form->flxColor->SetCol(5); // moving the current cell loads its colour, changes nothing
-    EXPECT_FALSE(form->mblnChanged);
+    EXPECT_FALSE(probe(*form).state().changed);
 }
 
 TEST_F(MainWindow, TypingInTheHtmlBoxPaintsEveryStep) {
@@ -210,7 +210,7 @@ TEST_F(MainWindow, TypingInTheHtmlBoxPaintsEveryStep) {
     focus(*form, form->txtColorHex);
     form->txtColorHex->clear(); // an empty box applies black
     EXPECT_EQ(cell(*form, 2, 2), 1);
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
     const std::pair<char, std::int32_t> steps[] = {{'F', 240}, {'F', 255}, {'8', 255 + 128 * 256}, {'0', 255 + 128 * 256},
                                                    {'0', 255 + 128 * 256}, {'0', 255 + 128 * 256}};
     for (auto [key, expected] : steps) {
@@ -234,16 +234,16 @@ TEST_F(MainWindow, FocusedScrollBarPaintsTheBlockUnlessBusy) {
     selectBlock(*form->flxColor, 4, 3, 2, 1);
     focus(*form, form->scbRGB[2]);
     form->scbRGB[2]->setValue(10); // white with blue 10 ... red and green stay 255
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
     for (auto [c, r] : {std::pair{2, 1}, {4, 3}, {3, 2}})
         EXPECT_EQ(cell(*form, c, r), 255 + 255 * 256 + 10 * 65536);
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FFFF0A"));
     EXPECT_EQ(form->lblRGBValue[2]->toolTip(), QStringLiteral("10 (0A)"));
 
-    form->mblnChanged = false;
-    form->mblnBusy = true;
+    probe(*form).state().changed = false;
+    probe(*form).state().busy = true;
     form->scbRGB[2]->setValue(20);
-    EXPECT_TRUE(form->mblnChanged); // marked even while busy, but nothing repainted
+    EXPECT_TRUE(probe(*form).state().changed); // marked even while busy, but nothing repainted
     EXPECT_EQ(cell(*form, 3, 2), 255 + 255 * 256 + 10 * 65536);
     EXPECT_EQ(form->lblRGBValue[2]->text(), QStringLiteral("20"));
 }
@@ -268,7 +268,7 @@ TEST_F(MainWindow, ChannelLabelPaintsTheBlockFromEitherCorner) {
     }
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("00FF00"));
     EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&HFF00&"));
-    EXPECT_TRUE(form->mblnChanged);
+    EXPECT_TRUE(probe(*form).state().changed);
 }
 
 TEST_F(MainWindow, BlackIsStoredAsOneAndNearBlackReadsBlack) {

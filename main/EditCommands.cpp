@@ -9,34 +9,8 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <algorithm>
-#include <cstdlib>
-#include <limits>
 
 namespace {
-
-// Start-up leaves one slot without text; a copy writes text into every slot of its block, so a
-// block of one cell is told apart from no cells at all.
-bool clipboardFilled(const ClipColors& clip) {
-    return !clip.at(0, 0).isEmpty();
-}
-
-// The number a stored text begins with: optional blanks and sign, then decimal digits; 0 when none.
-std::int32_t leadingNumber(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-    qint64 value = 0;
-    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 0x7FFFFFFF)
-            return negative ? std::numeric_limits<std::int32_t>::min()
-                            : std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(negative ? -value : value);
-}
 
 // A text box claims Ctrl+X, Ctrl+C, Ctrl+V and Del for itself before the window's shortcuts see
 // them. While the matching Edit item is enabled the item wins, as a menu accelerator does, so Del
@@ -77,7 +51,7 @@ void frmHueloom::sRouteEditKeys() {
 void frmHueloom::sEditCommand(int vintCommand) {
     QWidget* active = ActiveControl();
     if (!active) return;
-    mblnBusy = true;
+    m_state.busy = true;
     if (active == flxColor) {
         const auto whitenSelection = [this] {
             sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
@@ -88,18 +62,18 @@ void frmHueloom::sEditCommand(int vintCommand) {
         case 1:
             sCopyCells();
             whitenSelection();
-            mblnChanged = true;
+            m_state.changed = true;
             break;
         case 2:
             sCopyCells();
             break;
         case 3:
             sPasteCells();
-            mblnChanged = true;
+            m_state.changed = true;
             break;
         case 4:
             whitenSelection();
-            mblnChanged = true;
+            m_state.changed = true;
             break;
         default:
             break;
@@ -125,55 +99,13 @@ void frmHueloom::sEditCommand(int vintCommand) {
             break;
         }
     }
-    const bool filled = clipboardFilled(mstrClipColors);
+    const bool filled = m_clipboard.IsFilled();
     mnuEdit[2]->setEnabled(filled);
     if (QAction* paste = tbrButton(QStringLiteral("Paste"))) paste->setEnabled(filled);
     flxColor_Click();
-    mblnBusy = false;
+    m_state.busy = false;
 }
 
-void frmHueloom::sCopyCells() {
-    const int row = flxColor->Row();
-    const int col = flxColor->Col();
-    const int rowSel = flxColor->RowSel();
-    const int colSel = flxColor->ColSel();
-    const int rows = std::abs(row - rowSel) + 1;
-    const int cols = std::abs(col - colSel) + 1;
-    const int top = std::min(row, rowSel);
-    const int left = std::min(col, colSel);
-    mstrClipColors.Redim(cols - 1, rows - 1);
-    for (int r = top; r < top + rows; ++r) {
-        for (int c = left; c < left + cols; ++c) {
-            flxColor->SetCol(c);
-            flxColor->SetRow(r);
-            mstrClipColors.at(c - left, r - top) = QString::number(flxColor->CellBackColor());
-        }
-    }
-    flxColor->SetRow(row);
-    flxColor->SetCol(col);
-    flxColor->SetRowSel(rowSel);
-    flxColor->SetColSel(colSel);
-}
+void frmHueloom::sCopyCells() { m_clipboard.sCopyCells(*flxColor); }
 
-void frmHueloom::sPasteCells() {
-    const int row = flxColor->Row();
-    const int col = flxColor->Col();
-    const int rowSel = flxColor->RowSel();
-    const int colSel = flxColor->ColSel();
-    if (clipboardFilled(mstrClipColors)) {
-        for (int r = 0; r <= mstrClipColors.ubound2; ++r) {
-            if (row + r >= flxColor->Rows()) continue; // clipped at the bottom edge
-            for (int c = 0; c <= mstrClipColors.ubound1; ++c) {
-                if (col + c >= flxColor->Cols()) continue; // clipped at the right edge
-                flxColor->SetCol(col + c);
-                flxColor->SetRow(row + r);
-                const std::int32_t value = leadingNumber(mstrClipColors.at(c, r));
-                flxColor->SetCellBackColor(value == 0 ? 1 : value);
-            }
-        }
-    }
-    flxColor->SetRow(row);
-    flxColor->SetCol(col);
-    flxColor->SetRowSel(rowSel);
-    flxColor->SetColSel(colSel);
-}
+void frmHueloom::sPasteCells() { m_clipboard.sPasteCells(*flxColor); }

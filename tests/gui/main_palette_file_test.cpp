@@ -1,6 +1,6 @@
 // The palette file: file text into the grid and the grid back into the file.
 #include "gui/documents_fakes.h"
-#include "main/frmHueloom.h"
+#include "support/MainWindowProbe.h"
 #include "platform/FlexGrid.h"
 #include "support/TestFolder.h"
 
@@ -45,8 +45,8 @@ protected:
     // All 500 grid values, column by column; the current cell and selection are kept.
     std::array<std::int32_t, 500> grid() {
         platform::FlexGrid& g = *form->flxColor;
-        const bool busy = form->mblnBusy;
-        form->mblnBusy = true;
+        const bool busy = probe(*form).state().busy;
+        probe(*form).state().busy = true;
         const int r = g.Row(), c = g.Col(), rs = g.RowSel(), cs = g.ColSel();
         std::array<std::int32_t, 500> values{};
         for (int n = 0; n < 500; ++n) {
@@ -58,7 +58,7 @@ protected:
         g.SetCol(c);
         g.SetRowSel(rs);
         g.SetColSel(cs);
-        form->mblnBusy = busy;
+        probe(*form).state().busy = busy;
         return values;
     }
     static std::array<std::int32_t, 500> expected(const Cells& cells) {
@@ -70,11 +70,11 @@ protected:
     }
     void paint(int col, int row, std::int32_t value) {
         platform::FlexGrid& g = *form->flxColor;
-        form->mblnBusy = true;
+        probe(*form).state().busy = true;
         g.SetCol(col);
         g.SetRow(row);
         g.SetCellBackColor(value);
-        form->mblnBusy = false;
+        probe(*form).state().busy = false;
     }
     void select(int col, int row, int colSel, int rowSel) {
         form->flxColor->SetCol(col);
@@ -134,17 +134,17 @@ TEST_F(PaletteFile, FileTextIntoTheGrid) {
         EXPECT_EQ(form->flxColor->ColSel(), 3) << c.name;
         EXPECT_EQ(form->flxColor->RowSel(), 4) << c.name;
     }
-    EXPECT_FALSE(form->mblnBusy);
+    EXPECT_FALSE(probe(*form).state().busy);
     EXPECT_TRUE(form->flxColor->isVisible());
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PaletteFile, ReadingLoadsTheCurrentCellsColour) {
-    form->mblnChanged = true;
+    probe(*form).state().changed = true;
     select(1, 0, 1, 0);
     form->sReadColorFile(put(QStringLiteral("p.hlm"), "[SelectColor]\nSC_011=255\n"));
     EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FF0000"));
-    EXPECT_TRUE(form->mblnChanged); // the callers clear it
+    EXPECT_TRUE(probe(*form).state().changed); // the callers clear it
 }
 
 TEST_F(PaletteFile, GridIntoANewFileAndBack) {
@@ -153,27 +153,26 @@ TEST_F(PaletteFile, GridIntoANewFileAndBack) {
     for (const auto& [at, v] : cells)
         paint(at.first, at.second, v);
     select(7, 2, 9, 8);
-    form->mstrFileName = folder.file(QStringLiteral("new.hlm"));
-    form->mblnChanged = true;
-    form->sWriteColorFile();
+    probe(*form).state().fileName = folder.file(QStringLiteral("new.hlm"));
+    probe(*form).state().changed = true;
+    EXPECT_TRUE(form->sWriteColorFile());
 
-    EXPECT_EQ(get(form->mstrFileName), paletteText(cells)); // black as 0, keys in order
-    EXPECT_FALSE(form->mblnChanged);
-    EXPECT_EQ(form->mintAnswer, 1);
+    EXPECT_EQ(get(probe(*form).state().fileName), paletteText(cells)); // black as 0, keys in order
+    EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(form->flxColor->Col(), 7);
     EXPECT_EQ(form->flxColor->Row(), 2);
     EXPECT_EQ(form->flxColor->ColSel(), 7);
     EXPECT_EQ(form->flxColor->RowSel(), 2);
-    EXPECT_FALSE(form->mblnBusy);
+    EXPECT_FALSE(probe(*form).state().busy);
     EXPECT_TRUE(form->flxColor->isVisible());
     EXPECT_TRUE(
         QFile::exists(folder.file(QStringLiteral("hueloom.ini")))); // the settings file is made too
 
     // Read back into a white grid: every cell has its grid value again.
-    form->mblnBusy = true;
+    probe(*form).state().busy = true;
     form->flxColor->Clear();
-    form->mblnBusy = false;
-    form->sReadColorFile(form->mstrFileName);
+    probe(*form).state().busy = false;
+    form->sReadColorFile(probe(*form).state().fileName);
     EXPECT_EQ(grid(), expected(cells));
 }
 
@@ -181,7 +180,7 @@ TEST_F(PaletteFile, WritingGivesTheFocusBackToTheGrid) {
     form->activateWindow();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->mstrFileName = folder.file(QStringLiteral("f.hlm"));
+    probe(*form).state().fileName = folder.file(QStringLiteral("f.hlm"));
 
     form->flxColor->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), form->flxColor);
@@ -197,7 +196,7 @@ TEST_F(PaletteFile, WritingKeepsWhatElseTheFileHolds) {
     const QString path = put(QStringLiteral("kept.hlm"),
                              "; my colours\n[Other]\nx=1\n\n[SelectColor]\nSC_001=5\nNote=hi\n");
     paint(0, 0, 255);
-    form->mstrFileName = path;
+    probe(*form).state().fileName = path;
     form->sWriteColorFile();
     const QByteArray text = get(path);
     EXPECT_TRUE(text.startsWith(
@@ -210,7 +209,7 @@ TEST_F(PaletteFile, AnotherExtensionIsReplacedWhole) {
     for (const char* name : {"notes.txt", ".hidden.hlm"}) {
         const QString path =
             put(QString::fromLatin1(name), "[SelectColor]\nSC_001=5\n[Other]\nx=1\nplain text\n");
-        form->mstrFileName = path;
+        probe(*form).state().fileName = path;
         form->sWriteColorFile();
         EXPECT_EQ(get(path), paletteText({})) << name;
     }
@@ -236,12 +235,11 @@ TEST_F(PaletteFile, AFailedWriteIsReportedAndChangesNothing) {
     for (const auto& c : cases) {
         messages.shown.clear();
         messages.answers = {platform::vbOK};
-        form->mstrFileName = c.path;
-        form->mblnChanged = true;
+        probe(*form).state().fileName = c.path;
+        probe(*form).state().changed = true;
         select(2, 3, 4, 5);
-        form->sWriteColorFile();
-        EXPECT_TRUE(form->mblnChanged) << c.name;
-        EXPECT_EQ(form->mintAnswer, 0) << c.name;
+        EXPECT_FALSE(form->sWriteColorFile()) << c.name;
+        EXPECT_TRUE(probe(*form).state().changed) << c.name;
         ASSERT_EQ(messages.shown.size(), 1u) << c.name;
         const ShownMessage& m = messages.shown[0];
         EXPECT_EQ(m.style, 48) << c.name;
@@ -255,7 +253,7 @@ TEST_F(PaletteFile, AFailedWriteIsReportedAndChangesNothing) {
         }
         EXPECT_FALSE(QFileInfo(c.path).isFile()) << c.name;
         EXPECT_EQ(form->flxColor->Col(), 2) << c.name;
-        EXPECT_FALSE(form->mblnBusy);
+        EXPECT_FALSE(probe(*form).state().busy);
         EXPECT_TRUE(form->flxColor->isVisible());
     }
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("dir.hlm"))).isDir());

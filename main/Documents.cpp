@@ -1,0 +1,33 @@
+// The window's file commands: the palette document does the work, the window keeps its caption and
+// tells the user what failed.
+#include "main/frmHueloom.h"
+
+#include "palette/PaletteDocument.h"
+#include "platform/App.h"
+
+void frmHueloom::sReadColorFile(const QString& vstrFileName) { m_document->sReadColorFile(vstrFileName); }
+
+bool frmHueloom::sWriteColorFile() { return m_document->sWriteColorFile(); }
+
+void frmHueloom::sOpenColorFile() {
+    if (m_document->sOpenColorFile()) sSetCaption();
+}
+
+void frmHueloom::sSaveColorFileAs() {
+    if (m_document->sSaveColorFileAs()) sSetCaption();
+}
+
+void frmHueloom::sExitProgram() {
+    if (m_document->fPassUnsavedPrompt()) Unload(platform::vbFormCode);
+}
+
+void frmHueloom::sShowWriteFailure(const QString& path, const QString& reason) {
+    platform::MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" に保存できませんでした。\n") + reason,
+                     platform::vbExclamation, platform::App::Title());
+}
+
+void frmHueloom::Form_QueryUnload(int& cancel, int unloadMode) {
+    // Only the user's own close asks; the session ending or a close from code goes on at once.
+    if (unloadMode != platform::vbFormControlMenu) return;
+    if (!m_document->fPassUnsavedPrompt()) cancel = 1;
+}

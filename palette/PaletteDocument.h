@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace platform {
+class FlexGrid;
+}
+
+// What the main window keeps about the palette in its grid.
+struct DocumentState {
+    QString fileName;     // the current palette file
+    bool changed = false; // the grid's colours differ from the file's
+    bool busy = false;    // the program itself is moving through the cells: cell changes are not the user's
+};
+
+// The palette grid as a document backed by a palette file: the file's 500 cells read into the grid
+// and written from it, open and save as through the file dialogs, and the unsaved-changes question.
+// The window owns the grid and the state; the document works on both and reports back through its
+// results and signals.
+class PaletteDocument : public QObject {
+    Q_OBJECT
+
+public:
+    PaletteDocument(platform::FlexGrid& grid, DocumentState& state, QObject* parent = nullptr);
+
+    // Fills every cell from the file (which the caller has made sure exists) and makes the cell that
+    // was current before current again; cellsRead comes before the state stops being busy.
+    void sReadColorFile(const QString& vstrFileName);
+    // Writes every cell to the current file; true when the file holds them. A failed write leaves
+    // what was on disk, keeps the palette marked as changed and raises writeFailed.
+    bool sWriteColorFile();
+    // The file dialog, then the file read into the grid; true when a file was opened.
+    bool sOpenColorFile();
+    // The save dialog, then the grid written there; true when it became the current file.
+    bool sSaveColorFileAs();
+    // The unsaved-changes question; true when the command that asks may go on. Yes saves into the
+    // current file first, and a save that failed stops the command as Cancel does.
+    bool fPassUnsavedPrompt();
+    // Makes sure the settings file exists and creates the current palette file anew, empty.
+    void sCreateFiles();
+
+    // A file counts as a palette when it is an ordinary file named *.hlm.
+    static bool fIsPaletteFile(const QString& path);
+
+signals:
+    // The cells are read and the current cell is back: its colour is the current colour now.
+    void cellsRead();
+    // The palette could not be written to path (absolute and native, as the user knows it) for the
+    // system's reason.
+    void writeFailed(const QString& path, const QString& reason);
+
+private:
+    bool gridHasFocus() const;
+
+    platform::FlexGrid& m_grid;
+    DocumentState& m_state;
+};
