@@ -3,6 +3,7 @@
 
 #include "common/ColorCodes.h"
 #include "common/basHueloom.h"
+#include "eyedropper/ColorCapture.h"
 #include "platform/App.h"
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
@@ -53,6 +54,14 @@ void frmHueloom::sApplyColor(std::int32_t vlngColor) {
                   vlngColor);
     sShowCodes();
     m_state.changed = true;
+}
+
+void frmHueloom::sColorCapture() {
+    if (const std::optional<std::int32_t> picked = eyedropper::PickColor())
+        sApplyColor(*picked);
+    // The capture took the activation away; the window takes it back.
+    raise();
+    activateWindow();
 }
 
 void frmHueloom::scbRGB_Change(int index) {

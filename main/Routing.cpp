@@ -1,6 +1,8 @@
 // Which operation each menu entry, toolbar button and the grid's pop-up menu runs.
 #include "main/frmHueloom.h"
 
+#include "help/HelpCommands.h"
+
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
@@ -20,6 +22,15 @@ void frmHueloom::mnuEdit_Click(int index) { sEditCommand(index + 1); }
 void frmHueloom::mnuPalette_Click() { picColor_DblClick(); }
 
 void frmHueloom::mnuColorCapture_Click() { sColorCapture(); }
+
+void frmHueloom::mnuHelp_Click(int index) {
+    switch (index) {
+    case 0: helpcommands::ShowContents(*this); break;
+    case 1: helpcommands::ShowIndex(*this); break;
+    case 3: helpcommands::ShowAbout(*this); break;
+    default: break;
+    }
+}
 
 void frmHueloom::tbrHueloom_ButtonClick(const QString& key) {
     if (key == u"Open") {

@@ -1,0 +1,219 @@
+// The palette document on a bare grid, with no main window: open, save, a save that fails and the
+// unsaved-changes question, with scripted dialogs and message boxes.
+#include "gui/documents_fakes.h"
+#include "palette/PaletteDocument.h"
+#include "platform/FlexGrid.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPrompt = QStringLiteral("カラーが変更されています。保存しますか？");
+
+class Document : public ::testing::Test {
+protected:
+    TestFolder folder;
+    ScriptedMessageBoxes messages;
+    ScriptedFileDialogs dialogs;
+    platform::FlexGrid grid;
+    DocumentState state;
+    PaletteDocument document{grid, state};
+    QSignalSpy read{&document, &PaletteDocument::cellsRead};
+    QSignalSpy failed{&document, &PaletteDocument::writeFailed};
+    QString current, other;
+
+    void SetUp() override {
+        grid.SetRows(10);
+        grid.SetCols(50);
+        current = put(QStringLiteral("current.hlm"), "[SelectColor]\nSC_001=255\n");
+        other = put(QStringLiteral("other.hlm"), "[SelectColor]\nSC_001=65280\nSC_500=0\n");
+        state.fileName = current;
+        document.sReadColorFile(current);
+        read.clear();
+    }
+
+    QString put(const QString& name, const QByteArray& text) {
+        QFile f(folder.file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return folder.file(name);
+    }
+    static QByteArray key(const QString& path, const QByteArray& name) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith(name + '=')) return line.mid(name.size() + 1);
+        return "<missing>";
+    }
+    std::int32_t cell(int col, int row) {
+        const int c = grid.Col(), r = grid.Row();
+        grid.SetCol(col);
+        grid.SetRow(row);
+        const std::int32_t v = grid.CellBackColor();
+        grid.SetCol(c);
+        grid.SetRow(r);
+        return v;
+    }
+    // An edit as the window makes one: the top-left cell blue, the document changed.
+    void change() {
+        grid.SetCol(0);
+        grid.SetRow(0);
+        grid.SetCellBackColor(0xFF0000);
+        state.changed = true;
+    }
+};
+
+TEST_F(Document, OpenReadsTheChosenFileAndMakesItCurrent) {
+    grid.SetCol(3);
+    grid.SetRow(4);
+    // The window loads the current cell into its editor while the cells are still being read.
+    bool busyWhenRead = false;
+    QObject::connect(&document, &PaletteDocument::cellsRead, &document, [&] {
+        busyWhenRead = state.busy;
+        EXPECT_EQ(grid.Col(), 3);
+        EXPECT_EQ(grid.Row(), 4);
+    });
+    dialogs.answers = {other};
+    EXPECT_TRUE(document.sOpenColorFile());
+
+    EXPECT_EQ(dialogs.calls.at(0).fileName, current);
+    EXPECT_EQ(dialogs.calls.at(0).owner, platform::hwndOf(&grid));
+    EXPECT_EQ(state.fileName, other);
+    EXPECT_EQ(cell(0, 0), 65280);
+    EXPECT_EQ(cell(49, 9), 1) << "black is held as 1";
+    EXPECT_EQ(cell(1, 0), 0xFFFFFF);
+    EXPECT_EQ(read.count(), 1);
+    EXPECT_TRUE(busyWhenRead);
+    EXPECT_FALSE(state.busy);
+    EXPECT_FALSE(state.changed);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Document, OpenThatDoesNotHappenKeepsTheDocument) {
+    change();
+    // Cancelled dialog; a file that is no palette; Cancel at the question.
+    messages.answers = {platform::vbOK, platform::vbCancel};
+    dialogs.answers = {std::nullopt, put(QStringLiteral("notes.txt"), "x"), other};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_FALSE(document.sOpenColorFile()) << attempt;
+        EXPECT_EQ(state.fileName, current);
+        EXPECT_TRUE(state.changed);
+        EXPECT_EQ(cell(0, 0), 0xFF0000);
+    }
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[0].prompt.endsWith(QStringLiteral(" が見つかりません。")));
+    EXPECT_EQ(messages.shown[1].prompt, kPrompt);
+    EXPECT_EQ(read.count(), 0);
+    EXPECT_EQ(key(current, "SC_001"), "255");
+}
+
+TEST_F(Document, SaveWritesEveryCellAndClearsTheChange) {
+    change();
+    grid.SetCol(7);
+    grid.SetRow(2);
+    grid.SetColSel(9);
+    EXPECT_TRUE(document.sWriteColorFile());
+    EXPECT_EQ(key(current, "SC_001"), "16711680");
+    EXPECT_EQ(key(current, "SC_500"), "16777215");
+    EXPECT_FALSE(state.changed);
+    EXPECT_FALSE(state.busy);
+    EXPECT_EQ(grid.Col(), 7);
+    EXPECT_EQ(grid.ColSel(), 7) << "the selection shrinks to the current cell";
+    EXPECT_EQ(failed.count(), 0);
+}
+
+// The document reports the failure and shows nothing itself: the scripted message boxes have no
+// answer to give.
+TEST_F(Document, AFailedSaveIsReportedNotShownAndKeepsTheChange) {
+    put(QStringLiteral("file"), "x");
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {folder.file(QStringLiteral("no/such/p.hlm")), "保存先のフォルダーが見つかりません。"},
+        {folder.file(QStringLiteral("file/p.hlm")), "パスの途中にフォルダーではないファイルがあります。"},
+    };
+    for (const auto& c : cases) {
+        failed.clear();
+        change();
+        state.fileName = c.path;
+        EXPECT_FALSE(document.sWriteColorFile()) << c.path.toStdString();
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed[0][0].toString(), QDir::toNativeSeparators(c.path));
+        EXPECT_EQ(failed[0][1].toString(), QString::fromUtf8(c.reason));
+        EXPECT_TRUE(state.changed);
+        EXPECT_FALSE(state.busy);
+        EXPECT_FALSE(QFileInfo::exists(c.path));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Document, TheQuestionDecidesWhetherTheCommandGoesOn) {
+    put(QStringLiteral("file"), "x");
+    const QString unwritable = folder.file(QStringLiteral("file/p.hlm"));
+    const struct {
+        const char* name;
+        bool changed;
+        int answer; // 0: no question
+        bool writable;
+        bool goesOn;
+        const char* saved; // SC_001 in the current file afterwards
+    } cases[] = {
+        {"unchanged asks nothing", false, 0, true, true, "255"},
+        {"yes saves first", true, platform::vbYes, true, true, "16711680"},
+        {"no drops the changes", true, platform::vbNo, true, true, "255"},
+        {"cancel stops", true, platform::vbCancel, true, false, "255"},
+        {"yes with a failed save stops", true, platform::vbYes, false, false, "<missing>"},
+    };
+    for (const auto& c : cases) {
+        put(QStringLiteral("current.hlm"), "[SelectColor]\nSC_001=255\n");
+        messages.shown.clear();
+        failed.clear();
+        change();
+        state.changed = c.changed;
+        state.fileName = c.writable ? current : unwritable;
+        if (c.answer) messages.answers = {c.answer};
+        EXPECT_EQ(document.fPassUnsavedPrompt(), c.goesOn) << c.name;
+        ASSERT_EQ(messages.shown.size(), c.answer ? 1u : 0u) << c.name;
+        if (c.answer) {
+            EXPECT_EQ(messages.shown[0].prompt, kPrompt);
+            EXPECT_EQ(messages.shown[0].style, platform::vbYesNoCancel | platform::vbQuestion);
+        }
+        EXPECT_EQ(key(state.fileName, "SC_001"), c.saved) << c.name;
+        EXPECT_EQ(failed.count(), c.writable ? 0 : 1) << c.name;
+    }
+}
+
+TEST_F(Document, SaveAsNamesTheDocumentOnlyWhenWritten) {
+    change();
+    dialogs.answers = {folder.file(QStringLiteral("no/such/web")), folder.file(QStringLiteral("web"))};
+    EXPECT_FALSE(document.sSaveColorFileAs());
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(state.fileName, current);
+    EXPECT_TRUE(state.changed);
+
+    EXPECT_TRUE(document.sSaveColorFileAs());
+    EXPECT_EQ(state.fileName, folder.file(QStringLiteral("web.hlm")));
+    EXPECT_EQ(key(state.fileName, "SC_001"), "16711680");
+    EXPECT_FALSE(state.changed);
+    EXPECT_TRUE(dialogs.calls.at(1).save);
+}
+
+TEST_F(Document, CreatingTheFilesKeepsTheSettingsAndEmptiesThePalette) {
+    const QString ini = put(QStringLiteral("hueloom.ini"), "[System]\nCol=3\n");
+    document.sCreateFiles();
+    EXPECT_EQ(QFileInfo(current).size(), 0);
+    EXPECT_EQ(key(ini, "Col"), "3");
+
+    QFile::remove(ini);
+    document.sCreateFiles();
+    EXPECT_TRUE(QFileInfo(ini).isFile());
+    EXPECT_EQ(QFileInfo(ini).size(), 0);
+}
+
+} // namespace
