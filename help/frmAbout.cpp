@@ -146,7 +146,7 @@ void frmAbout::Form_Load() {
 
 void frmAbout::Form_KeyDown(int& keyCode, int shift) {
     // OK is both the default and the cancel button.
-    if ((keyCode == 13 || keyCode == 27) && shift == 0) {
+    if ((keyCode == platform::vbKeyReturn || keyCode == platform::vbKeyEscape) && shift == 0) {
         keyCode = 0;
         cmdOK_Click();
     }

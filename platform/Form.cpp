@@ -21,30 +21,30 @@ QMargins s_lastSeenMargins;
 int vbKeyCode(const QKeyEvent* e) {
     const int key = e->key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return key; // 65..90
+        return vbKeyA + (key - Qt::Key_A);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return key; // 48..57
+        return vbKey0 + (key - Qt::Key_0);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
+        return vbKeyF1 + (key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Escape: return vbKeyEscape;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_End: return 35;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
+    case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Space: return vbKeySpace;
+    case Qt::Key_Tab: return vbKeyTab;
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    case Qt::Key_Shift: return vbKeyShift;
+    case Qt::Key_Control: return vbKeyControl;
+    case Qt::Key_Alt: return vbKeyMenu;
     default: return 0;
     }
 }
@@ -52,14 +52,15 @@ int vbKeyCode(const QKeyEvent* e) {
 } // namespace
 
 int ShiftState(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |
+           (m & Qt::AltModifier ? vbAltMask : 0);
 }
 
 int MouseButtonCode(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
+    case Qt::LeftButton: return vbLeftButton;
+    case Qt::RightButton: return vbRightButton;
+    case Qt::MiddleButton: return vbMiddleButton;
     default: return 0;
     }
 }
@@ -77,12 +78,27 @@ Form::Form(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) 
     setCentralWidget(m_client);
     m_margins = s_lastSeenMargins;
     hwndOf(this);
-    qApp->installEventFilter(this);
 }
 
 Form::~Form() {
     if (m_modalLoop)
         m_modalLoop->quit();
+}
+
+void Form::SetKeyPreview(bool on) {
+    m_keyPreview = on;
+    watchKeys(isVisible());
+}
+
+void Form::watchKeys(bool shown) {
+    const bool wanted = m_keyPreview && shown;
+    if (wanted == m_watchingKeys)
+        return;
+    m_watchingKeys = wanted;
+    if (wanted)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
 }
 
 void Form::addComponent(FormComponent* component) { m_components.push_back(component); }
@@ -270,6 +286,7 @@ bool Form::event(QEvent* e) {
     const bool result = QMainWindow::event(e);
     switch (e->type()) {
     case QEvent::Show:
+        watchKeys(true);
         checkFrameMargins();
         RequerySizeLimits(hWnd());
         break;
@@ -288,6 +305,7 @@ bool Form::event(QEvent* e) {
             m_pendingOuter = QRect();
         Form_Resize();
         break;
+    case QEvent::Hide: watchKeys(false); break;
     case QEvent::WindowStateChange: Form_Resize(); break;
     case QEvent::ScreenChangeInternal:
         RequerySizeLimits(hWnd());

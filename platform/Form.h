@@ -77,7 +77,7 @@ public:
     // The form is an MDI child window, or an MDI frame; this program has neither.
     virtual bool MDIChild() const { return false; }
     virtual bool IsMDIForm() const { return false; }
-    void SetKeyPreview(bool on) { m_keyPreview = on; }
+    void SetKeyPreview(bool on);
     bool KeyPreview() const { return m_keyPreview; }
 
     // The window manager's frame around the client: the real one once known, else the last seen.
@@ -86,7 +86,8 @@ public:
     void addComponent(FormComponent* component);
 
 signals:
-    // A mouse button went down on the form itself (not on a child control). Button 1 left, 2 right.
+    // A mouse button went down on the form itself (not on a child control): a MouseButtonConstants
+    // value and the ShiftConstants held.
     void mouseDown(int button, int shift, double xTwips, double yTwips);
     void unloaded();
 
@@ -117,11 +118,14 @@ private:
     QRect intendedOuter() const;
     void setOuter(const QRect& outer);
     bool runUnload(int unloadMode);
+    // Key preview watches the application's key events, and only while the form is shown.
+    void watchKeys(bool shown);
 
     QWidget* m_client = nullptr;
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_keyPreview = false;
+    bool m_watchingKeys = false;
     bool m_marginsKnown = false;
     QMargins m_margins;
     QRect m_pendingOuter; // a size set in code before the frame was known
@@ -129,8 +133,33 @@ private:
     std::vector<FormComponent*> m_components;
 };
 
-// The program's codes for mouse buttons (1 left, 2 right, 4 middle) and the shift state
-// (1 Shift, 2 Ctrl, 4 Alt).
+// The program's codes for mouse buttons, the shift state and keys, as its mouse and key events
+// report them.
+enum MouseButtonConstants { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+enum ShiftConstants { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+enum KeyCodeConstants {
+    vbKeyBack = 8,
+    vbKeyTab = 9,
+    vbKeyReturn = 13,
+    vbKeyShift = 16,
+    vbKeyControl = 17,
+    vbKeyMenu = 18,
+    vbKeyEscape = 27,
+    vbKeySpace = 32,
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEnd = 35,
+    vbKeyHome = 36,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+    vbKeyDelete = 46,
+    vbKey0 = 48, // to 57: the digits' own codes
+    vbKeyA = 65, // to 90: the letters' own codes
+    vbKeyF1 = 112,
+};
+
 int MouseButtonCode(Qt::MouseButton button);
 int ShiftState(Qt::KeyboardModifiers modifiers);
 
