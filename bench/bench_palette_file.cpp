@@ -43,7 +43,7 @@ struct Fixture {
         form->Show();
         palette = folder.file(QStringLiteral("bench.hlm"));
         // A palette of many different colours, so that every key has a value of its own length.
-        platform::FlexGrid& grid = *form->flxColor;
+        platform::FlexGrid& grid = *probe(*form).flxColor;
         probe(*form).state().busy = true;
         for (int n = 0; n < 500; ++n) {
             grid.SetCol(n / 10);
@@ -82,8 +82,8 @@ void BM_SavePalette(benchmark::State& state) {
 void BM_OpenPalette(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
-        f.form->sReadColorFile(f.palette);
-    platform::FlexGrid& grid = *f.form->flxColor;
+        probe(*f.form).sReadColorFile(f.palette);
+    platform::FlexGrid& grid = *probe(*f.form).flxColor;
     probe(*f.form).state().busy = true;
     grid.SetCol(49);
     grid.SetRow(9);

@@ -48,7 +48,7 @@ void frmHueloom::sRouteEditKeys() {
     txtColorVb->installEventFilter(router);
 }
 
-void frmHueloom::sEditCommand(int vintCommand) {
+void frmHueloom::sEditCommand(EditCommand vintCommand) {
     QWidget* active = ActiveControl();
     if (!active) return;
     m_state.busy = true;
@@ -59,19 +59,19 @@ void frmHueloom::sEditCommand(int vintCommand) {
         };
         flxColor->setVisible(false);
         switch (vintCommand) {
-        case 1:
+        case ecCut:
             sCopyCells();
             whitenSelection();
             m_state.changed = true;
             break;
-        case 2:
+        case ecCopy:
             sCopyCells();
             break;
-        case 3:
+        case ecPaste:
             sPasteCells();
             m_state.changed = true;
             break;
-        case 4:
+        case ecDelete:
             whitenSelection();
             m_state.changed = true;
             break;
@@ -83,16 +83,16 @@ void frmHueloom::sEditCommand(int vintCommand) {
     } else {
         const platform::HWND hwnd = platform::hwndOf(active);
         switch (vintCommand) {
-        case 1:
+        case ecCut:
             basHueloom::fSendCut(hwnd);
             break;
-        case 2:
+        case ecCopy:
             basHueloom::fSendCopy(hwnd);
             break;
-        case 3:
+        case ecPaste:
             basHueloom::fSendPaste(hwnd);
             break;
-        case 4:
+        case ecDelete:
             basHueloom::fSendClear(hwnd);
             break;
         default:

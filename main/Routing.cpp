@@ -17,7 +17,8 @@ void frmHueloom::mnuSystem_Click(int index) {
     }
 }
 
-void frmHueloom::mnuEdit_Click(int index) { sEditCommand(index + 1); }
+// The Edit menu lists the commands in their own order.
+void frmHueloom::mnuEdit_Click(int index) { sEditCommand(static_cast<EditCommand>(ecCut + index)); }
 
 void frmHueloom::mnuPalette_Click() { picColor_DblClick(); }
 
@@ -38,13 +39,13 @@ void frmHueloom::tbrHueloom_ButtonClick(const QString& key) {
     } else if (key == u"Save") {
         sWriteColorFile();
     } else if (key == u"Cut") {
-        sEditCommand(1);
+        sEditCommand(ecCut);
     } else if (key == u"Copy") {
-        sEditCommand(2);
+        sEditCommand(ecCopy);
     } else if (key == u"Paste") {
-        sEditCommand(3);
+        sEditCommand(ecPaste);
     } else if (key == u"Delete") {
-        sEditCommand(4);
+        sEditCommand(ecDelete);
     } else if (key == u"Palette") {
         picColor_DblClick();
     } else if (key == u"ColorCapture") {
@@ -60,6 +61,6 @@ void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {
     Q_UNUSED(shift);
     Q_UNUSED(x);
     Q_UNUSED(y);
-    if (button == 2)
+    if (button == platform::vbRightButton)
         mnuEdits->exec(QCursor::pos()); // the same entries and states as the menu bar's Edit menu
 }

@@ -26,7 +26,8 @@ class Label;
 class PictureBox;
 } // namespace platform
 
-// The main window: the palette grid, the current-colour editor, menus and toolbar.
+// The main window: the palette grid, the current-colour editor, menus and toolbar. It lays out its
+// controls, keeps the editor and the settings, and routes each command to the part that does it.
 class frmHueloom : public platform::Form {
     Q_OBJECT
 
@@ -34,13 +35,93 @@ public:
     explicit frmHueloom(QWidget* parent = nullptr);
     ~frmHueloom() override;
 
-    // --- window state, shared by every handler ---
+    // The Edit menu's commands, in its order.
+    enum EditCommand { ecCut = 1, ecCopy, ecPaste, ecDelete };
+
+    // --- the commands a menu entry or toolbar button runs ---
+    void sOpenColorFile();
+    bool sWriteColorFile(); // true when written; a failure has been shown
+    void sSaveColorFileAs();
+    void sExitProgram();
+    void sEditCommand(EditCommand vintCommand);
+    void sColorCapture();
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    friend class MainWindowProbe; // tests reach the window's state through this one probe
+
+    void createControls();
+    void createMenus();
+    void createToolbar();
+    void connectHandlers();
+    void sRouteEditKeys(); // the Edit menu's shortcuts win over the text boxes' own keys
+
+    // --- start-up, settings and shut-down ---
+    bool fLoadSettings();
+    void sSaveSettings();
+    void sCreateFiles();
+    void sSetCaption(); // "Hueloom - " and the file-name part of the palette file's path
+    void sKeepOnScreen();
+
+    // --- current-colour editor ---
+    QString fGetHtmlCode() const;
+    QString fGetVbCode() const;
+    void sSetRGBScroll(std::int32_t vlngColor);
+    bool fIsActiveControl(const QWidget* rctlControl) const;
+    void scbRGB_Change(int index);
+    void txtColorHex_Change();
+    void lblRGB_Click(int index);
+    void lblCodeName_DblClick(int index);
+    void sShowCodes();                        // showing the codes
+    void sApplyColor(std::int32_t vlngColor); // applying a colour to the current colour and the cells
+
+    // --- palette grid ---
+    void sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol, std::int32_t vlngRow,
+                       const QVariant& vvntCol2 = QVariant(), const QVariant& vvntRow2 = QVariant(),
+                       const QVariant& vvntForeColor = QVariant(), const QVariant& vvntBackColor = QVariant());
+    void flxColor_Click();
+    void flxColor_RowColChange();
+    void flxColor_Scroll();
+    void sSetArrowPos();
+
+    // --- colour dialog ---
+    bool fGetColorDialog(std::int32_t& rlngColor);
+    void picColor_DblClick();
+    void flxColor_DblClick();
+
+    // --- palette file and cell clipboard, done by their own classes ---
+    void sReadColorFile(const QString& vstrFileName);
+    void sShowWriteFailure(const QString& path, const QString& reason);
+    void sCopyCells();
+    void sPasteCells();
+
+    // --- command routing ---
+    void mnuSystem_Click(int index);
+    void mnuEdit_Click(int index);
+    void mnuPalette_Click();
+    void mnuColorCapture_Click();
+    void mnuHelp_Click(int index);
+    void tbrHueloom_ButtonClick(const QString& key);
+    void flxColor_MouseDown(int button, int shift, double x, double y);
+    QAction* tbrButton(const QString& key) const;
+    static const QStringList& toolbarKeys(); // the 13 keys, "" for separators
+
+    // --- state ---
+    DocumentState m_state;
+    PaletteDocument* m_document = nullptr; // child of the window
+    CellClipboard m_clipboard;
+    // The grid's place kept in the settings file, applied once start-up has read the palette.
     std::int32_t mlngLeftCol = 0;
     std::int32_t mlngCol = 0;
     std::int32_t mlngRow = 0;
 
-    // --- controls ---
-    QWidget* tbrHueloom = nullptr;  // the toolbar control; its first child is the native toolbar
+    // --- controls, children of the window ---
+    QWidget* tbrHueloom = nullptr; // the toolbar control; its first child is the native toolbar
     QToolBar* tbrNative = nullptr;
     kvFormFit* kffFit = nullptr;
     std::array<QFrame*, 2> fraArrowRow{};
@@ -70,83 +151,4 @@ public:
     std::array<QAction*, 4> mnuHelp{};
     // The 13 toolbar positions from left to right; separators are null.
     std::array<QAction*, 13> tbrButtons{};
-    QAction* tbrButton(const QString& key) const;
-    static const QStringList& toolbarKeys(); // the 13 keys, "" for separators
-
-    // --- start-up, settings and shut-down ---
-    bool fLoadSettings();
-    void sSaveSettings();
-    void sCreateFiles();
-    void sSetCaption(); // "Hueloom - " and the file-name part of mstrFileName
-    void sKeepOnScreen();
-
-    // --- current-colour editor ---
-    QString fGetHtmlCode() const;
-    QString fGetVbCode() const;
-    void sSetRGBScroll(std::int32_t vlngColor);
-    bool fIsActiveControl(const QWidget* rctlControl) const;
-    void scbRGB_Change(int index);
-    void txtColorHex_Change();
-    void lblRGB_Click(int index);
-    void lblCodeName_DblClick(int index);
-    void sShowCodes();                      // showing the codes
-    void sApplyColor(std::int32_t vlngColor); // applying a colour to the current colour and the cells
-
-    // --- palette grid ---
-    void sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol, std::int32_t vlngRow,
-                       const QVariant& vvntCol2 = QVariant(), const QVariant& vvntRow2 = QVariant(),
-                       const QVariant& vvntForeColor = QVariant(), const QVariant& vvntBackColor = QVariant());
-    void flxColor_Click();
-    void flxColor_RowColChange();
-    void flxColor_Scroll();
-    void sSetArrowPos();
-
-    // --- colour dialog ---
-    bool fGetColorDialog(std::int32_t& rlngColor);
-    void picColor_DblClick();
-    void flxColor_DblClick();
-
-    // --- palette file and documents ---
-    void sReadColorFile(const QString& vstrFileName);
-    bool sWriteColorFile(); // true when written; a failure has been shown
-    void sOpenColorFile();
-    void sSaveColorFileAs();
-    void sExitProgram();
-
-    // --- cell clipboard and edit commands ---
-    void sEditCommand(int vintCommand);
-    void sCopyCells();
-    void sPasteCells();
-
-    // --- eyedropper ---
-    void sColorCapture();
-
-    // --- command routing ---
-    void mnuSystem_Click(int index);
-    void mnuEdit_Click(int index);
-    void mnuPalette_Click();
-    void mnuColorCapture_Click();
-    void mnuHelp_Click(int index);
-    void tbrHueloom_ButtonClick(const QString& key);
-    void flxColor_MouseDown(int button, int shift, double x, double y);
-
-protected:
-    void Form_Load() override;
-    void Form_Resize() override;
-    void Form_QueryUnload(int& cancel, int unloadMode) override;
-    void Form_Unload(int& cancel) override;
-
-private:
-    friend class MainWindowProbe; // tests reach the window's state through this one probe
-
-    void createControls();
-    void createMenus();
-    void createToolbar();
-    void connectHandlers();
-    void sRouteEditKeys(); // the Edit menu's shortcuts win over the text boxes' own keys
-    void sShowWriteFailure(const QString& path, const QString& reason);
-
-    DocumentState m_state;
-    PaletteDocument* m_document = nullptr; // child of the window
-    CellClipboard m_clipboard;
 };

@@ -1,7 +1,7 @@
 // The About box: its version text, its place over the main window and the four ways to close it.
 #include "TestFolder.h"
 #include "help/frmAbout.h"
-#include "main/frmHueloom.h"
+#include "support/MainWindowProbe.h"
 #include "platform/App.h"
 
 #include <QApplication>
@@ -91,7 +91,7 @@ protected:
                 box.Hide();
             });
         });
-        form.mnuHelp_Click(3);
+        probe(form).mnuHelp_Click(3);
         return seen;
     }
 

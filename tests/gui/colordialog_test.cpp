@@ -93,20 +93,20 @@ TEST_P(ColorDialog, ChosenColourPaintsTheSelection) {
     paintAll(stored);
     // A block for the swatch's entries; a double-click on a cell leaves that cell alone selected.
     select(3, 2, 4, 3);
-    form->flxColor_Click();
+    probe(*form).flxColor_Click();
     probe(*form).state().changed = false;
     dialogs.answers.push_back({k.result, k.rgb});
 
     int col = 3, row = 2, colSel = 4, rowSel = 3;
     switch (k.entry) {
     case Entry::Swatch:
-        QTest::mouseDClick(form->picColor, Qt::LeftButton);
+        QTest::mouseDClick(probe(*form).picColor, Qt::LeftButton);
         break;
     case Entry::CtrlP:
         QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
         break;
     case Entry::Toolbar:
-        form->tbrButton(QStringLiteral("Palette"))->trigger();
+        probe(*form).tbrButton(QStringLiteral("Palette"))->trigger();
         break;
     case Entry::GridCell:
         col = colSel = 8;
@@ -141,12 +141,12 @@ TEST_P(ColorDialog, ChosenColourPaintsTheSelection) {
             ASSERT_EQ(cell(c, r), want) << "column " << c << ", row " << r;
         }
     EXPECT_EQ(probe(*form).state().changed, k.applied);
-    EXPECT_EQ(form->picColor->BackColor(), shown);
-    EXPECT_EQ(form->scbRGB[0]->value(), shown & 255);
-    EXPECT_EQ(form->scbRGB[1]->value(), (shown >> 8) & 255);
-    EXPECT_EQ(form->scbRGB[2]->value(), (shown >> 16) & 255);
-    EXPECT_EQ(form->txtColorHex->text(), form->fGetHtmlCode());
-    EXPECT_EQ(form->txtColorVb->text(), form->fGetVbCode());
+    EXPECT_EQ(probe(*form).picColor->BackColor(), shown);
+    EXPECT_EQ(probe(*form).scbRGB[0]->value(), shown & 255);
+    EXPECT_EQ(probe(*form).scbRGB[1]->value(), (shown >> 8) & 255);
+    EXPECT_EQ(probe(*form).scbRGB[2]->value(), (shown >> 16) & 255);
+    EXPECT_EQ(probe(*form).txtColorHex->text(), probe(*form).fGetHtmlCode());
+    EXPECT_EQ(probe(*form).txtColorVb->text(), probe(*form).fGetVbCode());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,20 +169,20 @@ TEST_F(ColorDialogs, BlackFromTheDialogShowsBlackCodes) {
     paintAll(kWhite);
     select(0, 0, 1, 0);
     dialogs.answers.push_back({1, 0});
-    form->picColor_DblClick();
+    probe(*form).picColor_DblClick();
     EXPECT_EQ(cell(0, 0), 1);
     EXPECT_EQ(cell(1, 0), 1);
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("000000"));
-    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H0&"));
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("000000"));
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H0&"));
 }
 
 TEST_F(ColorDialogs, CustomColoursStartWhiteAtEveryCall) {
     std::int32_t c = 0x102030;
     dialogs.answers.push_back({1, 0x405060, 0x0000FF});
     dialogs.answers.push_back({0, std::nullopt});
-    EXPECT_TRUE(form->fGetColorDialog(c));
+    EXPECT_TRUE(probe(*form).fGetColorDialog(c));
     EXPECT_EQ(c, 0x405060);
-    EXPECT_FALSE(form->fGetColorDialog(c));
+    EXPECT_FALSE(probe(*form).fGetColorDialog(c));
     EXPECT_EQ(c, 0x405060) << "a cancelled dialog leaves the colour";
     ASSERT_EQ(dialogs.seen.size(), 2u);
     EXPECT_EQ(dialogs.seen[0].record.rgbResult, 0x102030);

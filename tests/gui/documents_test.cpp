@@ -50,7 +50,7 @@ protected:
         return "<missing>";
     }
     std::int32_t topLeft() {
-        platform::FlexGrid& g = *form->flxColor;
+        platform::FlexGrid& g = *probe(*form).flxColor;
         const int r = g.Row(), c = g.Col();
         probe(*form).state().busy = true;
         g.SetRow(0);
@@ -63,7 +63,7 @@ protected:
     }
     // A change of colours as the editor makes it: the top-left cell blue, the palette changed.
     void change() {
-        platform::FlexGrid& g = *form->flxColor;
+        platform::FlexGrid& g = *probe(*form).flxColor;
         probe(*form).state().busy = true;
         g.SetRow(0);
         g.SetCol(0);
@@ -206,7 +206,7 @@ TEST_F(Documents, SaveAsAndTheHlmRule) {
 TEST_F(Documents, SaveWritesTheCurrentFile) {
     change();
     const QString before = form->Caption();
-    form->mnuSystem_Click(2);
+    probe(*form).mnuSystem_Click(2);
     EXPECT_EQ(key(current, "SC_001"), "16711680");
     EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(form->Caption(), before);
@@ -247,7 +247,7 @@ TEST_F(Documents, CloseWithoutChangesOrForOtherReasonsAsksNothing) {
 TEST_F(Documents, ExitAsksOnce) {
     change();
     messages.answers = {platform::vbNo};
-    form->mnuSystem_Click(5);
+    probe(*form).mnuSystem_Click(5);
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_FALSE(form->IsLoaded());
 

@@ -57,8 +57,8 @@ protected:
         QTest::keyClick(target, k, m);
     }
     bool pasteEnabled() {
-        const bool menu = form->mnuEdit[2]->isEnabled();
-        EXPECT_EQ(form->tbrButton(QStringLiteral("Paste"))->isEnabled(), menu)
+        const bool menu = probe(*form).mnuEdit[2]->isEnabled();
+        EXPECT_EQ(probe(*form).tbrButton(QStringLiteral("Paste"))->isEnabled(), menu)
             << "menu and toolbar disagree";
         return menu;
     }
@@ -66,12 +66,12 @@ protected:
     void expectEditorShowsCurrentCell() {
         std::int32_t v = cell(grid->Col(), grid->Row());
         if (v < 2) v = 0;
-        EXPECT_EQ(form->picColor->BackColor(), v);
-        EXPECT_EQ(form->scbRGB[0]->value(), v & 255);
-        EXPECT_EQ(form->scbRGB[1]->value(), (v >> 8) & 255);
-        EXPECT_EQ(form->scbRGB[2]->value(), (v >> 16) & 255);
-        EXPECT_EQ(form->txtColorHex->text(), form->fGetHtmlCode());
-        EXPECT_EQ(form->txtColorVb->text(), form->fGetVbCode());
+        EXPECT_EQ(probe(*form).picColor->BackColor(), v);
+        EXPECT_EQ(probe(*form).scbRGB[0]->value(), v & 255);
+        EXPECT_EQ(probe(*form).scbRGB[1]->value(), (v >> 8) & 255);
+        EXPECT_EQ(probe(*form).scbRGB[2]->value(), (v >> 16) & 255);
+        EXPECT_EQ(probe(*form).txtColorHex->text(), probe(*form).fGetHtmlCode());
+        EXPECT_EQ(probe(*form).txtColorVb->text(), probe(*form).fGetVbCode());
     }
     QPoint centre(int col, int row) { return grid->cellRect(row, col).center(); }
 };
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, EditDrag,
 
 TEST_F(EditCommands, BlackTravelsAsOneAndComesBackBlack) {
     select(1, 1, 1, 1);
-    form->sSetCellColor(*grid, 1, 1, QVariant(), QVariant(), QVariant(), 0);
+    probe(*form).sSetCellColor(*grid, 1, 1, QVariant(), QVariant(), QVariant(), 0);
     select(1, 1, 2, 1); // black and its neighbour
     key(grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), QStringLiteral("1"));
@@ -174,9 +174,9 @@ TEST_F(EditCommands, BlackTravelsAsOneAndComesBackBlack) {
     key(grid, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cell(30, 5), 1);
     EXPECT_EQ(cell(31, 5), patternColor(2, 1));
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("000000"));
-    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H0&"));
-    EXPECT_EQ(form->picColor->BackColor(), 0);
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("000000"));
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H0&"));
+    EXPECT_EQ(probe(*form).picColor->BackColor(), 0);
 }
 
 // A stored text is read as the number it begins with; 0 would show the grid's default colour.
@@ -190,7 +190,7 @@ TEST_F(EditCommands, PastedTextIsTheNumberItBeginsWith) {
         texts.at(static_cast<int>(i), 0) = QString::fromLatin1(cases[i].first);
     probe(*form).clipboard() = CellClipboard(texts);
     select(10, 2, 12, 5);
-    form->sPasteCells();
+    probe(*form).sPasteCells();
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cell(10 + static_cast<int>(i), 2), cases[i].second) << cases[i].first;
     EXPECT_EQ(cell(10, 3), patternColor(10, 3)) << "one row only";
@@ -208,7 +208,7 @@ TEST_F(EditCommands, CutWhitensAndKeepsTheOldColoursDeleteWhitensAndKeepsTheClip
     EXPECT_TRUE(probe(*form).state().changed);
     EXPECT_TRUE(pasteEnabled());
     expectEditorShowsCurrentCell();
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FFFFFF"));
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FFFFFF"));
     EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), QString::number(patternColor(3, 1)));
     EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1), QString::number(patternColor(5, 2)));
 
@@ -234,16 +234,16 @@ TEST_F(EditCommands, CutWhitensAndKeepsTheOldColoursDeleteWhitensAndKeepsTheClip
 // The menu item, the pop-up (the same menu) and the toolbar button enable together, and only once
 // the cell clipboard holds cells; before that Ctrl+V in the grid does nothing.
 TEST_F(EditCommands, PasteIsAvailableOnlyOnceCellsWereCopied) {
-    EXPECT_TRUE(form->mnuEdits->actions().contains(form->mnuEdit[2]));
+    EXPECT_TRUE(probe(*form).mnuEdits->actions().contains(probe(*form).mnuEdit[2]));
     EXPECT_FALSE(pasteEnabled());
     key(grid, Qt::Key_V, Qt::ControlModifier);
     expectGrid();
     EXPECT_FALSE(probe(*form).state().changed);
 
-    focus(form->txtColorHex);
-    key(form->txtColorHex, Qt::Key_C, Qt::ControlModifier);
+    focus(probe(*form).txtColorHex);
+    key(probe(*form).txtColorHex, Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(pasteEnabled()) << "copying text is not copying cells";
-    key(form->txtColorHex, Qt::Key_Delete);
+    key(probe(*form).txtColorHex, Qt::Key_Delete);
     EXPECT_FALSE(pasteEnabled());
 
     focus(grid);
@@ -251,8 +251,8 @@ TEST_F(EditCommands, PasteIsAvailableOnlyOnceCellsWereCopied) {
     key(grid, Qt::Key_C, Qt::ControlModifier); // one cell is enough
     EXPECT_TRUE(pasteEnabled());
 
-    focus(form->txtColorHex);
-    key(form->txtColorHex, Qt::Key_C, Qt::ControlModifier);
+    focus(probe(*form).txtColorHex);
+    key(probe(*form).txtColorHex, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(pasteEnabled()) << "stays enabled for the rest of the run";
     focus(grid);
     key(grid, Qt::Key_Delete);
@@ -261,17 +261,17 @@ TEST_F(EditCommands, PasteIsAvailableOnlyOnceCellsWereCopied) {
 
 TEST_F(EditCommands, ToolbarButtonsActOnTheGrid) {
     select(2, 2, 3, 2);
-    form->tbrButton(QStringLiteral("Copy"))->trigger();
+    probe(*form).tbrButton(QStringLiteral("Copy"))->trigger();
     EXPECT_TRUE(pasteEnabled());
     select(0, 9, 0, 9);
-    form->tbrButton(QStringLiteral("Paste"))->trigger();
+    probe(*form).tbrButton(QStringLiteral("Paste"))->trigger();
     expected[9][0] = patternColor(2, 2);
     expected[9][1] = patternColor(3, 2);
     select(4, 4, 4, 4);
-    form->tbrButton(QStringLiteral("Cut"))->trigger();
+    probe(*form).tbrButton(QStringLiteral("Cut"))->trigger();
     expected[4][4] = kWhite;
     select(8, 0, 8, 1);
-    form->tbrButton(QStringLiteral("Delete"))->trigger();
+    probe(*form).tbrButton(QStringLiteral("Delete"))->trigger();
     expected[0][8] = expected[1][8] = kWhite;
     expectGrid();
     EXPECT_EQ(probe(*form).clipboard().Colors().ubound1, 0);
@@ -282,10 +282,10 @@ TEST_F(EditCommands, NothingHappensWithoutAFocusedControl) {
     select(1, 1, 2, 2);
     grid->clearFocus();
     ASSERT_EQ(form->ActiveControl(), nullptr);
-    form->picColor->SetBackColor(0x123456); // not reloaded from the cell
-    for (int command = 1; command <= 4; ++command)
+    probe(*form).picColor->SetBackColor(0x123456); // not reloaded from the cell
+    for (auto command : {frmHueloom::ecCut, frmHueloom::ecCopy, frmHueloom::ecPaste, frmHueloom::ecDelete})
         form->sEditCommand(command);
-    EXPECT_EQ(form->picColor->BackColor(), 0x123456);
+    EXPECT_EQ(probe(*form).picColor->BackColor(), 0x123456);
     EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_FALSE(probe(*form).state().busy);
     EXPECT_FALSE(pasteEnabled());
@@ -295,8 +295,8 @@ TEST_F(EditCommands, NothingHappensWithoutAFocusedControl) {
 // With a code box focused the Edit keys reach the box as edit messages.
 TEST_F(EditCommands, HtmlBoxCopiesPastesAndDeletesOnlySelectedText) {
     select(7, 7, 7, 7);
-    focus(form->txtColorHex);
-    QLineEdit* box = form->txtColorHex;
+    focus(probe(*form).txtColorHex);
+    QLineEdit* box = probe(*form).txtColorHex;
     const QString code = box->text();
     QApplication::clipboard()->setText(QStringLiteral("unchanged"));
 
@@ -329,7 +329,7 @@ TEST_F(EditCommands, HtmlBoxCopiesPastesAndDeletesOnlySelectedText) {
     key(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QStringLiteral("00ff00"));
     EXPECT_EQ(cell(7, 7), 0x00FF00);
-    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&HFF00&"));
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&HFF00&"));
     EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
@@ -340,14 +340,14 @@ TEST_F(EditCommands, HtmlBoxPasteThroughTheEnabledMenuItemShowsTheCellsCode) {
     const auto clip = probe(*form).clipboard().Colors().values;
 
     select(9, 4, 9, 4);
-    focus(form->txtColorHex);
+    focus(probe(*form).txtColorHex);
     QApplication::clipboard()->setText(QStringLiteral("0000ff"));
-    form->txtColorHex->selectAll();
-    key(form->txtColorHex, Qt::Key_V, Qt::ControlModifier);
+    probe(*form).txtColorHex->selectAll();
+    key(probe(*form).txtColorHex, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cell(9, 4), 0xFF0000);
     // The command ends by loading the current cell, which shows its code in full.
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("0000FF"));
-    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&HFF0000"));
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("0000FF"));
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&HFF0000"));
     EXPECT_EQ(probe(*form).clipboard().Colors().values, clip);
     expected[4][9] = 0xFF0000;
     expectGrid();
@@ -355,8 +355,8 @@ TEST_F(EditCommands, HtmlBoxPasteThroughTheEnabledMenuItemShowsTheCellsCode) {
 
 TEST_F(EditCommands, VbBoxCopiesButDoesNotCut) {
     select(0, 2, 0, 2);
-    focus(form->txtColorVb);
-    QLineEdit* box = form->txtColorVb;
+    focus(probe(*form).txtColorVb);
+    QLineEdit* box = probe(*form).txtColorVb;
     const QString code = box->text();
     QApplication::clipboard()->setText(QStringLiteral("before"));
 
@@ -378,10 +378,10 @@ TEST_F(EditCommands, VbBoxCopiesButDoesNotCut) {
 // Other controls ignore the messages; the command still loads the current cell's colour.
 TEST_F(EditCommands, ScrollBarIgnoresTheCommands) {
     select(3, 3, 4, 4);
-    focus(form->scbRGB[1]);
+    focus(probe(*form).scbRGB[1]);
     for (Qt::Key k : {Qt::Key_X, Qt::Key_C, Qt::Key_V})
-        key(form->scbRGB[1], k, Qt::ControlModifier);
-    key(form->scbRGB[1], Qt::Key_Delete);
+        key(probe(*form).scbRGB[1], k, Qt::ControlModifier);
+    key(probe(*form).scbRGB[1], Qt::Key_Delete);
     EXPECT_FALSE(pasteEnabled());
     // Read the cells from the grid: moving the current cell under a focused scroll bar paints.
     focus(grid);

@@ -20,7 +20,7 @@ protected:
         form = std::make_unique<frmHueloom>();
         form->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        grid = form->flxColor;
+        grid = probe(*form).flxColor;
         focus(grid);
     }
 

@@ -100,7 +100,7 @@ protected:
         probe(*form).state().changed = false;
     }
 
-    platform::FlexGrid& grid() { return *form->flxColor; }
+    platform::FlexGrid& grid() { return *probe(*form).flxColor; }
     std::int32_t cell(int col, int row) {
         probe(*form).state().busy = true; // read without loading the cell into the editor
         grid().SetCol(col);
@@ -112,11 +112,11 @@ protected:
     // What the editor shows, as one comparable text.
     QString editor() {
         return QStringLiteral("%1 %2,%3,%4 %5 %6")
-            .arg(form->picColor->BackColor())
-            .arg(form->scbRGB[0]->value())
-            .arg(form->scbRGB[1]->value())
-            .arg(form->scbRGB[2]->value())
-            .arg(form->txtColorHex->text(), form->txtColorVb->text());
+            .arg(probe(*form).picColor->BackColor())
+            .arg(probe(*form).scbRGB[0]->value())
+            .arg(probe(*form).scbRGB[1]->value())
+            .arg(probe(*form).scbRGB[2]->value())
+            .arg(probe(*form).txtColorHex->text(), probe(*form).txtColorVb->text());
     }
     // Runs the eyedropper command; `during` acts on the capture window while the pick runs.
     bool run(std::function<void(frmCapture&)> during) {
@@ -146,14 +146,14 @@ TEST_F(Eyedropper, ClickAppliesTheColourUnderTheCrosshair) {
     EXPECT_TRUE(magnifierFollowed);
     const std::int32_t picked = valueAt(300, 200);
     const QRgb c = colourAt(300, 200);
-    EXPECT_EQ(form->picColor->BackColor(), picked);
-    EXPECT_EQ(form->scbRGB[0]->value(), qRed(c));
-    EXPECT_EQ(form->scbRGB[1]->value(), qGreen(c));
-    EXPECT_EQ(form->scbRGB[2]->value(), qBlue(c));
-    EXPECT_EQ(form->txtColorHex->text(), form->fGetHtmlCode());
-    EXPECT_EQ(form->txtColorHex->selectedText(), form->txtColorHex->text());
-    EXPECT_EQ(form->txtColorVb->text(), form->fGetVbCode());
-    EXPECT_EQ(form->txtColorVb->selectedText(), form->txtColorVb->text());
+    EXPECT_EQ(probe(*form).picColor->BackColor(), picked);
+    EXPECT_EQ(probe(*form).scbRGB[0]->value(), qRed(c));
+    EXPECT_EQ(probe(*form).scbRGB[1]->value(), qGreen(c));
+    EXPECT_EQ(probe(*form).scbRGB[2]->value(), qBlue(c));
+    EXPECT_EQ(probe(*form).txtColorHex->text(), probe(*form).fGetHtmlCode());
+    EXPECT_EQ(probe(*form).txtColorHex->selectedText(), probe(*form).txtColorHex->text());
+    EXPECT_EQ(probe(*form).txtColorVb->text(), probe(*form).fGetVbCode());
+    EXPECT_EQ(probe(*form).txtColorVb->selectedText(), probe(*form).txtColorVb->text());
     EXPECT_TRUE(probe(*form).state().changed);
     EXPECT_EQ(beeper.beeps, 0);
     // The current cell and the selection stay; every cell of the block takes the colour.
@@ -201,7 +201,7 @@ TEST_F(Eyedropper, EveryButtonAndCharacterKeyEndsThePick) {
                 capture.cmdCancel->click(); // leave the loop even when the case fails
         })) << ending.name;
         EXPECT_TRUE(endedAtOnce) << ending.name;
-        EXPECT_EQ(form->picColor->BackColor(), valueAt(at.x(), at.y())) << ending.name;
+        EXPECT_EQ(probe(*form).picColor->BackColor(), valueAt(at.x(), at.y())) << ending.name;
         EXPECT_TRUE(probe(*form).state().changed) << ending.name;
     }
 }
@@ -209,7 +209,7 @@ TEST_F(Eyedropper, EveryButtonAndCharacterKeyEndsThePick) {
 TEST_F(Eyedropper, ClickBeforeAnyMovementTakesThePixelUnderThePointer) {
     QCursor::setPos(250, 120);
     ASSERT_TRUE(run([](frmCapture& capture) { QTest::keyClick(capture.picCapture, Qt::Key_Space); }));
-    EXPECT_EQ(form->picColor->BackColor(), valueAt(250, 120));
+    EXPECT_EQ(probe(*form).picColor->BackColor(), valueAt(250, 120));
 }
 
 TEST_F(Eyedropper, EscAppliesNothing) {
@@ -246,7 +246,7 @@ TEST_F(Eyedropper, ClickOnTheMagnifierDoesNotEndThePick) {
         QTest::mouseClick(capture.picCapture, Qt::LeftButton, {}, QPoint(40, 40));
     }));
     EXPECT_TRUE(stillPicking);
-    EXPECT_EQ(form->picColor->BackColor(), valueAt(40, 40));
+    EXPECT_EQ(probe(*form).picColor->BackColor(), valueAt(40, 40));
 }
 
 TEST_F(Eyedropper, FailedCaptureBeepsTwiceAndChangesNothing) {
@@ -291,9 +291,9 @@ TEST_F(Eyedropper, NothingRunsWhileThePointerRests) {
 }
 
 TEST_F(Eyedropper, ToolbarButtonIsPressedOnlyWhileThePickRuns) {
-    QAction* button = form->tbrButton(QStringLiteral("ColorCapture"));
+    QAction* button = probe(*form).tbrButton(QStringLiteral("ColorCapture"));
     ASSERT_NE(button, nullptr);
-    QWidget* tool = form->tbrNative->widgetForAction(button);
+    QWidget* tool = probe(*form).tbrNative->widgetForAction(button);
     ASSERT_NE(tool, nullptr);
     bool pressedDuring = false;
     WhenShown watch([&](frmCapture& capture) {

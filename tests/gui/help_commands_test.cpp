@@ -2,7 +2,7 @@
 #include "TestFolder.h"
 #include "common/basHueloom.h"
 #include "help_fakes.h"
-#include "main/frmHueloom.h"
+#include "support/MainWindowProbe.h"
 #include "platform/App.h"
 #include "platform/HelpViewer.h"
 
@@ -73,7 +73,7 @@ TEST_P(HelpMenu, EachItemReachesTheViewerWithItsCommand) {
     const MenuCase c = GetParam();
     frmHueloom form;
     form.Load();
-    form.mnuHelp_Click(c.index);
+    probe(form).mnuHelp_Click(c.index);
     if (!c.reachesViewer) {
         EXPECT_TRUE(help.requests.empty());
         return;
@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Items, HelpMenu,
 TEST_F(HelpCommands, TheMenuActionsRunTheHandler) {
     frmHueloom form;
     form.Load();
-    form.mnuHelp[0]->trigger();
-    form.mnuHelp[1]->trigger();
+    probe(form).mnuHelp[0]->trigger();
+    probe(form).mnuHelp[1]->trigger();
     ASSERT_EQ(help.requests.size(), 2u);
     EXPECT_EQ(help.requests[0].command, HELP_CONTENTS);
     EXPECT_EQ(help.requests[1].command, HELP_KEY);

@@ -44,7 +44,7 @@ protected:
 
     // All 500 grid values, column by column; the current cell and selection are kept.
     std::array<std::int32_t, 500> grid() {
-        platform::FlexGrid& g = *form->flxColor;
+        platform::FlexGrid& g = *probe(*form).flxColor;
         const bool busy = probe(*form).state().busy;
         probe(*form).state().busy = true;
         const int r = g.Row(), c = g.Col(), rs = g.RowSel(), cs = g.ColSel();
@@ -69,7 +69,7 @@ protected:
         return values;
     }
     void paint(int col, int row, std::int32_t value) {
-        platform::FlexGrid& g = *form->flxColor;
+        platform::FlexGrid& g = *probe(*form).flxColor;
         probe(*form).state().busy = true;
         g.SetCol(col);
         g.SetRow(row);
@@ -77,10 +77,10 @@ protected:
         probe(*form).state().busy = false;
     }
     void select(int col, int row, int colSel, int rowSel) {
-        form->flxColor->SetCol(col);
-        form->flxColor->SetRow(row);
-        form->flxColor->SetColSel(colSel);
-        form->flxColor->SetRowSel(rowSel);
+        probe(*form).flxColor->SetCol(col);
+        probe(*form).flxColor->SetRow(row);
+        probe(*form).flxColor->SetColSel(colSel);
+        probe(*form).flxColor->SetRowSel(rowSel);
     }
     // The text the writer makes from nothing for these cells.
     static QByteArray paletteText(const Cells& cells) {
@@ -126,24 +126,24 @@ TEST_F(PaletteFile, FileTextIntoTheGrid) {
     };
     for (const ReadCase& c : cases) {
         select(3, 4, 5, 6);
-        form->sReadColorFile(put(QStringLiteral("p.hlm"), c.text));
+        probe(*form).sReadColorFile(put(QStringLiteral("p.hlm"), c.text));
         EXPECT_EQ(grid(), expected(c.cells)) << c.name;
         // The cell that was current is current again, alone in the selection.
-        EXPECT_EQ(form->flxColor->Col(), 3) << c.name;
-        EXPECT_EQ(form->flxColor->Row(), 4) << c.name;
-        EXPECT_EQ(form->flxColor->ColSel(), 3) << c.name;
-        EXPECT_EQ(form->flxColor->RowSel(), 4) << c.name;
+        EXPECT_EQ(probe(*form).flxColor->Col(), 3) << c.name;
+        EXPECT_EQ(probe(*form).flxColor->Row(), 4) << c.name;
+        EXPECT_EQ(probe(*form).flxColor->ColSel(), 3) << c.name;
+        EXPECT_EQ(probe(*form).flxColor->RowSel(), 4) << c.name;
     }
     EXPECT_FALSE(probe(*form).state().busy);
-    EXPECT_TRUE(form->flxColor->isVisible());
+    EXPECT_TRUE(probe(*form).flxColor->isVisible());
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PaletteFile, ReadingLoadsTheCurrentCellsColour) {
     probe(*form).state().changed = true;
     select(1, 0, 1, 0);
-    form->sReadColorFile(put(QStringLiteral("p.hlm"), "[SelectColor]\nSC_011=255\n"));
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FF0000"));
+    probe(*form).sReadColorFile(put(QStringLiteral("p.hlm"), "[SelectColor]\nSC_011=255\n"));
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FF0000"));
     EXPECT_TRUE(probe(*form).state().changed); // the callers clear it
 }
 
@@ -159,20 +159,20 @@ TEST_F(PaletteFile, GridIntoANewFileAndBack) {
 
     EXPECT_EQ(get(probe(*form).state().fileName), paletteText(cells)); // black as 0, keys in order
     EXPECT_FALSE(probe(*form).state().changed);
-    EXPECT_EQ(form->flxColor->Col(), 7);
-    EXPECT_EQ(form->flxColor->Row(), 2);
-    EXPECT_EQ(form->flxColor->ColSel(), 7);
-    EXPECT_EQ(form->flxColor->RowSel(), 2);
+    EXPECT_EQ(probe(*form).flxColor->Col(), 7);
+    EXPECT_EQ(probe(*form).flxColor->Row(), 2);
+    EXPECT_EQ(probe(*form).flxColor->ColSel(), 7);
+    EXPECT_EQ(probe(*form).flxColor->RowSel(), 2);
     EXPECT_FALSE(probe(*form).state().busy);
-    EXPECT_TRUE(form->flxColor->isVisible());
+    EXPECT_TRUE(probe(*form).flxColor->isVisible());
     EXPECT_TRUE(
         QFile::exists(folder.file(QStringLiteral("hueloom.ini")))); // the settings file is made too
 
     // Read back into a white grid: every cell has its grid value again.
     probe(*form).state().busy = true;
-    form->flxColor->Clear();
+    probe(*form).flxColor->Clear();
     probe(*form).state().busy = false;
-    form->sReadColorFile(probe(*form).state().fileName);
+    probe(*form).sReadColorFile(probe(*form).state().fileName);
     EXPECT_EQ(grid(), expected(cells));
 }
 
@@ -182,14 +182,14 @@ TEST_F(PaletteFile, WritingGivesTheFocusBackToTheGrid) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     probe(*form).state().fileName = folder.file(QStringLiteral("f.hlm"));
 
-    form->flxColor->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), form->flxColor);
+    probe(*form).flxColor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), probe(*form).flxColor);
     form->sWriteColorFile();
-    EXPECT_EQ(QApplication::focusWidget(), form->flxColor);
+    EXPECT_EQ(QApplication::focusWidget(), probe(*form).flxColor);
 
-    form->txtColorHex->setFocus();
+    probe(*form).txtColorHex->setFocus();
     form->sWriteColorFile();
-    EXPECT_EQ(QApplication::focusWidget(), form->txtColorHex);
+    EXPECT_EQ(QApplication::focusWidget(), probe(*form).txtColorHex);
 }
 
 TEST_F(PaletteFile, WritingKeepsWhatElseTheFileHolds) {
@@ -252,9 +252,9 @@ TEST_F(PaletteFile, AFailedWriteIsReportedAndChangesNothing) {
             EXPECT_TRUE(m.prompt.endsWith(QString::fromUtf8(c.reason))) << m.prompt.toStdString();
         }
         EXPECT_FALSE(QFileInfo(c.path).isFile()) << c.name;
-        EXPECT_EQ(form->flxColor->Col(), 2) << c.name;
+        EXPECT_EQ(probe(*form).flxColor->Col(), 2) << c.name;
         EXPECT_FALSE(probe(*form).state().busy);
-        EXPECT_TRUE(form->flxColor->isVisible());
+        EXPECT_TRUE(probe(*form).flxColor->isVisible());
     }
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("dir.hlm"))).isDir());
     EXPECT_EQ(get(old), "[SelectColor]\nSC_001=5\n");

@@ -62,13 +62,13 @@ TEST_F(Routing, MenuBarAsDesigned) {
             EXPECT_EQ(a->isEnabled(), row.enabled) << a->text().toStdString();
         }
     };
-    check(form->mnuMain, {{u"Hueloom ファイルを開く(&O)", "Ctrl+O", true},
+    check(probe(*form).mnuMain, {{u"Hueloom ファイルを開く(&O)", "Ctrl+O", true},
                           {u"-", "", true},
                           {u"保存(&S)", "Ctrl+S", true},
                           {u"名前をつけて保存(&A)", "", true},
                           {u"-", "", true},
                           {u"終了(&X)", "Ctrl+Q", true}});
-    check(form->mnuEdits, {{u"切り取り(&T)", "Ctrl+X", true},
+    check(probe(*form).mnuEdits, {{u"切り取り(&T)", "Ctrl+X", true},
                            {u"コピー(&C)", "Ctrl+C", true},
                            {u"貼り付け(&P)", "Ctrl+V", false},
                            {u"削除(&D)", "Del", true},
@@ -76,7 +76,7 @@ TEST_F(Routing, MenuBarAsDesigned) {
                            {u"カラー選択(&P)", "Ctrl+P", true},
                            {u"-", "", true},
                            {u"スポイト(&S)", "Ctrl+T", true}});
-    check(form->mnuHelps, {{u"目次(&C)", "", true}, {u"キーワード(&I)", "", true}, {u"-", "", true},
+    check(probe(*form).mnuHelps, {{u"目次(&C)", "", true}, {u"キーワード(&I)", "", true}, {u"-", "", true},
                            {u"バージョン情報(&A)", "", true}});
 }
 
@@ -100,7 +100,7 @@ TEST_F(Routing, ToolbarAsDesigned) {
                                  {"ColorCapture", u"スポイト(Ctrl+T)", true, true},
                                  {"", u"", false, true},
                                  {"Exit", u"終了(Ctrl+Q)", false, true}};
-    const QList<QAction*> actions = form->tbrNative->actions();
+    const QList<QAction*> actions = probe(*form).tbrNative->actions();
     ASSERT_EQ(actions.size(), 13);
     for (int i = 0; i < 13; ++i) {
         const Button& b = expected[i];
@@ -116,21 +116,21 @@ TEST_F(Routing, ToolbarAsDesigned) {
         EXPECT_TRUE(a->text().isEmpty()) << b.key; // pictures without captions
         EXPECT_FALSE(a->icon().isNull()) << b.key;
         EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << b.key;
-        EXPECT_EQ(form->tbrButton(QString::fromLatin1(b.key)), a);
-        auto* button = qobject_cast<QToolButton*>(form->tbrNative->widgetForAction(a));
+        EXPECT_EQ(probe(*form).tbrButton(QString::fromLatin1(b.key)), a);
+        auto* button = qobject_cast<QToolButton*>(probe(*form).tbrNative->widgetForAction(a));
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->autoRaise()) << "flat look set at start-up";
     }
 }
 
 TEST_F(Routing, ADisabledEntrysShortcutDoesNothing) {
-    ASSERT_FALSE(form->mnuEdit[2]->isEnabled());
+    ASSERT_FALSE(probe(*form).mnuEdit[2]->isEnabled());
     int pasted = 0;
-    QObject::connect(form->mnuEdit[2], &QAction::triggered, form.get(), [&] { ++pasted; });
+    QObject::connect(probe(*form).mnuEdit[2], &QAction::triggered, form.get(), [&] { ++pasted; });
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->flxColor->setFocus();
-    QTest::keyClick(form->flxColor, Qt::Key_V, Qt::ControlModifier);
+    probe(*form).flxColor->setFocus();
+    QTest::keyClick(probe(*form).flxColor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(pasted, 0);
 }
 
@@ -186,72 +186,72 @@ struct Command {
 
 std::int32_t colourAt(frmHueloom& f, int col, int row) {
     probe(f).state().busy = true;
-    const int r = f.flxColor->Row(), c = f.flxColor->Col();
-    f.flxColor->SetRow(row);
-    f.flxColor->SetCol(col);
-    const std::int32_t v = f.flxColor->CellBackColor();
-    f.flxColor->SetRow(r);
-    f.flxColor->SetCol(c);
+    const int r = probe(f).flxColor->Row(), c = probe(f).flxColor->Col();
+    probe(f).flxColor->SetRow(row);
+    probe(f).flxColor->SetCol(col);
+    const std::int32_t v = probe(f).flxColor->CellBackColor();
+    probe(f).flxColor->SetRow(r);
+    probe(f).flxColor->SetCol(c);
     probe(f).state().busy = false;
     return v;
 }
 
 const Command kCommands[] = {
-    {"open", [](frmHueloom& f) { return f.mnuSystem[0]; }, QKeySequence(Qt::CTRL | Qt::Key_O), "Open", nullptr,
+    {"open", [](frmHueloom& f) { return probe(f).mnuSystem[0]; }, QKeySequence(Qt::CTRL | Qt::Key_O), "Open", nullptr,
      [](frmHueloom&, Seams& s) { EXPECT_EQ(s.dialogs.open, 1); }},
-    {"save", [](frmHueloom& f) { return f.mnuSystem[2]; }, QKeySequence(Qt::CTRL | Qt::Key_S), "Save", nullptr,
+    {"save", [](frmHueloom& f) { return probe(f).mnuSystem[2]; }, QKeySequence(Qt::CTRL | Qt::Key_S), "Save", nullptr,
      [](frmHueloom& f, Seams& s) {
          EXPECT_TRUE(QFile::exists(probe(f).state().fileName));
          EXPECT_EQ(s.dialogs.save, 0); // no dialog for a plain save
      }},
-    {"save as", [](frmHueloom& f) { return f.mnuSystem[3]; }, QKeySequence(), "", nullptr,
+    {"save as", [](frmHueloom& f) { return probe(f).mnuSystem[3]; }, QKeySequence(), "", nullptr,
      [](frmHueloom&, Seams& s) { EXPECT_EQ(s.dialogs.save, 1); }},
-    {"exit", [](frmHueloom& f) { return f.mnuSystem[5]; }, QKeySequence(Qt::CTRL | Qt::Key_Q), "Exit", nullptr,
+    {"exit", [](frmHueloom& f) { return probe(f).mnuSystem[5]; }, QKeySequence(Qt::CTRL | Qt::Key_Q), "Exit", nullptr,
      [](frmHueloom& f, Seams& s) {
          EXPECT_FALSE(f.IsLoaded());
          EXPECT_EQ(s.messages.shown, 0); // nothing unsaved, nothing asked
      }},
-    {"cut", [](frmHueloom& f) { return f.mnuEdit[0]; }, QKeySequence(Qt::CTRL | Qt::Key_X), "Cut",
-     [](frmHueloom& f) { f.lblRGB_Click(0); },
+    {"cut", [](frmHueloom& f) { return probe(f).mnuEdit[0]; }, QKeySequence(Qt::CTRL | Qt::Key_X), "Cut",
+     [](frmHueloom& f) { probe(f).lblRGB_Click(0); },
      [](frmHueloom& f, Seams&) {
          EXPECT_EQ(colourAt(f, 0, 0), 16777215);
-         EXPECT_TRUE(f.mnuEdit[2]->isEnabled());
-         EXPECT_TRUE(f.tbrButton(QStringLiteral("Paste"))->isEnabled());
+         EXPECT_TRUE(probe(f).mnuEdit[2]->isEnabled());
+         EXPECT_TRUE(probe(f).tbrButton(QStringLiteral("Paste"))->isEnabled());
      }},
-    {"copy", [](frmHueloom& f) { return f.mnuEdit[1]; }, QKeySequence(Qt::CTRL | Qt::Key_C), "Copy",
-     [](frmHueloom& f) { f.lblRGB_Click(2); },
+    {"copy", [](frmHueloom& f) { return probe(f).mnuEdit[1]; }, QKeySequence(Qt::CTRL | Qt::Key_C), "Copy",
+     [](frmHueloom& f) { probe(f).lblRGB_Click(2); },
      [](frmHueloom& f, Seams&) {
          EXPECT_EQ(colourAt(f, 0, 0), 0xFF0000);
-         EXPECT_TRUE(f.mnuEdit[2]->isEnabled());
+         EXPECT_TRUE(probe(f).mnuEdit[2]->isEnabled());
      }},
-    {"paste", [](frmHueloom& f) { return f.mnuEdit[2]; }, QKeySequence(Qt::CTRL | Qt::Key_V), "Paste",
+    {"paste", [](frmHueloom& f) { return probe(f).mnuEdit[2]; }, QKeySequence(Qt::CTRL | Qt::Key_V), "Paste",
      [](frmHueloom& f) {
-         f.lblRGB_Click(1);
-         f.sEditCommand(2);
-         f.flxColor->SetCol(4);
+         probe(f).lblRGB_Click(1);
+         f.sEditCommand(frmHueloom::ecCopy);
+         probe(f).flxColor->SetCol(4);
      },
      [](frmHueloom& f, Seams&) { EXPECT_EQ(colourAt(f, 4, 0), 0x00FF00); }},
-    {"delete", [](frmHueloom& f) { return f.mnuEdit[3]; }, QKeySequence(Qt::Key_Delete), "Delete",
-     [](frmHueloom& f) { f.lblRGB_Click(0); },
+    {"delete", [](frmHueloom& f) { return probe(f).mnuEdit[3]; }, QKeySequence(Qt::Key_Delete), "Delete",
+     [](frmHueloom& f) { probe(f).lblRGB_Click(0); },
      [](frmHueloom& f, Seams&) {
          EXPECT_EQ(colourAt(f, 0, 0), 16777215);
-         EXPECT_FALSE(f.mnuEdit[2]->isEnabled()); // delete does not fill the cell clipboard
+         EXPECT_FALSE(probe(f).mnuEdit[2]->isEnabled()); // delete does not fill the cell clipboard
      }},
-    {"palette", [](frmHueloom& f) { return f.mnuPalette; }, QKeySequence(Qt::CTRL | Qt::Key_P), "Palette", nullptr,
+    {"palette", [](frmHueloom& f) { return probe(f).mnuPalette; }, QKeySequence(Qt::CTRL | Qt::Key_P), "Palette", nullptr,
      [](frmHueloom&, Seams& s) { EXPECT_EQ(s.dialogs.color, 1); }},
-    {"eyedropper", [](frmHueloom& f) { return f.mnuColorCapture; }, QKeySequence(Qt::CTRL | Qt::Key_T), "ColorCapture",
+    {"eyedropper", [](frmHueloom& f) { return probe(f).mnuColorCapture; }, QKeySequence(Qt::CTRL | Qt::Key_T), "ColorCapture",
      nullptr,
      [](frmHueloom& f, Seams& s) {
          EXPECT_EQ(s.beeper.beeps, 2); // no screen image here: the two beeps of a failed capture
-         EXPECT_FALSE(f.tbrButton(QStringLiteral("ColorCapture"))->isChecked());
+         EXPECT_FALSE(probe(f).tbrButton(QStringLiteral("ColorCapture"))->isChecked());
          EXPECT_FALSE(probe(f).state().changed);
      }},
-    {"help contents", [](frmHueloom& f) { return f.mnuHelp[0]; }, QKeySequence(), "", nullptr,
+    {"help contents", [](frmHueloom& f) { return probe(f).mnuHelp[0]; }, QKeySequence(), "", nullptr,
      [](frmHueloom&, Seams& s) {
          ASSERT_EQ(s.help.calls.size(), 1u);
          EXPECT_EQ(s.help.calls[0].command, platform::HELP_CONTENTS);
      }},
-    {"help keyword", [](frmHueloom& f) { return f.mnuHelp[1]; }, QKeySequence(), "", nullptr,
+    {"help keyword", [](frmHueloom& f) { return probe(f).mnuHelp[1]; }, QKeySequence(), "", nullptr,
      [](frmHueloom&, Seams& s) {
          ASSERT_EQ(s.help.calls.size(), 1u);
          EXPECT_EQ(s.help.calls[0].command, platform::HELP_KEY);
@@ -270,15 +270,15 @@ TEST_P(EveryEntry, ReachesItsOperation) {
     form->Show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->flxColor->setFocus();
+    probe(*form).flxColor->setFocus();
     if (c.before)
         c.before(*form);
     switch (from) {
     case From::Menu: c.menu(*form)->trigger(); break;
-    case From::Shortcut: QTest::keySequence(form->flxColor, c.shortcut); break;
+    case From::Shortcut: QTest::keySequence(probe(*form).flxColor, c.shortcut); break;
     case From::Toolbar: {
-        QAction* button = form->tbrButton(QString::fromLatin1(c.toolbarKey));
-        QTest::mouseClick(form->tbrNative->widgetForAction(button), Qt::LeftButton);
+        QAction* button = probe(*form).tbrButton(QString::fromLatin1(c.toolbarKey));
+        QTest::mouseClick(probe(*form).tbrNative->widgetForAction(button), Qt::LeftButton);
         break;
     }
     }
@@ -315,9 +315,9 @@ TEST_F(Routing, RightButtonOnTheGridOpensTheEditMenu) {
         if (shown)
             shown->close();
     });
-    form->flxColor_MouseDown(2, 0, 0, 0);
-    EXPECT_EQ(shown, form->mnuEdits);
-    form->flxColor_MouseDown(1, 0, 0, 0); // other buttons do nothing here
+    probe(*form).flxColor_MouseDown(2, 0, 0, 0);
+    EXPECT_EQ(shown, probe(*form).mnuEdits);
+    probe(*form).flxColor_MouseDown(1, 0, 0, 0); // other buttons do nothing here
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
     }
     // Reads a cell the way the program's own bulk routines do: busy, so the editor is not reloaded.
     std::int32_t cell(frmHueloom& form, int col, int row) {
-        FlexGrid& grid = *form.flxColor;
+        FlexGrid& grid = *probe(form).flxColor;
         const bool busy = probe(form).state().busy;
         probe(form).state().busy = true;
         const int r = grid.Row(), c = grid.Col(), rs = grid.RowSel(), cs = grid.ColSel();
@@ -91,8 +91,8 @@ TEST_F(MainWindow, FirstRunInAnEmptyFolder) {
     for (auto [c, r] : {std::pair{0, 0}, {49, 9}, {17, 4}})
         EXPECT_EQ(cell(*form, c, r), 16777215);
     EXPECT_FALSE(probe(*form).state().changed);
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FFFFFF"));
-    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&HFFFFFF"));
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FFFFFF"));
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&HFFFFFF"));
 
     ASSERT_TRUE(form->Unload());
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("hueloom.hlm")))); // no palette file made
@@ -117,13 +117,13 @@ TEST_P(MainWindowSettings, OpensAsTheSettingsSay) {
     auto form = open();
     EXPECT_DOUBLE_EQ(form->Width(), c.width);
     EXPECT_DOUBLE_EQ(form->Height(), 5100);
-    EXPECT_EQ(form->flxColor->Col(), c.col);
-    EXPECT_EQ(form->flxColor->Row(), c.row);
+    EXPECT_EQ(probe(*form).flxColor->Col(), c.col);
+    EXPECT_EQ(probe(*form).flxColor->Row(), c.row);
     if (c.leftCol >= 0) {
-        EXPECT_EQ(form->flxColor->LeftCol(), c.leftCol);
+        EXPECT_EQ(probe(*form).flxColor->LeftCol(), c.leftCol);
     } else { // as far right as the grid scrolls: the last column in full view
-        EXPECT_GT(form->flxColor->LeftCol(), 0);
-        EXPECT_LE(form->flxColor->ColPos(49) + 225, form->flxColor->width() * platform::Screen::TwipsPerPixelX());
+        EXPECT_GT(probe(*form).flxColor->LeftCol(), 0);
+        EXPECT_LE(probe(*form).flxColor->ColPos(49) + 225, probe(*form).flxColor->width() * platform::Screen::TwipsPerPixelX());
     }
     // Whatever the file said, the window is on the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindow, ClosedWhileMinimisedKeepsThePlace) {
     writeSettings("[System]\nWndTop=1500\nWndLeft=1200\nWndWidth=7000\n");
     auto form = open();
-    form->flxColor->SetCol(7);
+    probe(*form).flxColor->SetCol(7);
     form->showMinimized();
     ASSERT_TRUE(form->Unload());
     EXPECT_EQ(settingsValue(QStringLiteral("WndTop")), QStringLiteral("1500"));
@@ -180,72 +180,72 @@ TEST_F(MainWindow, LayoutFollowsTheWidth) {
         form->SetWidth(asked);
         const double w = form->Width(); // whole pixels: 11750 twips is 783 pixels
         EXPECT_NEAR(w, asked, 15);
-        EXPECT_DOUBLE_EQ(tw(form->flxColor->width()), w - 390) << w;
-        EXPECT_DOUBLE_EQ(tw(form->fraArrowRow[1]->x()), w - 240) << w;
-        EXPECT_DOUBLE_EQ(tw(form->fraColor->width()), w - 180) << w;
-        EXPECT_NEAR(tw(form->scbRGB[2]->width()), w - 4010, 15) << w;
-        EXPECT_NEAR(tw(form->lblRGBValue[1]->x()), w - 650, 15) << w;
+        EXPECT_DOUBLE_EQ(tw(probe(*form).flxColor->width()), w - 390) << w;
+        EXPECT_DOUBLE_EQ(tw(probe(*form).fraArrowRow[1]->x()), w - 240) << w;
+        EXPECT_DOUBLE_EQ(tw(probe(*form).fraColor->width()), w - 180) << w;
+        EXPECT_NEAR(tw(probe(*form).scbRGB[2]->width()), w - 4010, 15) << w;
+        EXPECT_NEAR(tw(probe(*form).lblRGBValue[1]->x()), w - 650, 15) << w;
     }
 }
 
 // Changes the program makes load the editor without painting cells or marking the palette.
 TEST_F(MainWindow, ProgramChangesNeitherPaintNorMark) {
     auto form = open();
-    focus(*form, form->flxColor);
-    form->sSetRGBScroll(0x563412);
-    form->sShowCodes();
+    focus(*form, probe(*form).flxColor);
+    probe(*form).sSetRGBScroll(0x563412);
+    probe(*form).sShowCodes();
     EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(cell(*form, 0, 0), 16777215);
-    EXPECT_EQ(form->lblRGBValue[0]->text(), QStringLiteral("18"));
-    EXPECT_EQ(form->lblRGBValue[0]->toolTip(), QStringLiteral("18 (12)"));
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("123456"));
-    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H563412"));
-    form->flxColor->SetCol(5); // moving the current cell loads its colour, changes nothing
+    EXPECT_EQ(probe(*form).lblRGBValue[0]->text(), QStringLiteral("18"));
+    EXPECT_EQ(probe(*form).lblRGBValue[0]->toolTip(), QStringLiteral("18 (12)"));
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("123456"));
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H563412"));
+    probe(*form).flxColor->SetCol(5); // moving the current cell loads its colour, changes nothing
     EXPECT_FALSE(probe(*form).state().changed);
 }
 
 TEST_F(MainWindow, TypingInTheHtmlBoxPaintsEveryStep) {
     auto form = open();
-    selectBlock(*form->flxColor, 1, 1, 2, 2);
-    focus(*form, form->txtColorHex);
-    form->txtColorHex->clear(); // an empty box applies black
+    selectBlock(*probe(*form).flxColor, 1, 1, 2, 2);
+    focus(*form, probe(*form).txtColorHex);
+    probe(*form).txtColorHex->clear(); // an empty box applies black
     EXPECT_EQ(cell(*form, 2, 2), 1);
     EXPECT_TRUE(probe(*form).state().changed);
     const std::pair<char, std::int32_t> steps[] = {{'F', 240}, {'F', 255}, {'8', 255 + 128 * 256}, {'0', 255 + 128 * 256},
                                                    {'0', 255 + 128 * 256}, {'0', 255 + 128 * 256}};
     for (auto [key, expected] : steps) {
-        QTest::keyClick(form->txtColorHex, key);
-        EXPECT_EQ(cell(*form, 1, 1), expected) << form->txtColorHex->text().toStdString();
+        QTest::keyClick(probe(*form).txtColorHex, key);
+        EXPECT_EQ(cell(*form, 1, 1), expected) << probe(*form).txtColorHex->text().toStdString();
         EXPECT_EQ(cell(*form, 2, 2), expected);
     }
     EXPECT_EQ(cell(*form, 3, 3), 16777215);
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FF8000"));
-    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H80FF&"));
-    EXPECT_EQ(form->scbRGB[1]->value(), 128);
-    EXPECT_EQ(form->picColor->BackColor(), 0x0080FF);
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FF8000"));
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H80FF&"));
+    EXPECT_EQ(probe(*form).scbRGB[1]->value(), 128);
+    EXPECT_EQ(probe(*form).picColor->BackColor(), 0x0080FF);
 
-    form->txtColorHex->setText(QStringLiteral("ＦＦ000")); // seven units: only the VB box is redrawn
+    probe(*form).txtColorHex->setText(QStringLiteral("ＦＦ000")); // seven units: only the VB box is redrawn
     EXPECT_EQ(cell(*form, 1, 1), 0x0080FF);
-    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H80FF&"));
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H80FF&"));
 }
 
 TEST_F(MainWindow, FocusedScrollBarPaintsTheBlockUnlessBusy) {
     auto form = open();
-    selectBlock(*form->flxColor, 4, 3, 2, 1);
-    focus(*form, form->scbRGB[2]);
-    form->scbRGB[2]->setValue(10); // white with blue 10 ... red and green stay 255
+    selectBlock(*probe(*form).flxColor, 4, 3, 2, 1);
+    focus(*form, probe(*form).scbRGB[2]);
+    probe(*form).scbRGB[2]->setValue(10); // white with blue 10 ... red and green stay 255
     EXPECT_TRUE(probe(*form).state().changed);
     for (auto [c, r] : {std::pair{2, 1}, {4, 3}, {3, 2}})
         EXPECT_EQ(cell(*form, c, r), 255 + 255 * 256 + 10 * 65536);
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("FFFF0A"));
-    EXPECT_EQ(form->lblRGBValue[2]->toolTip(), QStringLiteral("10 (0A)"));
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FFFF0A"));
+    EXPECT_EQ(probe(*form).lblRGBValue[2]->toolTip(), QStringLiteral("10 (0A)"));
 
     probe(*form).state().changed = false;
     probe(*form).state().busy = true;
-    form->scbRGB[2]->setValue(20);
+    probe(*form).scbRGB[2]->setValue(20);
     EXPECT_TRUE(probe(*form).state().changed); // marked even while busy, but nothing repainted
     EXPECT_EQ(cell(*form, 3, 2), 255 + 255 * 256 + 10 * 65536);
-    EXPECT_EQ(form->lblRGBValue[2]->text(), QStringLiteral("20"));
+    EXPECT_EQ(probe(*form).lblRGBValue[2]->text(), QStringLiteral("20"));
 }
 
 TEST_F(MainWindow, ChannelLabelPaintsTheBlockFromEitherCorner) {
@@ -255,69 +255,69 @@ TEST_F(MainWindow, ChannelLabelPaintsTheBlockFromEitherCorner) {
         std::int32_t color;
     };
     for (const Block& b : {Block{3, 2, 5, 4, 0, 0x0000FF}, Block{5, 4, 3, 2, 1, 0x00FF00}}) {
-        selectBlock(*form->flxColor, b.col, b.row, b.colSel, b.rowSel);
-        form->lblRGB_Click(b.label);
+        selectBlock(*probe(*form).flxColor, b.col, b.row, b.colSel, b.rowSel);
+        probe(*form).lblRGB_Click(b.label);
         for (int c = 3; c <= 5; ++c)
             for (int r = 2; r <= 4; ++r)
                 EXPECT_EQ(cell(*form, c, r), b.color);
         EXPECT_EQ(cell(*form, 6, 4), 16777215);
-        EXPECT_EQ(form->flxColor->Col(), b.col);
-        EXPECT_EQ(form->flxColor->Row(), b.row);
-        EXPECT_EQ(form->flxColor->ColSel(), b.colSel);
-        EXPECT_EQ(form->flxColor->RowSel(), b.rowSel);
+        EXPECT_EQ(probe(*form).flxColor->Col(), b.col);
+        EXPECT_EQ(probe(*form).flxColor->Row(), b.row);
+        EXPECT_EQ(probe(*form).flxColor->ColSel(), b.colSel);
+        EXPECT_EQ(probe(*form).flxColor->RowSel(), b.rowSel);
     }
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("00FF00"));
-    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&HFF00&"));
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("00FF00"));
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&HFF00&"));
     EXPECT_TRUE(probe(*form).state().changed);
 }
 
 TEST_F(MainWindow, BlackIsStoredAsOneAndNearBlackReadsBlack) {
     auto form = open();
-    form->sSetCellColor(*form->flxColor, 0, 0, QVariant(), QVariant(), QVariant(), 0);
-    EXPECT_EQ(form->flxColor->CellBackColor(), 1);
-    form->flxColor_Click();
-    EXPECT_EQ(form->txtColorHex->text(), QStringLiteral("000000"));
-    EXPECT_EQ(form->txtColorVb->text(), QStringLiteral("&H0&"));
-    form->sSetCellColor(*form->flxColor, 0, 0, QVariant(), QVariant(), QVariant(), QStringLiteral("not a number"));
-    EXPECT_EQ(form->flxColor->CellBackColor(), 1); // a back colour that is not numeric is left out
-    form->sSetCellColor(*form->flxColor, 0, 0, QVariant(), QVariant(), QVariant(), 1); // red 1 cannot be kept
-    form->flxColor_Click();
-    EXPECT_EQ(form->scbRGB[0]->value(), 0);
+    probe(*form).sSetCellColor(*probe(*form).flxColor, 0, 0, QVariant(), QVariant(), QVariant(), 0);
+    EXPECT_EQ(probe(*form).flxColor->CellBackColor(), 1);
+    probe(*form).flxColor_Click();
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("000000"));
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H0&"));
+    probe(*form).sSetCellColor(*probe(*form).flxColor, 0, 0, QVariant(), QVariant(), QVariant(), QStringLiteral("not a number"));
+    EXPECT_EQ(probe(*form).flxColor->CellBackColor(), 1); // a back colour that is not numeric is left out
+    probe(*form).sSetCellColor(*probe(*form).flxColor, 0, 0, QVariant(), QVariant(), QVariant(), 1); // red 1 cannot be kept
+    probe(*form).flxColor_Click();
+    EXPECT_EQ(probe(*form).scbRGB[0]->value(), 0);
 }
 
 TEST_F(MainWindow, MarkersFollowTheCurrentCell) {
     auto form = open();
-    form->flxColor->SetCol(49);
-    form->flxColor->SetRow(9);
-    for (QLabel* marker : {form->imgArrowCol[0], form->imgArrowCol[1], form->imgArrowRow[0], form->imgArrowRow[1]})
+    probe(*form).flxColor->SetCol(49);
+    probe(*form).flxColor->SetRow(9);
+    for (QLabel* marker : {probe(*form).imgArrowCol[0], probe(*form).imgArrowCol[1], probe(*form).imgArrowRow[0], probe(*form).imgArrowRow[1]})
         EXPECT_EQ(marker->toolTip(), QStringLiteral("ROW：10、COL：50"));
-    EXPECT_EQ(form->imgArrowCol[0]->x(), platform::twipsToPixelsX(form->flxColor->ColPos(49) + 20));
-    EXPECT_EQ(form->imgArrowCol[1]->x(), form->imgArrowCol[0]->x());
-    EXPECT_EQ(form->imgArrowRow[0]->y(), platform::twipsToPixelsY(form->flxColor->RowPos(9) + 30));
-    EXPECT_EQ(form->imgArrowRow[1]->y(), form->imgArrowRow[0]->y());
+    EXPECT_EQ(probe(*form).imgArrowCol[0]->x(), platform::twipsToPixelsX(probe(*form).flxColor->ColPos(49) + 20));
+    EXPECT_EQ(probe(*form).imgArrowCol[1]->x(), probe(*form).imgArrowCol[0]->x());
+    EXPECT_EQ(probe(*form).imgArrowRow[0]->y(), platform::twipsToPixelsY(probe(*form).flxColor->RowPos(9) + 30));
+    EXPECT_EQ(probe(*form).imgArrowRow[1]->y(), probe(*form).imgArrowRow[0]->y());
     // Scrolling sideways moves the column markers with the column.
-    const int before = form->imgArrowCol[0]->x();
-    form->flxColor->SetLeftCol(form->flxColor->LeftCol() == 0 ? 10 : 0);
-    EXPECT_EQ(form->imgArrowCol[0]->x(), platform::twipsToPixelsX(form->flxColor->ColPos(49) + 20));
-    EXPECT_NE(form->imgArrowCol[0]->x(), before);
+    const int before = probe(*form).imgArrowCol[0]->x();
+    probe(*form).flxColor->SetLeftCol(probe(*form).flxColor->LeftCol() == 0 ? 10 : 0);
+    EXPECT_EQ(probe(*form).imgArrowCol[0]->x(), platform::twipsToPixelsX(probe(*form).flxColor->ColPos(49) + 20));
+    EXPECT_NE(probe(*form).imgArrowCol[0]->x(), before);
 }
 
 TEST_F(MainWindow, DoubleClickOnACodeLabelCopiesTheCode) {
     auto form = open();
-    form->lblRGB_Click(0);
-    form->lblCodeName_DblClick(1);
+    probe(*form).lblRGB_Click(0);
+    probe(*form).lblCodeName_DblClick(1);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&HFF&"));
-    form->lblCodeName_DblClick(0);
+    probe(*form).lblCodeName_DblClick(0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FF0000"));
-    EXPECT_EQ(form->lblCodeName[0]->palette().color(QPalette::WindowText), QPalette().color(QPalette::ButtonText));
+    EXPECT_EQ(probe(*form).lblCodeName[0]->palette().color(QPalette::WindowText), QPalette().color(QPalette::ButtonText));
 }
 
 TEST_F(MainWindow, AccessKeysPutTheFocusOnTheControlThatFollows) {
     auto form = open();
-    EXPECT_EQ(form->lblCodeName[0]->buddy(), form->txtColorHex);
-    EXPECT_EQ(form->lblCodeName[1]->buddy(), form->txtColorVb);
+    EXPECT_EQ(probe(*form).lblCodeName[0]->buddy(), probe(*form).txtColorHex);
+    EXPECT_EQ(probe(*form).lblCodeName[1]->buddy(), probe(*form).txtColorVb);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(form->lblRGB[i]->buddy(), form->scbRGB[i]);
+        EXPECT_EQ(probe(*form).lblRGB[i]->buddy(), probe(*form).scbRGB[i]);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
 }

@@ -1,12 +1,68 @@
 #pragma once
-// The main window's own state, which tests set up and check.
+// The main window's private parts, which tests drive and check: its state, its controls, and the
+// handlers and routines that a test calls the way an event would.
 #include "main/frmHueloom.h"
+
+#include <array>
 
 class MainWindowProbe {
 public:
-    explicit MainWindowProbe(frmHueloom& form) : m_form(form) {}
+    explicit MainWindowProbe(frmHueloom& form)
+        : tbrNative(form.tbrNative), fraArrowRow(form.fraArrowRow), imgArrowRow(form.imgArrowRow),
+          imgArrowCol(form.imgArrowCol), flxColor(form.flxColor), fraColor(form.fraColor),
+          lblCodeName(form.lblCodeName), txtColorHex(form.txtColorHex), txtColorVb(form.txtColorVb),
+          picColor(form.picColor), lblRGB(form.lblRGB), scbRGB(form.scbRGB), lblRGBValue(form.lblRGBValue),
+          mnuMain(form.mnuMain), mnuSystem(form.mnuSystem), mnuEdits(form.mnuEdits), mnuEdit(form.mnuEdit),
+          mnuPalette(form.mnuPalette), mnuColorCapture(form.mnuColorCapture), mnuHelps(form.mnuHelps),
+          mnuHelp(form.mnuHelp), m_form(form) {}
+
     DocumentState& state() const { return m_form.m_state; }
     CellClipboard& clipboard() const { return m_form.m_clipboard; }
+
+    QToolBar* const& tbrNative;
+    const std::array<QFrame*, 2>& fraArrowRow;
+    const std::array<QLabel*, 2>& imgArrowRow;
+    const std::array<QLabel*, 2>& imgArrowCol;
+    platform::FlexGrid* const& flxColor;
+    QFrame* const& fraColor;
+    const std::array<platform::Label*, 2>& lblCodeName;
+    QLineEdit* const& txtColorHex;
+    QLineEdit* const& txtColorVb;
+    platform::PictureBox* const& picColor;
+    const std::array<platform::Label*, 3>& lblRGB;
+    const std::array<QScrollBar*, 3>& scbRGB;
+    const std::array<QLabel*, 3>& lblRGBValue;
+    QMenu* const& mnuMain;
+    const std::array<QAction*, 6>& mnuSystem;
+    QMenu* const& mnuEdits;
+    const std::array<QAction*, 4>& mnuEdit;
+    QAction* const& mnuPalette;
+    QAction* const& mnuColorCapture;
+    QMenu* const& mnuHelps;
+    const std::array<QAction*, 4>& mnuHelp;
+
+    QAction* tbrButton(const QString& key) const { return m_form.tbrButton(key); }
+    QString fGetHtmlCode() const { return m_form.fGetHtmlCode(); }
+    QString fGetVbCode() const { return m_form.fGetVbCode(); }
+    void sSetRGBScroll(std::int32_t color) const { m_form.sSetRGBScroll(color); }
+    void sShowCodes() const { m_form.sShowCodes(); }
+    void lblRGB_Click(int index) const { m_form.lblRGB_Click(index); }
+    void lblCodeName_DblClick(int index) const { m_form.lblCodeName_DblClick(index); }
+    void sSetCellColor(platform::FlexGrid& grid, std::int32_t col, std::int32_t row, const QVariant& col2 = QVariant(),
+                       const QVariant& row2 = QVariant(), const QVariant& fore = QVariant(),
+                       const QVariant& back = QVariant()) const {
+        m_form.sSetCellColor(grid, col, row, col2, row2, fore, back);
+    }
+    void flxColor_Click() const { m_form.flxColor_Click(); }
+    void flxColor_MouseDown(int button, int shift, double x, double y) const {
+        m_form.flxColor_MouseDown(button, shift, x, y);
+    }
+    bool fGetColorDialog(std::int32_t& color) const { return m_form.fGetColorDialog(color); }
+    void picColor_DblClick() const { m_form.picColor_DblClick(); }
+    void sReadColorFile(const QString& file) const { m_form.sReadColorFile(file); }
+    void sPasteCells() const { m_form.sPasteCells(); }
+    void mnuSystem_Click(int index) const { m_form.mnuSystem_Click(index); }
+    void mnuHelp_Click(int index) const { m_form.mnuHelp_Click(index); }
 
 private:
     frmHueloom& m_form;
