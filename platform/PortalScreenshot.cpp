@@ -1,0 +1,174 @@
+#include "platform/PortalScreenshot.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+const QString PortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString PortalObject = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString ScreenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
+const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString ResponseSignal = QStringLiteral("Response");
+
+// Response codes of org.freedesktop.portal.Request.
+constexpr uint ResponseSuccess = 0;
+
+using Outcome = PortalScreenshotResult::Outcome;
+
+PortalScreenshotResult failure(Outcome outcome, const QString& reason) {
+    PortalScreenshotResult result;
+    result.outcome = outcome;
+    result.reason = reason;
+    return result;
+}
+
+// Receives the request's Response signal. QtDBus delivers signals only to named slots, hence the
+// one old-style slot.
+class ResponseCatcher final : public QObject {
+    Q_OBJECT
+
+public:
+    std::optional<PortalScreenshotResult> answer;
+
+signals:
+    void answered();
+
+public slots:
+    void onResponse(uint response, const QVariantMap& results) {
+        if (answer)
+            return;
+        if (response != ResponseSuccess)
+            answer = failure(Outcome::Refused, QStringLiteral("the portal answered %1").arg(response));
+        else
+            answer = LoadPortalPicture(results.value(QStringLiteral("uri")).toString());
+        emit answered();
+    }
+};
+
+QString newToken() {
+    // Unique among this connection's open requests; letters and digits only, as path elements want.
+    return QStringLiteral("hueloom%1").arg(QRandomGenerator::global()->generate());
+}
+
+} // namespace
+
+QString PortalRequestPath(const QString& uniqueName, const QString& token) {
+    QString sender = uniqueName;
+    if (sender.startsWith(QLatin1Char(':')))
+        sender.remove(0, 1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+}
+
+PortalScreenshotResult LoadPortalPicture(const QString& uri) {
+    const QUrl url(uri);
+    if (!url.isValid() || !url.isLocalFile())
+        return failure(Outcome::BadPicture, QStringLiteral("not a local file: \"%1\"").arg(uri));
+    const QString path = url.toLocalFile();
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return failure(Outcome::BadPicture, QStringLiteral("not an ordinary file: %1").arg(path));
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull())
+        return failure(Outcome::BadPicture, QStringLiteral("%1: %2").arg(path, reader.errorString()));
+    PortalScreenshotResult result;
+    result.outcome = Outcome::Taken;
+    result.image = image.convertToFormat(QImage::Format_RGB32);
+    return result;
+}
+
+PortalScreenshot::PortalScreenshot(QDBusConnection bus) : m_bus(std::move(bus)) {}
+
+bool PortalScreenshot::available() const {
+    if (!m_bus.isConnected())
+        return false;
+    QDBusConnectionInterface* bus = m_bus.interface();
+    if (!bus)
+        return false;
+    if (bus->isServiceRegistered(PortalService).value())
+        return true;
+    return bus->activatableServiceNames().value().contains(PortalService);
+}
+
+PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTimeout) {
+    if (!m_bus.isConnected())
+        return failure(Outcome::NoPortal, QStringLiteral("no session bus"));
+
+    ResponseCatcher catcher;
+    QString subscribed;
+    auto subscribe = [&](const QString& path) {
+        if (!subscribed.isEmpty())
+            m_bus.disconnect(PortalService, subscribed, RequestInterface, ResponseSignal, &catcher,
+                             SLOT(onResponse(uint, QVariantMap)));
+        subscribed = path;
+        return m_bus.connect(PortalService, path, RequestInterface, ResponseSignal, &catcher,
+                             SLOT(onResponse(uint, QVariantMap)));
+    };
+    const QString token = newToken();
+    if (!subscribe(PortalRequestPath(m_bus.baseService(), token)))
+        return failure(Outcome::NoPortal, m_bus.lastError().message());
+
+    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalObject, ScreenshotInterface,
+                                                       QStringLiteral("Screenshot"));
+    const QVariantMap options{{QStringLiteral("handle_token"), token},
+                              {QStringLiteral("interactive"), false}};
+    call << QString() << options;
+
+    QEventLoop loop;
+    QObject::connect(&catcher, &ResponseCatcher::answered, &loop, &QEventLoop::quit);
+    QDBusPendingCallWatcher pending(m_bus.asyncCall(call));
+    QObject::connect(&pending, &QDBusPendingCallWatcher::finished, &loop, [&] {
+        const QDBusPendingReply<QDBusObjectPath> reply = pending;
+        if (reply.isError()) {
+            catcher.answer = failure(Outcome::NoPortal, reply.error().message());
+            loop.quit();
+            return;
+        }
+        // A portal older than handle_token makes up its own path: follow it there.
+        const QString handle = reply.value().path();
+        if (handle != subscribed && !catcher.answer && !subscribe(handle)) {
+            catcher.answer = failure(Outcome::NoPortal, m_bus.lastError().message());
+            loop.quit();
+        }
+    });
+    QDBusServiceWatcher leaving(PortalService, m_bus, QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(&leaving, &QDBusServiceWatcher::serviceUnregistered, &loop, [&] {
+        if (!catcher.answer)
+            catcher.answer = failure(Outcome::NoAnswer, QStringLiteral("the portal left the bus"));
+        loop.quit();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, [&] {
+        if (!catcher.answer)
+            catcher.answer = failure(Outcome::NoAnswer, QStringLiteral("no answer from the portal"));
+        loop.quit();
+    });
+    guard.start(answerTimeout);
+
+    if (!catcher.answer)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    m_bus.disconnect(PortalService, subscribed, RequestInterface, ResponseSignal, &catcher,
+                     SLOT(onResponse(uint, QVariantMap)));
+    return catcher.answer.value_or(failure(Outcome::NoAnswer, QStringLiteral("no answer from the portal")));
+}
+
+} // namespace platform
+
+#include "PortalScreenshot.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QImage>
+#include <QString>
+#include <chrono>
+
+// The desktop portal's screenshot request: where a client may not read the screen itself (Wayland),
+// the desktop takes the picture and hands back a file.
+namespace platform {
+
+struct PortalScreenshotResult {
+    enum class Outcome {
+        Taken,      // image holds the whole desktop in device pixels
+        Refused,    // the user or the desktop said no (response 1 or 2)
+        NoPortal,   // nobody on the bus offers the screenshot interface, or the call failed
+        NoAnswer,   // the portal left the bus, or did not answer in time
+        BadPicture, // an answer whose file cannot be read as a picture
+    };
+    Outcome outcome = Outcome::NoPortal;
+    QImage image;
+    QString reason; // what went wrong, in the bus's or the file's own words
+};
+
+class PortalScreenshot {
+public:
+    explicit PortalScreenshot(QDBusConnection bus = QDBusConnection::sessionBus());
+
+    // A portal is running on the bus or can be started by it.
+    bool available() const;
+
+    // Asks for a picture of the whole desktop without the portal's own selection dialog and waits
+    // for the answer. The wait has room for a permission dialog the desktop may show first; user
+    // input to the program's windows is held back meanwhile, so the command cannot start again.
+    PortalScreenshotResult take(std::chrono::milliseconds answerTimeout = DefaultAnswerTimeout);
+
+    static constexpr std::chrono::milliseconds DefaultAnswerTimeout{120000};
+
+private:
+    QDBusConnection m_bus;
+};
+
+// The object path of the request the portal makes for a caller with this unique bus name and
+// handle token; a client subscribes to it before calling, so it cannot miss a quick answer.
+QString PortalRequestPath(const QString& uniqueName, const QString& token);
+
+// Reads the picture a portal's answer names (a local file URI). A file that is not an ordinary
+// file is refused without being opened, so a FIFO cannot block the program.
+PortalScreenshotResult LoadPortalPicture(const QString& uri);
+
+} // namespace platform

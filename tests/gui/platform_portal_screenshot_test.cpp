@@ -1,0 +1,254 @@
+// The screenshot request to the desktop portal, against a portal of the test's own on a private bus:
+// the handshake in each order of messages a portal may use, each way a request can end, and the
+// pictures an answer may name.
+#include "FakePortal.h"
+#include "platform/PortalScreenshot.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+using Outcome = platform::PortalScreenshotResult::Outcome;
+using namespace std::chrono_literals;
+
+// A bus daemon of the test's own, with nothing it could start by itself: the real portal must not
+// answer in the fake's place.
+class PrivateBus {
+public:
+    PrivateBus() {
+        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig><type>session</type><listen>unix:dir=" +
+                   m_dir.path().toUtf8() +
+                   "</listen><auth>EXTERNAL</auth>"
+                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        file.close();
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+        if (!m_daemon.waitForStarted(5000))
+            return;
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        for (const QString& name : m_names)
+            QDBusConnection::disconnectFromBus(name);
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // A connection of its own: the program and the portal are two clients of the bus.
+    QDBusConnection connect(const QString& name) {
+        m_names.append(name);
+        return QDBusConnection::connectToBus(m_address, name);
+    }
+    bool running() const { return !m_address.isEmpty(); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_names;
+};
+
+// A picture whose every pixel names its place.
+QImage gradient(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
+    return image;
+}
+
+class PortalScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus.running()) << "no private bus daemon";
+        program = bus.connect(QStringLiteral("program"));
+        portalBus = bus.connect(QStringLiteral("portal"));
+        ASSERT_TRUE(program.isConnected());
+        ASSERT_TRUE(portalBus.isConnected());
+        portal = std::make_unique<FakePortal>(portalBus);
+    }
+    QString savePicture(const QImage& image, const QString& name = QStringLiteral("shot.png")) {
+        const QString path = files.filePath(name);
+        image.save(path);
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    PrivateBus bus;
+    QDBusConnection program{QString()};
+    QDBusConnection portalBus{QString()};
+    std::unique_ptr<FakePortal> portal;
+    QTemporaryDir files;
+};
+
+TEST_F(PortalScreenshotTest, AsksWithoutTheSelectionDialogAndLoadsThePictureOfTheAnswer) {
+    const QImage desktop = gradient(300, 200);
+    portal->setAnswer({0, savePicture(desktop)});
+    ASSERT_TRUE(portal->start());
+
+    platform::PortalScreenshot client(program);
+    EXPECT_TRUE(client.available());
+    const platform::PortalScreenshotResult result = client.take(5s);
+
+    ASSERT_EQ(result.outcome, Outcome::Taken) << result.reason.toStdString();
+    EXPECT_EQ(result.image.size(), desktop.size());
+    EXPECT_EQ(result.image.convertToFormat(QImage::Format_RGB32), desktop);
+    ASSERT_EQ(portal->calls().size(), 1);
+    const FakePortal::Call& call = portal->calls().front();
+    EXPECT_EQ(call.sender, program.baseService());
+    EXPECT_EQ(call.parentWindow, QString());
+    EXPECT_EQ(call.options.value(QStringLiteral("interactive")), QVariant(false));
+    EXPECT_FALSE(call.options.value(QStringLiteral("handle_token")).toString().isEmpty());
+}
+
+// Each order a portal may answer in, and each answer.
+struct HandshakeCase {
+    const char* name;
+    uint response;
+    bool beforeReply;
+    bool ownPath;
+    const char* uri; // instead of a good picture's
+    Outcome outcome;
+};
+
+class PortalHandshakeTest : public PortalScreenshotTest, public ::testing::WithParamInterface<HandshakeCase> {};
+
+TEST_P(PortalHandshakeTest, EndsAsThePortalAnswered) {
+    const HandshakeCase& c = GetParam();
+    const QString uri = c.uri ? QString::fromUtf8(c.uri) : savePicture(gradient(64, 48));
+    portal->setAnswer({c.response, uri, c.beforeReply, c.ownPath});
+    ASSERT_TRUE(portal->start());
+
+    QElapsedTimer clock;
+    clock.start();
+    const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(5s);
+    EXPECT_EQ(result.outcome, c.outcome) << result.reason.toStdString();
+    EXPECT_LT(clock.elapsed(), 2000) << "waited for an answer that had come";
+    EXPECT_EQ(result.image.isNull(), c.outcome != Outcome::Taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PortalHandshakeTest,
+    ::testing::Values(HandshakeCase{"Taken", 0, false, false, nullptr, Outcome::Taken},
+                      // The answer reaches the bus before the call's reply: only a client that
+                      // subscribed before calling sees it.
+                      HandshakeCase{"AnswerBeforeReply", 0, true, false, nullptr, Outcome::Taken},
+                      HandshakeCase{"PortalOfItsOwnPath", 0, false, true, nullptr, Outcome::Taken},
+                      HandshakeCase{"CancelledByTheUser", 1, false, false, nullptr, Outcome::Refused},
+                      HandshakeCase{"EndedOtherwise", 2, false, false, nullptr, Outcome::Refused},
+                      HandshakeCase{"DeniedBeforeReply", 2, true, false, nullptr, Outcome::Refused},
+                      HandshakeCase{"BrokenUri", 0, false, false, "file:///no/such/shot.png", Outcome::BadPicture}),
+    [](const ::testing::TestParamInfo<HandshakeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PortalScreenshotTest, NoPortalOnTheBusFailsAtOnce) {
+    platform::PortalScreenshot client(program);
+    EXPECT_FALSE(client.available());
+    QElapsedTimer clock;
+    clock.start();
+    const platform::PortalScreenshotResult result = client.take(30s);
+    EXPECT_EQ(result.outcome, Outcome::NoPortal);
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(PortalScreenshotTest, APortalThatNeverAnswersEndsAtTheTimeout) {
+    FakePortal::Answer silent;
+    silent.silent = true;
+    portal->setAnswer(silent);
+    ASSERT_TRUE(portal->start());
+    QElapsedTimer clock;
+    clock.start();
+    const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(400ms);
+    EXPECT_EQ(result.outcome, Outcome::NoAnswer);
+    EXPECT_GE(clock.elapsed(), 300) << "gave up before the time it was given"; // a coarse timer may fire 5% early
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(PortalScreenshotTest, APortalThatLeavesTheBusMidRequestEndsTheWait) {
+    FakePortal::Answer silent;
+    silent.silent = true;
+    portal->setAnswer(silent);
+    ASSERT_TRUE(portal->start());
+    QTimer::singleShot(200ms, portal.get(), [this] {
+        portalBus.interface()->unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(30s);
+    EXPECT_EQ(result.outcome, Outcome::NoAnswer);
+    EXPECT_LT(clock.elapsed(), 5000) << "waited on after the portal had gone";
+}
+
+// What an answer's URI may name.
+TEST(PortalPictureTest, OnlyAnOrdinaryLocalPictureFileIsRead) {
+    QTemporaryDir dir;
+    const QImage desktop = gradient(40, 30);
+    const QString spaced = dir.filePath(QStringLiteral("screen shot #1.png"));
+    ASSERT_TRUE(desktop.save(spaced));
+    const QString text = dir.filePath(QStringLiteral("notes.png"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture at all");
+    }
+    const QString truncated = dir.filePath(QStringLiteral("cut.png"));
+    {
+        QFile whole(spaced);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile cut(truncated);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.readAll().left(60));
+    }
+    const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(spaced, link));
+
+    const auto uri = [](const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); };
+    const struct {
+        QString uri;
+        bool taken;
+    } cases[] = {
+        {uri(spaced), true}, // spaces and a hash arrive percent-encoded
+        {QStringLiteral("file://") + QString(spaced).replace(QLatin1Char('#'), QStringLiteral("%23")), true},
+        {uri(link), true},
+        {QString(), false},
+        {QStringLiteral("not a uri"), false},
+        {QStringLiteral("https://example.org/shot.png"), false},
+        {uri(dir.filePath(QStringLiteral("missing.png"))), false},
+        {uri(dir.path()), false},
+        {uri(text), false},
+        {uri(truncated), false},
+        {uri(fifo), false}, // must not block
+    };
+    for (const auto& c : cases) {
+        const platform::PortalScreenshotResult result = platform::LoadPortalPicture(c.uri);
+        EXPECT_EQ(result.outcome, c.taken ? Outcome::Taken : Outcome::BadPicture) << c.uri.toStdString();
+        if (c.taken)
+            EXPECT_EQ(result.image, desktop) << c.uri.toStdString();
+        else
+            EXPECT_TRUE(result.image.isNull()) << c.uri.toStdString();
+    }
+}
+
+} // namespace

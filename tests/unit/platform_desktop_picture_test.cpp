@@ -1,0 +1,90 @@
+// Cutting the portal's one picture of the whole desktop into each screen's own.
+#include "platform/DesktopPicture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ScreenArea;
+
+// Every pixel names its place in the desktop picture.
+QRgb colourAt(int x, int y) { return qRgb(x % 256, y % 256, 16 * (x / 256) + y / 256); }
+QImage gradient(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, colourAt(x, y));
+    return image;
+}
+
+struct Layout {
+    const char* name;
+    QList<ScreenArea> screens;
+    QSize desktop; // the portal's picture
+    // For each screen: where its device pixel (0, 0) and its last device pixel lie in the picture.
+    QList<QPoint> firstPixel;
+    QList<QPoint> lastPixel;
+};
+
+class CutDesktopPictureTest : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(CutDesktopPictureTest, EachScreenGetsItsOwnDevicePixels) {
+    const Layout& layout = GetParam();
+    const QImage desktop = gradient(layout.desktop.width(), layout.desktop.height());
+    const QList<QImage> pictures = platform::CutDesktopPicture(desktop, layout.screens);
+    ASSERT_EQ(pictures.size(), layout.screens.size());
+    for (int i = 0; i < pictures.size(); ++i) {
+        const ScreenArea& screen = layout.screens[i];
+        const QImage& picture = pictures[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(picture.devicePixelRatio(), screen.devicePixelRatio);
+        EXPECT_EQ(picture.size(), screen.geometry.size() * screen.devicePixelRatio);
+        EXPECT_EQ(picture.deviceIndependentSize().toSize(), screen.geometry.size());
+        EXPECT_EQ(picture.pixel(0, 0), colourAt(layout.firstPixel[i].x(), layout.firstPixel[i].y()));
+        EXPECT_EQ(picture.pixel(picture.width() - 1, picture.height() - 1),
+                  colourAt(layout.lastPixel[i].x(), layout.lastPixel[i].y()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CutDesktopPictureTest,
+    ::testing::Values(
+        Layout{"OneScreen", {{QRect(0, 0, 1280, 1024), 1}}, {1280, 1024}, {{0, 0}}, {{1279, 1023}}},
+        Layout{"OneScreenAtScale2", {{QRect(0, 0, 640, 512), 2}}, {1280, 1024}, {{0, 0}}, {{1279, 1023}}},
+        Layout{"SideBySide",
+               {{QRect(0, 0, 1280, 1024), 1}, {QRect(1280, 0, 800, 600), 1}},
+               {2080, 1024},
+               {{0, 0}, {1280, 0}},
+               {{1279, 1023}, {2079, 599}}},
+        // The desktop's corner need not be 0,0: a screen left of the primary.
+        Layout{"LeftOfOrigin",
+               {{QRect(0, 0, 1000, 800), 1}, {QRect(-600, 100, 600, 400), 1}},
+               {1600, 800},
+               {{600, 0}, {0, 100}},
+               {{1599, 799}, {599, 499}}},
+        Layout{"BothAtScale2",
+               {{QRect(0, 0, 640, 512), 2}, {QRect(640, 0, 640, 512), 2}},
+               {2560, 1024},
+               {{0, 0}, {1280, 0}},
+               {{1279, 1023}, {2559, 1023}}},
+        // The compositor renders at the larger ratio: the screen at 1 takes every other pixel,
+        // the one at 2 its pixels as they are.
+        Layout{"MixedScales",
+               {{QRect(0, 0, 400, 300), 1}, {QRect(400, 0, 300, 200), 2}},
+               {1400, 600},
+               {{0, 0}, {800, 0}},
+               {{798, 598}, {1399, 399}}}),
+    [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+
+TEST(CutDesktopPicture, APictureThatIsNotOfTheDesktopGivesNothing) {
+    const QList<ScreenArea> twoScreens{{QRect(0, 0, 1280, 1024), 1}, {QRect(1280, 0, 1280, 1024), 1}};
+    EXPECT_TRUE(platform::CutDesktopPicture(gradient(1280, 1024), twoScreens).isEmpty()) << "one screen only";
+    EXPECT_TRUE(platform::CutDesktopPicture(gradient(400, 300), {{QRect(0, 0, 1280, 1024), 1}}).isEmpty())
+        << "a window";
+    EXPECT_TRUE(platform::CutDesktopPicture(QImage(), twoScreens).isEmpty());
+    EXPECT_TRUE(platform::CutDesktopPicture(gradient(10, 10), {}).isEmpty());
+    // A pixel's rounding is not a different desktop.
+    EXPECT_EQ(platform::CutDesktopPicture(gradient(1280, 1025), {{QRect(0, 0, 1280, 1024), 1}}).size(), 1);
+}
+
+} // namespace
