@@ -62,9 +62,10 @@ bool frmCapture::ScreenCapture() {
     try {
         picCapture->Cls();
         // The picture is read straight from the window system (the clipboard is left alone); a
-        // source that has nothing yet is asked again, ten times at most, 100 ms apart.
+        // source that has nothing yet is asked again, ten times at most, 100 ms apart, unless
+        // asking again would ask the user again.
         QImage screen = platform::GrabScreen();
-        for (int attempt = 1; attempt < 10 && screen.isNull(); ++attempt) {
+        for (int attempt = 1; attempt < 10 && screen.isNull() && platform::GrabRetryable(); ++attempt) {
             platform::Sleep(100);
             platform::DoEvents();
             screen = platform::GrabScreen();
@@ -98,6 +99,9 @@ void frmCapture::ShowCapture() {
     mfrmPreview->setParent(picCapture);
     mfrmPreview->Show();
     sRemoveCloseButton(mfrmPreview->hWnd());
+    // Where the compositor places windows, only a full-screen window lies over everything else.
+    if (platform::CompositorPlacesWindows())
+        setWindowState(windowState() | Qt::WindowFullScreen);
     Show(1);
 }
 

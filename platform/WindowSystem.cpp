@@ -439,10 +439,21 @@ BOOL IsWindowVisible(HWND hwnd) {
     return w && w->isVisible() ? 1 : 0;
 }
 
+bool CompositorPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     WindowRecord* rec = recordOf(hwnd);
     if (!rec) return 0;
     QWidget* w = rec->widget;
+    if (w->isWindow() && CompositorPlacesWindows()) {
+        // Changing the stay-on-top hint would only make Qt create the surface anew; a place asked
+        // for would be ignored; a full-screen window keeps the size the compositor gave it.
+        flags |= SWP_NOZORDER | SWP_NOMOVE;
+        if (w->isFullScreen())
+            flags |= SWP_NOSIZE;
+    }
     if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) &&
         w->isWindow()) {
         syncWithFlags(*rec);

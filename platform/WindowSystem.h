@@ -138,6 +138,10 @@ BOOL IsWindowVisible(HWND hwnd);
 // Place and size in pixels of the outer frame. HWND_TOPMOST and HWND_NOTOPMOST put the window in
 // or out of the topmost band (WS_EX_TOPMOST); SWP_SHOWWINDOW with SWP_NOACTIVATE shows it without
 // giving it the focus.
+// Under a Wayland compositor a window cannot place itself, stay on top of others or move the
+// pointer: those requests do nothing there, and a window that must cover a screen asks to be
+// full-screen instead.
+bool CompositorPlacesWindows();
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 // invert nonzero marks the window as wanting attention (its caption flashed), zero restores it.
 // Returns whether it was marked before.

@@ -1,5 +1,7 @@
-// Cutting the portal's one picture of the whole desktop into each screen's own.
+// Cutting the portal's one picture of the whole desktop into each screen's own, and which source
+// reads the screen where.
 #include "platform/DesktopPicture.h"
+#include "platform/ScreenSource.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,30 @@ TEST(CutDesktopPicture, APictureThatIsNotOfTheDesktopGivesNothing) {
     EXPECT_TRUE(platform::CutDesktopPicture(gradient(10, 10), {}).isEmpty());
     // A pixel's rounding is not a different desktop.
     EXPECT_EQ(platform::CutDesktopPicture(gradient(1280, 1025), {{QRect(0, 0, 1280, 1024), 1}}).size(), 1);
+}
+
+TEST(ChooseScreenSource, TheWindowSystemWhereItSeesEverythingThePortalWhereNot) {
+    using platform::ScreenSourceKind;
+    const struct {
+        const char* platform;
+        const char* session;
+        bool portal;
+        ScreenSourceKind kind;
+    } cases[] = {
+        {"xcb", "x11", true, ScreenSourceKind::WindowSystem},
+        {"xcb", "", false, ScreenSourceKind::WindowSystem},
+        {"wayland", "wayland", true, ScreenSourceKind::Portal},
+        {"wayland-egl", "wayland", true, ScreenSourceKind::Portal},
+        {"wayland", "wayland", false, ScreenSourceKind::None},
+        // An X11 client of a Wayland compositor would see only the X11 windows.
+        {"xcb", "wayland", true, ScreenSourceKind::Portal},
+        {"xcb", "wayland", false, ScreenSourceKind::WindowSystem},
+        {"offscreen", "", false, ScreenSourceKind::WindowSystem},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ChooseScreenSource(QString::fromLatin1(c.platform), QString::fromLatin1(c.session), c.portal),
+                  c.kind)
+            << c.platform << " " << c.session << " " << c.portal;
 }
 
 } // namespace
