@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs one end-to-end script inside a headless Wayland compositor (sway) with its own session bus,
+# PipeWire and the desktop portals at hand. Usage: with_sway.sh SCRIPT HUELOOM_BINARY [FIXTURE...]
+# The fixtures (helper programs of the tests) are found by name in $E2E_BIN. SWAY_SCALE sets the
+# output's scale (1 unless given).
+# Sway refuses to run as root: as root, the script hands everything to a test user of its own.
+set -euo pipefail
+script=$(realpath "$1")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export E2E_DIR=${E2E_DIR:-$(mktemp -d /tmp/hueloom-wl.XXXXXX)}
+
+for tool in sway swaymsg grim wtype pipewire dbus-run-session /usr/libexec/xdg-desktop-portal \
+            /usr/libexec/xdg-desktop-portal-wlr; do
+    command -v "$tool" > /dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
+done
+
+# What the session needs, copied where the test user can read it: the build tree may lie in a
+# folder only root can enter.
+stage=$E2E_DIR/bin
+mkdir -p "$stage"
+cp "$2" "$stage/hueloom"
+cp "${@:3}" "$stage/"
+cp "$here"/*.sh "$here/../lib.sh" "$stage/"
+cp "$script" "$stage/test.sh"
+
+session=(env HUELOOM_BIN="$stage/hueloom" E2E_BIN="$stage" E2E_DIR="$E2E_DIR"
+         E2E_LIB="$stage/lib.sh" SWAY_SCALE="${SWAY_SCALE:-1}"
+         dbus-run-session -- bash "$stage/sway_session.sh" "$stage/test.sh")
+if [ "$(id -u)" -eq 0 ]; then
+    user=hueloom-wl
+    # Scripts run side by side: one of them adds the user.
+    (
+        flock 9
+        id "$user" > /dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
+    ) 9> /tmp/hueloom-wl-user.lock
+    chown -R "$user:" "$E2E_DIR"
+    home=$(getent passwd "$user" | cut -d: -f6)
+    exec runuser -u "$user" -- env -i PATH="$PATH" HOME="$home" USER="$user" LANG=C.UTF-8 "${session[@]}"
+fi
+exec env -u DISPLAY -u WAYLAND_DISPLAY "${session[@]}"
