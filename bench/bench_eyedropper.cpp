@@ -39,9 +39,7 @@ QImage bigCapture() {
 }
 
 // A pointer path that sweeps the picture and crosses its middle, so the magnifier also jumps.
-QPointF pathPoint(std::int64_t i) {
-    return QPointF(static_cast<double>((i * 37) % 3840), static_cast<double>((i * 23) % 2160));
-}
+QPoint pathPoint(std::int64_t i) { return QPoint(static_cast<int>((i * 37) % 3840), static_cast<int>((i * 23) % 2160)); }
 
 void BM_MovePos(benchmark::State& state) {
     CapturePicture picture;
@@ -52,13 +50,11 @@ void BM_MovePos(benchmark::State& state) {
     QCoreApplication::processEvents();
     std::int64_t i = 0;
     for (auto _ : state) {
-        const QPointF p = pathPoint(++i);
-        preview.MovePos(picture, p.x(), p.y());
+        preview.MovePos(picture, pathPoint(++i));
         // The repaint the move asked for, as the event loop would run it next.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
-    const QPointF last = pathPoint(i);
-    if (preview.picSample->BackColor() != picture.Point(picture.PixelAt(last.x(), last.y())))
+    if (preview.picSample->BackColor() != picture.Point(pathPoint(i)))
         state.SkipWithError("the sample does not hold the last pixel");
 }
 
@@ -68,7 +64,7 @@ void BM_ZoomBaseline(benchmark::State& state) {
     std::int64_t i = 0;
     QRgb sink = 0;
     for (auto _ : state) {
-        const QPoint p = pathPoint(++i).toPoint();
+        const QPoint p = pathPoint(++i);
         const QRect source = QRect(p.x() - 8, p.y() - 8, 16, 16).intersected(capture.rect());
         QPainter painter(&view);
         painter.drawImage(QRect(0, 0, source.width() * 15, source.height() * 15), capture, source);

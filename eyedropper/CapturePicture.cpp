@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cmath>
 
 namespace {
 
@@ -20,10 +19,19 @@ int heldButtons(Qt::MouseButtons buttons) {
 
 } // namespace
 
-int DevicePixelIndex(double p, double devicePixelRatio) {
-    // The window system hands out device / ratio; the small allowance keeps the round trip from
-    // landing one pixel short (7 / 1.25 * 1.25 is a hair under 7).
-    return static_cast<int>(std::floor(p * devicePixelRatio + 1e-6));
+bool IsCharacterKey(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace: return true;
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete: return false;
+    default: break;
+    }
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint();
 }
 
 CapturePicture::CapturePicture(QWidget* parent) : QWidget(parent) {
@@ -32,16 +40,17 @@ CapturePicture::CapturePicture(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CapturePicture::SetPicture(const QImage& picture) {
+void CapturePicture::SetPicture(const QImage& picture, QPoint deviceOrigin) {
     m_picture = picture;
+    m_deviceOrigin = deviceOrigin;
     update();
 }
 
 void CapturePicture::Cls() { SetPicture(QImage()); }
 
-QPoint CapturePicture::PixelAt(double x, double y) const {
-    const double ratio = m_picture.isNull() ? 1.0 : m_picture.devicePixelRatio();
-    return QPoint(DevicePixelIndex(x, ratio), DevicePixelIndex(y, ratio));
+QSize CapturePicture::LogicalSize() const {
+    // Rounded as the window system rounds a screen's size at a fractional ratio.
+    return m_picture.deviceIndependentSize().toSize();
 }
 
 std::int32_t CapturePicture::Point(QPoint pixel) const {
@@ -75,10 +84,9 @@ void CapturePicture::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CapturePicture::keyPressEvent(QKeyEvent* e) {
-    const QString text = e->text();
-    if (text.isEmpty() || e->key() == Qt::Key_Escape) {
+    if (!IsCharacterKey(*e)) {
         QWidget::keyPressEvent(e);
         return;
     }
-    emit KeyPress(text.at(0).unicode());
+    emit KeyPress(e->text().isEmpty() ? 0 : e->text().at(0).unicode());
 }

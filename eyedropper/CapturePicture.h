@@ -4,9 +4,11 @@
 #include <QWidget>
 #include <cstdint>
 
-// The capture window's picture box: shows the frozen screen unscaled from its top-left corner and
-// reports the pointer and the keys. Positions are the box's own (logical) pixels; the picture keeps
-// the screen's device pixels.
+class QKeyEvent;
+
+// A picture box of the capture: shows one frozen screen unscaled from its top-left corner and
+// reports the pointer and the keys. The picture keeps the screen's device pixels and knows where
+// they lie on the desktop.
 class CapturePicture : public QWidget {
     Q_OBJECT
 
@@ -14,19 +16,23 @@ public:
     explicit CapturePicture(QWidget* parent = nullptr);
 
     const QImage& Picture() const { return m_picture; }
-    void SetPicture(const QImage& picture);
+    // The picture and the desktop's device pixel at its top-left corner.
+    void SetPicture(const QImage& picture, QPoint deviceOrigin = QPoint());
     // Clears what was drawn (the picture goes too).
     void Cls();
     // The picture has a handle: something was captured.
     bool HasPicture() const { return !m_picture.isNull(); }
+    // The desktop's device pixels the picture shows.
+    QRect DeviceRect() const { return QRect(m_deviceOrigin, m_picture.size()); }
+    // The picture's size in logical pixels, as its screen has it.
+    QSize LogicalSize() const;
 
-    // The picture pixel under a point of the box: floor(p * device pixel ratio) on each axis.
-    QPoint PixelAt(double x, double y) const;
     // The colour value of a picture pixel, or -1 outside the picture.
     std::int32_t Point(QPoint pixel) const;
 
 signals:
-    // Buttons and shift as the form's mouse events give them (1 left, 2 right, 4 middle).
+    // Buttons and shift as the form's mouse events give them (1 left, 2 right, 4 middle); the
+    // position is the box's own, in logical pixels.
     void MouseMove(int button, int shift, double x, double y);
     void MouseDown(int button, int shift, double x, double y);
     void Click();
@@ -42,8 +48,10 @@ protected:
 
 private:
     QImage m_picture;
+    QPoint m_deviceOrigin;
     bool m_pressed = false;
 };
 
-// A logical coordinate p on a screen of the given device pixel ratio as a device pixel index.
-int DevicePixelIndex(double p, double devicePixelRatio);
+// A key that ends a pick: one that types a character (letters, digits, punctuation, Space), Enter
+// or Backspace. Esc, Tab, Delete, the arrows and the other keys that type nothing do not.
+bool IsCharacterKey(const QKeyEvent& key);

@@ -15,8 +15,7 @@ std::optional<std::int32_t> PickColor() {
     platform::Screen::SetMousePointer(platform::vbDefault);
     std::optional<std::int32_t> result;
     if (captured) {
-        capture->Move(0, 0, platform::Screen::Width(), platform::Screen::Height());
-        capture->ShowCapture();
+        capture->ShowCapture(); // places each screen's picture on its screen
         const std::int32_t picked = capture->SelectColor();
         // A sample that never saw a pixel holds a system colour reference, not a colour.
         if (!capture->Cancel() && picked >= 0 && picked <= 0xFFFFFF)

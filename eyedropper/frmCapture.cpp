@@ -4,6 +4,7 @@
 #include "eyedropper/frmPreview.h"
 #include "platform/App.h"
 #include "platform/Controls.h"
+#include "platform/Pointer.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenSource.h"
 #include "platform/WindowSystem.h"
@@ -12,12 +13,21 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 using platform::CLng;
 
 namespace {
+
+constexpr int kGrabTries = 10;
+constexpr int kGrabWaitMs = 100;
+constexpr int kNudge = 1;      // device pixels per arrow key
+constexpr int kShiftNudge = 10; // with Shift
+constexpr int kShiftMask = 1;   // Shift in the program's shift state
+enum ArrowKey { vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40 };
+constexpr int vbKeyEscape = 27;
 
 // 32 x 32, hot spot at the crossing: two black lines one pixel apart along each arm, with the
 // pixel row and column through the hot spot left clear.
@@ -28,12 +38,22 @@ QCursor crosshairCursor() {
     return QCursor(shape, shape, 15, 15);
 }
 
+bool fitsScreen(const QImage& picture, const QRect& screen) {
+    // At a fractional device pixel ratio the screen's size in points is itself rounded, so the
+    // picture counts as the screen's when the two agree to within one point.
+    const QSizeF size = picture.deviceIndependentSize();
+    return std::abs(size.width() - screen.width()) < 1.0 && std::abs(size.height() - screen.height()) < 1.0;
+}
+
 } // namespace
 
-frmCapture::frmCapture(QWidget* parent)
-    : platform::Form(parent, Qt::Tool | Qt::FramelessWindowHint) {
+// Over every other window and out of the window manager's hands: nothing places, frames or
+// animates the capture, and showing it takes no round trip through the window manager.
+const Qt::WindowFlags frmCapture::kWindowFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+
+frmCapture::frmCapture(QWidget* parent) : platform::Form(parent, kWindowFlags) {
     setObjectName(QStringLiteral("frmCapture"));
-    SetCaption(QStringLiteral("Form1"));
+    SetCaption(platform::App::Title());
     SetKeyPreview(true);
 
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), client());
@@ -44,41 +64,71 @@ frmCapture::frmCapture(QWidget* parent)
 
     picCapture = new CapturePicture(client());
     picCapture->setObjectName(QStringLiteral("picCapture"));
-    picCapture->setCursor(crosshairCursor());
     picCapture->raise();
     picCapture->setFocus();
+    attach(picCapture);
 
-    connect(picCapture, &CapturePicture::MouseMove, this, &frmCapture::picCapture_MouseMove);
-    connect(picCapture, &CapturePicture::MouseDown, this, [this] { sEndCapture(); });
-    connect(picCapture, &CapturePicture::Click, this, [this] { sEndCapture(); });
-    connect(picCapture, &CapturePicture::KeyPress, this, [this] { sEndCapture(); });
-    connect(this, &platform::Form::mouseDown, this, [this] { sEndCapture(); });
     connect(cmdCancel, &QPushButton::clicked, this, &frmCapture::cmdCancel_Click);
+    connect(this, &platform::Form::mouseDown, this, [this] { sEndPick(); });
 }
 
 frmCapture::~frmCapture() = default;
 
+void frmCapture::attach(CapturePicture* picture) {
+    picture->setCursor(crosshairCursor());
+    connect(picture, &CapturePicture::MouseMove, this, [this] { followPointer(); });
+    connect(picture, &CapturePicture::MouseDown, this, [this] { sEndPick(); });
+    connect(picture, &CapturePicture::Click, this, [this] { sEndCapture(); });
+    connect(picture, &CapturePicture::KeyPress, this, [this] { sEndPick(); });
+    m_pictures.push_back(picture);
+}
+
+void frmCapture::removeOtherScreens() {
+    for (auto it = m_pictures.begin() + 1; it != m_pictures.end(); ++it)
+        delete *it;
+    m_pictures.resize(1);
+    m_screens.clear();
+}
+
 bool frmCapture::ScreenCapture() {
     try {
         picCapture->Cls();
-        // The picture is read straight from the window system (the clipboard is left alone); a
+        removeOtherScreens();
+        // The pictures are read straight from the window system (the clipboard is left alone); a
         // source that has nothing yet is asked again, ten times at most, 100 ms apart, unless
         // asking again would ask the user again.
-        QImage screen = platform::GrabScreen();
-        for (int attempt = 1; attempt < 10 && screen.isNull() && platform::GrabRetryable(); ++attempt) {
-            platform::Sleep(100);
+        std::vector<platform::ScreenShot> shots = platform::GrabScreens();
+        for (int attempt = 1; attempt < kGrabTries && shots.empty() && platform::GrabRetryable(); ++attempt) {
+            platform::Sleep(kGrabWaitMs);
             platform::DoEvents();
-            screen = platform::GrabScreen();
+            shots = platform::GrabScreens();
         }
-        picCapture->SetPicture(screen);
-        if (!picCapture->HasPicture())
+        const std::vector<QRect> screens = platform::ScreenGeometries();
+        if (shots.empty() || shots.size() != screens.size())
             return false;
-        // At a fractional device pixel ratio the screen's size in points is itself rounded, so
-        // the picture counts as the screen's when the two agree to within one point.
-        const QSizeF size = screen.deviceIndependentSize();
-        const double screenW = platform::Screen::Width() / platform::Screen::TwipsPerPixelX();
-        const double screenH = platform::Screen::Height() / platform::Screen::TwipsPerPixelY();
-        return std::abs(size.width() - screenW) < 1.0 && std::abs(size.height() - screenH) < 1.0;
+        // Each screen must have a picture of its own size, or the pick fails as a failed grab does.
+        std::vector<const platform::ScreenShot*> ordered;
+        for (const QRect& screen : screens) {
+            const auto shot = std::find_if(shots.begin(), shots.end(),
+                                           [&](const platform::ScreenShot& s) { return s.geometry == screen; });
+            if (shot == shots.end() || shot->picture.isNull() || !fitsScreen(shot->picture, screen))
+                return false;
+            ordered.push_back(&*shot);
+        }
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            CapturePicture* picture = picCapture;
+            if (i > 0) {
+                // A window of the capture's own, so the modal pick leaves it open to the pointer.
+                picture = new CapturePicture(this);
+                picture->setWindowFlags(kWindowFlags);
+                picture->setWindowTitle(Caption());
+                picture->setObjectName(QStringLiteral("picCapture%1").arg(i));
+                attach(picture);
+            }
+            picture->SetPicture(ordered[i]->picture, platform::DeviceRect(*ordered[i]).topLeft());
+            m_screens.push_back(ordered[i]->geometry);
+        }
+        return true;
     } catch (const std::exception&) {
         return false;
     }
@@ -99,8 +149,19 @@ void frmCapture::ShowCapture() {
     mfrmPreview->setParent(picCapture);
     mfrmPreview->Show();
     sRemoveCloseButton(mfrmPreview->hWnd());
-    // Where the compositor places windows, only a full-screen window lies over everything else.
-    if (platform::CompositorPlacesWindows())
+    // Each picture where its screen is, so each pixel lies where it was; the other screens first,
+    // since the modal show returns only when the pick is over. Where the compositor places windows,
+    // only a full-screen window lies over everything else.
+    const bool fullScreen = platform::CompositorPlacesWindows();
+    for (std::size_t i = 1; i < m_pictures.size(); ++i) {
+        platform::CoverScreen(m_pictures[i], m_screens[i], m_pictures[i]->DeviceRect());
+        if (fullScreen)
+            m_pictures[i]->setWindowState(m_pictures[i]->windowState() | Qt::WindowFullScreen);
+        m_pictures[i]->show();
+    }
+    if (!m_screens.empty())
+        platform::CoverScreen(this, m_screens.front(), picCapture->DeviceRect());
+    if (fullScreen)
         setWindowState(windowState() | Qt::WindowFullScreen);
     Show(1);
 }
@@ -118,7 +179,13 @@ void frmCapture::sRemoveCloseButton(platform::HWND vlnghWnd) {
 
 void frmCapture::Form_Load() { mblnCancel = false; }
 
-void frmCapture::Form_Activate() { sSetWindowTopMost(*this); }
+void frmCapture::Form_Activate() {
+    sSetWindowTopMost(*this);
+    // Its place in points, given again, is rounded at a fractional ratio: cover the screen's device
+    // pixels exactly again.
+    if (!m_screens.empty())
+        platform::CoverScreen(this, m_screens.front(), picCapture->DeviceRect());
+}
 
 void frmCapture::Form_Resize() { platform::place(picCapture, 0, 0, Width(), Height()); }
 
@@ -129,13 +196,21 @@ void frmCapture::Form_Unload(int& cancel) {
         delete mfrmPreview.data();
         mfrmPreview = nullptr;
     }
+    removeOtherScreens();
 }
 
 void frmCapture::Form_KeyDown(int& keyCode, int shift) {
-    Q_UNUSED(shift);
-    if (keyCode == 27) { // Esc: the cancel button's key
+    const int step = (shift & kShiftMask) ? kShiftNudge : kNudge;
+    switch (keyCode) {
+    case vbKeyEscape: // the cancel button's key
         keyCode = 0;
         cmdCancel->click();
+        break;
+    case vbKeyLeft: keyCode = 0; nudge(-step, 0); break;
+    case vbKeyRight: keyCode = 0; nudge(step, 0); break;
+    case vbKeyUp: keyCode = 0; nudge(0, -step); break;
+    case vbKeyDown: keyCode = 0; nudge(0, step); break;
+    default: break;
     }
 }
 
@@ -145,36 +220,59 @@ bool frmCapture::eventFilter(QObject* watched, QEvent* e) {
     // The window's own KeyPress: with key preview it sees every character key first.
     if (e->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if (widget->window() == this && !key->text().isEmpty() && key->key() != Qt::Key_Escape &&
-            key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-            sEndCapture();
+        if (widget->window() == this && IsCharacterKey(*static_cast<QKeyEvent*>(e)))
+            sEndPick();
     }
     return false;
 }
 
 void frmCapture::showEvent(QShowEvent* e) {
     platform::Form::showEvent(e);
-    reportPointer();
+    // The pointer's place when the window appears counts as a first movement. The window is not
+    // in the window manager's hands, so it takes the keyboard itself.
+    followPointer();
+    activateWindow();
 }
 
-void frmCapture::reportPointer() {
-    const QPointF at = picCapture->mapFromGlobal(QCursor::pos());
-    if (picCapture->rect().contains(at.toPoint()))
-        picCapture_MouseMove(0, 0, at.x(), at.y());
+void frmCapture::nudge(int dx, int dy) {
+    const std::optional<QPoint> at = platform::PointerPosition();
+    if (!at)
+        return;
+    platform::MovePointer(*at + QPoint(dx, dy));
+    // The window system reports the move too, but a move within one logical pixel may reach the
+    // picture as no move at all.
+    followPointer();
+}
+
+void frmCapture::followPointer() {
+    if (!mfrmPreview || !isVisible())
+        return;
+    const std::optional<QPoint> at = platform::PointerPosition();
+    if (!at)
+        return;
+    for (CapturePicture* picture : m_pictures) {
+        if (!picture->DeviceRect().contains(*at))
+            continue;
+        if (mfrmPreview->parentWidget() != picture) {
+            mfrmPreview->setParent(picture);
+            mfrmPreview->Show();
+        }
+        mfrmPreview->MovePos(*picture, *at - picture->DeviceRect().topLeft());
+        return;
+    }
+}
+
+void frmCapture::sEndPick() {
+    followPointer();
+    sEndCapture();
 }
 
 void frmCapture::sEndCapture() {
     Hide();
+    for (std::size_t i = 1; i < m_pictures.size(); ++i)
+        m_pictures[i]->hide();
     if (mfrmPreview)
         mfrmPreview->Hide();
-}
-
-void frmCapture::picCapture_MouseMove(int button, int shift, double x, double y) {
-    Q_UNUSED(button);
-    Q_UNUSED(shift);
-    if (mfrmPreview)
-        mfrmPreview->MovePos(*picCapture, x, y);
 }
 
 void frmCapture::cmdCancel_Click() {

@@ -3,14 +3,18 @@
 #include "platform/Form.h"
 
 #include <QPointer>
+#include <QRect>
 #include <cstdint>
+#include <vector>
 
 class CapturePicture;
 class QPushButton;
 class frmPreview;
 
-// The eyedropper's window: the frozen screen, full-screen and topmost, with the crosshair and the
-// magnifier; one click or character key picks the colour under the crosshair, Esc cancels.
+// The eyedropper's window: the frozen screens, each covered by a topmost picture at its own device
+// pixels, with the crosshair and the magnifier; one click or character key picks the colour of the
+// device pixel under the crosshair, the arrow keys move the pointer, Esc cancels. The window itself
+// covers the primary screen; each other screen has a window of its own that belongs to it.
 class frmCapture : public platform::Form {
     Q_OBJECT
 
@@ -18,21 +22,28 @@ public:
     explicit frmCapture(QWidget* parent = nullptr);
     ~frmCapture() override;
 
-    CapturePicture* picCapture = nullptr;
+    CapturePicture* picCapture = nullptr; // the primary screen's picture
     QPushButton* cmdCancel = nullptr;
 
     QPointer<frmPreview> mfrmPreview;
     bool mblnCancel = false;
 
-    // Freezes the screen into picCapture; true when the picture has exactly the screen's size.
+    // Freezes every screen; true when each screen's picture has exactly that screen's size.
     bool ScreenCapture();
     void sSetWindowTopMost(platform::Form& rfrmForm);
-    // Shows the window modally with its magnifier; returns when the pick has ended.
+    // Shows the pictures on their screens, modally, with the magnifier; returns when the pick has ended.
     void ShowCapture();
     bool Cancel() const { return mblnCancel; }
-    // The colour under the crosshair at the last pointer movement (the magnifier's sample).
+    // The colour of the device pixel under the crosshair at the last pointer movement (the
+    // magnifier's sample).
     std::int32_t SelectColor() const;
     void sRemoveCloseButton(platform::HWND vlnghWnd);
+
+    // Every screen's picture, picCapture first.
+    const std::vector<CapturePicture*>& Pictures() const { return m_pictures; }
+
+    // Window settings shared by every window of the capture.
+    static const Qt::WindowFlags kWindowFlags;
 
 protected:
     void Form_Load() override;
@@ -44,9 +55,16 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The pick ends with the pixel under the pointer now, whatever movement was last reported.
+    void sEndPick();
     void sEndCapture();
-    void picCapture_MouseMove(int button, int shift, double x, double y);
     void cmdCancel_Click();
-    // The pointer's place over the picture when the window appears, as a first movement.
-    void reportPointer();
+    // The magnifier follows the pointer's device pixel, onto the picture of the screen it is on.
+    void followPointer();
+    void nudge(int dx, int dy);
+    void attach(CapturePicture* picture);
+    void removeOtherScreens();
+
+    std::vector<CapturePicture*> m_pictures;
+    std::vector<QRect> m_screens; // each picture's screen, logical pixels
 };

@@ -200,14 +200,13 @@ void frmPreview::Form_Load() {
     linSelect[3].Y2 = linSelect[1].Y2;
     picPreview->update();
 
-    sSetPreviewPos(0, 0);
+    sSetPreviewPos(0, 0, QSize(CLng(platform::Screen::Width() / tppx), CLng(platform::Screen::Height() / tppy)));
 }
 
-void frmPreview::sSetPreviewPos(double x, double y) {
+void frmPreview::sSetPreviewPos(double x, double y, QSize screen) {
     const double tppx = platform::Screen::TwipsPerPixelX();
     const double tppy = platform::Screen::TwipsPerPixelY();
-    const QPoint at = PreviewPlace(x, y, CLng(platform::Screen::Width() / tppx), CLng(platform::Screen::Height() / tppy),
-                                   Width() / tppx, Height() / tppy);
+    const QPoint at = PreviewPlace(x, y, screen.width(), screen.height(), Width() / tppx, Height() / tppy);
     Move(at.x() * tppx, at.y() * tppy);
 }
 
@@ -219,15 +218,18 @@ void frmPreview::setCaption(QLabel* label, const QString& caption) {
     label->adjustSize();
 }
 
-void frmPreview::MovePos(CapturePicture& rpicPicture, double vsngX, double vsngY) {
+void frmPreview::MovePos(CapturePicture& rpicPicture, QPoint vptPixel) {
     if (!rpicPicture.HasPicture())
         return;
-    sSetPreviewPos(vsngX, vsngY);
-    setCaption(lblPosX, QString::number(vsngX, 'g', 7));
-    setCaption(lblPosY, QString::number(vsngY, 'g', 7));
-    // One factor places the picture and the square, so the framed cell is always the pointer's
-    // pixel; the pixel is the device pixel under the pointer.
-    const QPoint pixel = rpicPicture.PixelAt(vsngX, vsngY);
+    // The quarter is chosen in the picture's logical pixels, where the magnifier itself is placed.
+    const double ratio = rpicPicture.Picture().devicePixelRatio();
+    sSetPreviewPos(vptPixel.x() / ratio, vptPixel.y() / ratio, rpicPicture.LogicalSize());
+    // The desktop's device coordinates, as the window system and other tools name the pixel.
+    const QPoint device = rpicPicture.DeviceRect().topLeft() + vptPixel;
+    setCaption(lblPosX, QString::number(device.x()));
+    setCaption(lblPosY, QString::number(device.y()));
+    // One factor places the picture and the square, so the framed cell is always the pointer's pixel.
+    const QPoint pixel = vptPixel;
     const int origin = (kCells * mlngZoom - mlngZoom) / 2;
     picPreview->DrawCells(rpicPicture.Picture(), pixel, mlngZoom, QPoint(origin, origin));
     const std::int32_t color = rpicPicture.Point(pixel);

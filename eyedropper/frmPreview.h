@@ -75,7 +75,10 @@ public:
 
     std::int32_t mlngZoom = 0;
 
-    void MovePos(CapturePicture& rpicPicture, double vsngX, double vsngY);
+    // The pointer is over the device pixel vptPixel of the picture (its own pixels, from its
+    // top-left corner): enlarge around it, show its desktop coordinates and colour, and move to
+    // the quarter of the picture's screen opposite it.
+    void MovePos(CapturePicture& rpicPicture, QPoint vptPixel);
 
     // The colour as the labels show it: "#FF8000", and the VB literal with doubled ampersands.
     static QString fGetHtmlCaption(std::int32_t vlngColor);
@@ -87,7 +90,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void sSetPreviewPos(double x, double y);
+    // x, y and the screen's size in the screen's logical pixels.
+    void sSetPreviewPos(double x, double y, QSize screen);
     void setCaption(QLabel* label, const QString& text);
     QSizeF m_outer; // twips, set at load
 };

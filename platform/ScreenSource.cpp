@@ -1,8 +1,12 @@
 #include "platform/ScreenSource.h"
 
+#include "platform/App.h"
+#include "platform/Form.h"
 #include "platform/PortalScreenshot.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 
 namespace platform {
 
@@ -30,7 +34,43 @@ ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& 
     return wayland ? ScreenSourceKind::None : ScreenSourceKind::WindowSystem;
 }
 
-QImage GrabScreen() { return Seam<ScreenSource>::get().grab(); }
+
+QRect DeviceRect(const ScreenShot& shot) { return QRect(shot.geometry.topLeft(), shot.picture.size()); }
+
+std::vector<ScreenShot> GrabScreens() { return Seam<ScreenSource>::get().grab(); }
 bool GrabRetryable() { return Seam<ScreenSource>::get().retryable(); }
+
+std::vector<QRect> ScreenGeometries() {
+    std::vector<QRect> geometries;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        geometries.push_back(primary->geometry());
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            geometries.push_back(screen->geometry());
+    return geometries;
+}
+
+bool CoverScreen(QWidget* window, const QRect& screenGeometry, const QRect& deviceRect) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry() != screenGeometry)
+            continue;
+        // The screen first: a window's device pixel ratio is its screen's, and the logical desktop
+        // has gaps between screens of other ratios, so a place alone may not say which it is.
+        window->setScreen(screen);
+        if (auto* form = qobject_cast<Form*>(window)) {
+            const double tppx = Screen::TwipsPerPixelX();
+            const double tppy = Screen::TwipsPerPixelY();
+            form->Move(screenGeometry.x() * tppx, screenGeometry.y() * tppy, screenGeometry.width() * tppx,
+                       screenGeometry.height() * tppy);
+        } else {
+            window->setGeometry(screenGeometry);
+        }
+        if (QSizeF(screenGeometry.size()) * screen->devicePixelRatio() != QSizeF(deviceRect.size()))
+            detail::setX11DeviceGeometry(window, deviceRect);
+        return true;
+    }
+    return false;
+}
 
 } // namespace platform

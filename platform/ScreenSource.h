@@ -3,16 +3,29 @@
 #include "platform/Seam.h"
 
 #include <QImage>
+#include <QRect>
+#include <vector>
 
-// Where the eyedropper's frozen picture of the screen comes from.
+class QWidget;
+
+// Where the eyedropper's frozen pictures of the screens come from.
 namespace platform {
+
+// One screen, frozen.
+struct ScreenShot {
+    QImage picture; // the screen's device pixels, with its device pixel ratio set
+    QRect geometry; // the screen's place on the desktop in logical pixels
+};
+
+// The device pixels a screen covers on the desktop. A screen's top-left corner is where the window
+// system has it in device pixels; only its size is divided by its ratio, so the corner is shared.
+QRect DeviceRect(const ScreenShot& shot);
 
 class ScreenSource {
 public:
     virtual ~ScreenSource() = default;
-    // The whole primary screen in device pixels, with its device pixel ratio set; a null image
-    // when none can be had.
-    virtual QImage grab() = 0;
+    // Every screen, each at its own device pixels; empty when any screen cannot be read.
+    virtual std::vector<ScreenShot> grab() = 0;
     // Whether a source that had nothing is worth asking again a moment later. One that waits for
     // its own answer is not: asking again would ask the user again.
     virtual bool retryable() const { return true; }
@@ -21,21 +34,21 @@ public:
 // Grabs through the window system (X11 and the other platforms where Qt can read the screen).
 class QtScreenSource final : public ScreenSource {
 public:
-    QImage grab() override;
+    std::vector<ScreenShot> grab() override;
 };
 
 // Asks the desktop portal for the picture, where the program may not read the screen itself
 // (Wayland, and X11 clients of a Wayland compositor, which see only the X11 windows).
 class PortalScreenSource final : public ScreenSource {
 public:
-    QImage grab() override;
+    std::vector<ScreenShot> grab() override;
     bool retryable() const override { return false; }
 };
 
 // Where nothing can read the screen (a Wayland session without an X server).
 class NullScreenSource final : public ScreenSource {
 public:
-    QImage grab() override { return QImage(); }
+    std::vector<ScreenShot> grab() override { return {}; }
 };
 
 enum class ScreenSourceKind { WindowSystem, Portal, None };
@@ -43,8 +56,20 @@ enum class ScreenSourceKind { WindowSystem, Portal, None };
 // (XDG_SESSION_TYPE), with or without a desktop portal on the session bus.
 ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool portalAvailable);
 
-// One picture of the screen from the source in place (the real one unless a test replaced it).
-QImage GrabScreen();
+// Every screen from the source in place (the real one unless a test replaced it).
+std::vector<ScreenShot> GrabScreens();
 bool GrabRetryable();
+
+// Every screen's place on the desktop in logical pixels, the primary screen first.
+std::vector<QRect> ScreenGeometries();
+
+// Puts a top-level window on the screen of that geometry, covering exactly its device pixels;
+// false when no screen has it.
+bool CoverScreen(QWidget* window, const QRect& screenGeometry, const QRect& deviceRect);
+
+namespace detail {
+// False when the program does not run on an X server.
+bool setX11DeviceGeometry(QWidget* window, const QRect& device);
+} // namespace detail
 
 } // namespace platform

@@ -2,25 +2,26 @@
 #include "platform/PortalScreenshot.h"
 #include "platform/ScreenSource.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace platform {
 
-QImage PortalScreenSource::grab() {
+std::vector<ScreenShot> PortalScreenSource::grab() {
     const PortalScreenshotResult shot = PortalScreenshot().take();
     if (shot.outcome != PortalScreenshotResult::Outcome::Taken) {
         qInfo("hueloom: no picture of the screen from the desktop portal: %s", qPrintable(shot.reason));
-        return QImage();
+        return {};
     }
-    const QList<QImage> pictures = CutDesktopPicture(shot.image, ScreenAreas());
+    const QList<ScreenArea> areas = ScreenAreas();
+    const QList<QImage> pictures = CutDesktopPicture(shot.image, areas);
     if (pictures.isEmpty()) {
         qInfo("hueloom: the portal's %dx%d picture does not show the screens", shot.image.width(),
               shot.image.height());
-        return QImage();
+        return {};
     }
-    const int primary = int(QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen()));
-    return pictures.value(primary < 0 ? 0 : primary);
+    std::vector<ScreenShot> shots;
+    for (qsizetype i = 0; i < pictures.size() && i < areas.size(); ++i)
+        shots.push_back({pictures[i], areas[i].geometry});
+    return shots;
 }
 
 } // namespace platform

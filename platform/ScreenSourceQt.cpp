@@ -6,19 +6,26 @@
 
 namespace platform {
 
-QImage QtScreenSource::grab() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QImage();
+std::vector<ScreenShot> QtScreenSource::grab() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return {};
     // Let the window system finish what was just asked of it (a menu closing, the toolbar button
-    // drawn pressed) so the picture shows the screen as the user last saw it.
+    // drawn pressed) so the pictures show the screens as the user last saw them.
     QGuiApplication::sync();
-    const QPixmap pixmap = screen->grabWindow(0);
-    if (pixmap.isNull())
-        return QImage();
-    QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-    image.setDevicePixelRatio(pixmap.devicePixelRatio());
-    return image;
+    std::vector<ScreenShot> shots;
+    shots.reserve(screens.size());
+    for (QScreen* screen : screens) {
+        const QPixmap pixmap = screen->grabWindow(0);
+        if (pixmap.isNull())
+            return {};
+        QImage image = pixmap.toImage();
+        if (image.format() != QImage::Format_RGB32)
+            image = std::move(image).convertToFormat(QImage::Format_RGB32);
+        image.setDevicePixelRatio(pixmap.devicePixelRatio());
+        shots.push_back({std::move(image), screen->geometry()});
+    }
+    return shots;
 }
 
 } // namespace platform

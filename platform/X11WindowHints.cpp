@@ -1,4 +1,4 @@
-// Every X11 call of the program lives here: the taskbar state and the urgency hint, which Qt 6.4
+// The window manager's X11 protocol: the taskbar state and the urgency hint, which Qt 6.4
 // does not offer.
 #include "platform/WindowDecoration.h"
 

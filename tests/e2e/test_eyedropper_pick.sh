@@ -14,7 +14,8 @@ colour_box() { # png x y w h RRGGBB
         -format '%@' info:
 }
 palette_value() { sed -n "s/^$1=//p" "$APP_DIR/hueloom.hlm" | tr -d '\r'; }
-capture_windows() { xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Form1$' 2>/dev/null || true; }
+# The capture's windows carry the program's name; message boxes do too, but none is open during a pick.
+capture_windows() { xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null || true; }
 wait_capture() {
     for _ in $(seq 100); do [ -n "$(capture_windows)" ] && return 0; sleep 0.05; done
     fail "the capture window did not appear"

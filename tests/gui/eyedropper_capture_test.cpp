@@ -1,6 +1,7 @@
 // The eyedropper from the main window, over a synthetic screen picture: what a pick applies, what
 // Esc, a click on the magnifier and a failed capture leave alone, and the toolbar button.
 #include "TestFolder.h"
+#include "eyedropper_fakes.h"
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmCapture.h"
 #include "eyedropper/frmPreview.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -25,70 +25,10 @@
 
 namespace {
 
-QRgb colourAt(int x, int y) { return qRgb(x % 256, y % 256, 40 + (x / 256) * 16 + (y / 256)); }
-std::int32_t valueAt(int x, int y) {
-    const QRgb c = colourAt(x, y);
-    return qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c);
-}
-
-class FakeScreen final : public platform::ScreenSource {
-public:
-    QImage grab() override {
-        ++grabs;
-        return picture;
-    }
-    QImage picture;
-    int grabs = 0;
-
-private:
-    platform::Seam<platform::ScreenSource>::Scope m_scope{*this};
-};
-
-class BeepCounter final : public platform::Beeper {
-public:
-    void beep() override { ++beeps; }
-    int beeps = 0;
-
-private:
-    platform::Seam<platform::Beeper>::Scope m_scope{*this};
-};
-
-// Runs `during` inside the pick, once the capture window has been shown; records whether it was.
-class WhenShown final : public QObject {
-public:
-    explicit WhenShown(std::function<void(frmCapture&)> during) : m_during(std::move(during)) {
-        qApp->installEventFilter(this);
-    }
-    bool shown = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Show && !shown) {
-            if (auto* capture = qobject_cast<frmCapture*>(watched)) {
-                shown = true;
-                QPointer<frmCapture> target(capture);
-                // Input arrives through the window's own modal loop, as the user's would.
-                QMetaObject::invokeMethod(
-                    this, [this, target] { if (target) m_during(*target); }, Qt::QueuedConnection);
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<void(frmCapture&)> m_during;
-};
-
 class Eyedropper : public ::testing::Test {
 protected:
     void SetUp() override {
-        const int w = qRound(platform::Screen::Width() / platform::Screen::TwipsPerPixelX());
-        const int h = qRound(platform::Screen::Height() / platform::Screen::TwipsPerPixelY());
-        QImage picture(w, h, QImage::Format_RGB32);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                picture.setPixel(x, y, colourAt(x, y));
-        screen.picture = picture;
+        ASSERT_EQ(screen.shots.size(), 1u);
         form = std::make_unique<frmHueloom>();
         form->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -124,10 +64,11 @@ protected:
         form->sColorCapture();
         return watch.shown;
     }
-    static void moveTo(frmCapture& capture, QPoint at) { QTest::mouseMove(capture.picCapture, at); }
+    void moveTo(frmCapture& capture, QPoint at) { pointAt(pointer, capture, at); }
 
     TestFolder folder;
-    FakeScreen screen;
+    FakeScreens screen;
+    FakePointer pointer;
     BeepCounter beeper;
     std::unique_ptr<frmHueloom> form;
 };
@@ -137,15 +78,17 @@ TEST_F(Eyedropper, ClickAppliesTheColourUnderTheCrosshair) {
     bool magnifierFollowed = false;
     ASSERT_TRUE(run([&](frmCapture& capture) {
         EXPECT_TRUE(capture.isVisible());
-        EXPECT_EQ(capture.geometry().size(), screen.picture.size()); // the whole screen
+        EXPECT_EQ(capture.geometry(), screen.shots[0].geometry); // the whole screen
+        // Task switchers and the window manager name it after the program.
+        EXPECT_EQ(capture.windowTitle(), platform::App::Title());
         moveTo(capture, QPoint(10, 10));
         moveTo(capture, at);
         magnifierFollowed = capture.mfrmPreview && capture.mfrmPreview->lblPosX->text() == u"300";
         QTest::mouseClick(capture.picCapture, Qt::LeftButton, {}, at);
     }));
     EXPECT_TRUE(magnifierFollowed);
-    const std::int32_t picked = valueAt(300, 200);
-    const QRgb c = colourAt(300, 200);
+    const std::int32_t picked = desktopValue(300, 200);
+    const QRgb c = desktopColour(300, 200);
     EXPECT_EQ(probe(*form).picColor->BackColor(), picked);
     EXPECT_EQ(probe(*form).scbRGB[0]->value(), qRed(c));
     EXPECT_EQ(probe(*form).scbRGB[1]->value(), qGreen(c));
@@ -201,15 +144,77 @@ TEST_F(Eyedropper, EveryButtonAndCharacterKeyEndsThePick) {
                 capture.cmdCancel->click(); // leave the loop even when the case fails
         })) << ending.name;
         EXPECT_TRUE(endedAtOnce) << ending.name;
-        EXPECT_EQ(probe(*form).picColor->BackColor(), valueAt(at.x(), at.y())) << ending.name;
+        EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(at.x(), at.y())) << ending.name;
         EXPECT_TRUE(probe(*form).state().changed) << ending.name;
     }
 }
 
+// Keys that type nothing keep the pick going: Tab does not move the focus off the picture and
+// Delete deletes nothing; the arrows move the pointer instead.
+TEST_F(Eyedropper, KeysThatTypeNothingDoNotEndThePick) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Tab", Qt::Key_Tab, {}},         {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+                {"Delete", Qt::Key_Delete, {}},   {"F1", Qt::Key_F1, {}},
+                {"Shift", Qt::Key_Shift, {}},     {"Home", Qt::Key_Home, {}},
+                {"Left", Qt::Key_Left, {}}};
+    const QPoint at(90, 70);
+    std::vector<const char*> ended;
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&capture));
+        moveTo(capture, at);
+        for (const auto& k : keys) {
+            QTest::keyClick(capture.picCapture, k.key, k.modifiers);
+            if (!capture.isVisible()) {
+                ended.push_back(k.name);
+                break;
+            }
+        }
+        EXPECT_TRUE(capture.picCapture->hasFocus());
+        pointer.at = at; // back where Left took it from
+        QTest::keyClick(capture.picCapture, Qt::Key_Space);
+        if (capture.isVisible())
+            capture.cmdCancel->click();
+    }));
+    EXPECT_TRUE(ended.empty()) << ended.front();
+    EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(at.x(), at.y()));
+}
+
+// The arrows move the pointer by one device pixel, ten with Shift, and the magnifier follows
+// without another movement; Enter then picks the pixel reached.
+TEST_F(Eyedropper, ArrowKeysNudgeThePointer) {
+    const QPoint at(200, 150);
+    QString shownX, shownY;
+    QPoint afterShift;
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&capture));
+        moveTo(capture, at);
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+            QTest::keyClick(capture.picCapture, key);
+        shownX = capture.mfrmPreview->lblPosX->text();
+        shownY = capture.mfrmPreview->lblPosY->text();
+        QTest::keyClick(capture.picCapture, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(capture.picCapture, Qt::Key_Up, Qt::ShiftModifier);
+        afterShift = pointer.at.value_or(QPoint());
+        QTest::keyClick(capture.picCapture, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(capture.picCapture, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_TRUE(capture.isVisible());
+        QTest::keyClick(capture.picCapture, Qt::Key_Return);
+        if (capture.isVisible())
+            capture.cmdCancel->click();
+    }));
+    EXPECT_EQ(shownX, QStringLiteral("203"));
+    EXPECT_EQ(shownY, QStringLiteral("151"));
+    EXPECT_EQ(afterShift, QPoint(193, 141));
+    EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(203, 151));
+}
+
 TEST_F(Eyedropper, ClickBeforeAnyMovementTakesThePixelUnderThePointer) {
-    QCursor::setPos(250, 120);
+    pointer.at = QPoint(250, 120);
     ASSERT_TRUE(run([](frmCapture& capture) { QTest::keyClick(capture.picCapture, Qt::Key_Space); }));
-    EXPECT_EQ(probe(*form).picColor->BackColor(), valueAt(250, 120));
+    EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(250, 120));
 }
 
 TEST_F(Eyedropper, EscAppliesNothing) {
@@ -246,18 +251,19 @@ TEST_F(Eyedropper, ClickOnTheMagnifierDoesNotEndThePick) {
         QTest::mouseClick(capture.picCapture, Qt::LeftButton, {}, QPoint(40, 40));
     }));
     EXPECT_TRUE(stillPicking);
-    EXPECT_EQ(probe(*form).picColor->BackColor(), valueAt(40, 40));
+    EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(40, 40));
 }
 
 TEST_F(Eyedropper, FailedCaptureBeepsTwiceAndChangesNothing) {
     const QString before = editor();
-    screen.picture = QImage(); // nothing can be read
+    const std::vector<platform::ScreenShot> good = screen.shots;
+    screen.shots.clear(); // nothing can be read
     EXPECT_FALSE(run([](frmCapture&) {}));
     EXPECT_EQ(beeper.beeps, 2);
     EXPECT_EQ(screen.grabs, 10);
     // A picture of another size (a single window) fails at once.
     screen.grabs = 0;
-    screen.picture = QImage(320, 200, QImage::Format_RGB32);
+    screen.shots = {{QImage(320, 200, QImage::Format_RGB32), good[0].geometry}};
     EXPECT_FALSE(run([](frmCapture&) {}));
     EXPECT_EQ(beeper.beeps, 4);
     EXPECT_EQ(screen.grabs, 1);

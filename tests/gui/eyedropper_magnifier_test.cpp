@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(Magnifier, EnlargesThePixelsAroundThePointer) {
-    preview.MovePos(picture, 100, 50);
+    preview.MovePos(picture, QPoint(100, 50));
     // 16 cells of 15 pixels: the pointer's pixel in the cell at 112..126, its neighbours around it.
     for (int j = -7; j <= 7; ++j) {
         for (int k = -7; k <= 7; ++k) {
@@ -83,8 +83,8 @@ TEST_F(Magnifier, EnlargesThePixelsAroundThePointer) {
 }
 
 TEST_F(Magnifier, AtTheCornerKeepsWhatThePictureDoesNotReach) {
-    preview.MovePos(picture, 100, 100);
-    preview.MovePos(picture, 0, 0);
+    preview.MovePos(picture, QPoint(100, 100));
+    preview.MovePos(picture, QPoint(0, 0));
     EXPECT_EQ(drawn(118, 118), colourAt(0, 0));
     EXPECT_EQ(drawn(239, 239), colourAt(8, 8));
     // Left of and above the top-left pixel the cells of the move before stay.
@@ -99,7 +99,7 @@ TEST_F(Magnifier, BlackReadsAsBlackCodesEveryTime) {
     black.fill(Qt::black);
     picture.SetPicture(black);
     for (int i = 0; i < 2; ++i) {
-        preview.MovePos(picture, 10, 10);
+        preview.MovePos(picture, QPoint(10, 10));
         EXPECT_EQ(preview.picSample->BackColor(), 0);
         EXPECT_EQ(preview.lblColorCode[1]->text(), QStringLiteral("#000000"));
         EXPECT_EQ(preview.lblColorCode[0]->text(), QStringLiteral("&H0&")); // the caption &&H0&&
@@ -122,34 +122,50 @@ TEST_F(Magnifier, TakesTheQuarterOppositeThePointer) {
     EXPECT_EQ(preview.lblColorCode[0]->text(), QStringLiteral("99999"));
     EXPECT_EQ(preview.picSample->BackColor(), frmPreview::kFormBackColor);
 
-    preview.MovePos(picture, hw, hh);
+    preview.MovePos(picture, QPoint(hw, hh));
     EXPECT_EQ(leftPixels(), right);
     EXPECT_EQ(topPixels(), low);
-    preview.MovePos(picture, hw + 1, hh);
+    preview.MovePos(picture, QPoint(hw + 1, hh));
     EXPECT_EQ(leftPixels(), left);
     EXPECT_EQ(topPixels(), low);
-    preview.MovePos(picture, hw + 1, hh + 1);
+    preview.MovePos(picture, QPoint(hw + 1, hh + 1));
     EXPECT_EQ(leftPixels(), left);
     EXPECT_EQ(topPixels(), high);
-    preview.MovePos(picture, hw, hh + 1);
+    preview.MovePos(picture, QPoint(hw, hh + 1));
     EXPECT_EQ(leftPixels(), right);
     EXPECT_EQ(topPixels(), high);
 }
 
+// A screen of ratio 2 right of a 1280-pixel one: the view enlarges its device pixels, the
+// coordinates are the desktop's device pixels, and the quarter is the screen's own.
 TEST_F(Magnifier, ShowsDevicePixelsOnAHighDensityScreen) {
-    picture.SetPicture(screenPicture(screenW * 2, screenH * 2, 2.0));
-    preview.MovePos(picture, 50.5, 20);
+    const QPoint origin(1280, 0);
+    picture.SetPicture(screenPicture(screenW * 2, screenH * 2, 2.0), origin);
+    preview.MovePos(picture, QPoint(101, 40));
     EXPECT_EQ(drawn(118, 118), colourAt(101, 40));
     EXPECT_EQ(drawn(118 + 15, 118), colourAt(102, 40)); // the next device pixel, not the next point
+    EXPECT_EQ(drawn(118, 118 - 15), colourAt(101, 39));
     EXPECT_EQ(preview.picSample->BackColor(), valueAt(101, 40));
-    EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("50.5"));
-    EXPECT_EQ(preview.lblPosY->text(), QStringLiteral("20"));
+    EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("1381"));
+    EXPECT_EQ(preview.lblPosY->text(), QStringLiteral("40"));
+
+    // The quarter is decided in the screen's points: device 2 hw is the middle column, 2 hw + 1 past it.
+    const int hw = screenW / 2;
+    const int hh = screenH / 2;
+    const double w = preview.Width() / platform::Screen::TwipsPerPixelX();
+    const double h = preview.Height() / platform::Screen::TwipsPerPixelY();
+    preview.MovePos(picture, QPoint(2 * hw, 2 * hh));
+    EXPECT_EQ(leftPixels(), qRound(hw - w) / 2 + hw);
+    EXPECT_EQ(topPixels(), qRound(hh - h) / 2 + hh);
+    preview.MovePos(picture, QPoint(2 * hw + 1, 2 * hh + 1));
+    EXPECT_EQ(leftPixels(), qRound(hw - w) / 2);
+    EXPECT_EQ(topPixels(), qRound(hh - h) / 2);
 }
 
 TEST_F(Magnifier, WithoutAPictureNothingMoves) {
     CapturePicture empty;
     const double before = preview.Left();
-    preview.MovePos(empty, screenW - 1, screenH - 1);
+    preview.MovePos(empty, QPoint(screenW - 1, screenH - 1));
     EXPECT_EQ(preview.Left(), before);
     EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("99999"));
     EXPECT_EQ(preview.picSample->BackColor(), frmPreview::kFormBackColor);

@@ -1,10 +1,11 @@
-// The magnifier's arithmetic: where it goes, where its square lies, its two captions, and which
-// picture pixel lies under the pointer on screens of any device pixel ratio.
+// The magnifier's arithmetic: where it goes, where its square lies, its two captions; and which
+// keys end a pick.
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmPreview.h"
 #include "platform/App.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,36 +96,31 @@ INSTANTIATE_TEST_SUITE_P(Examples, MagnifierCaption,
                                            CaptionCase{9, 0, 0, "#090000", "&&H09&&"},
                                            CaptionCase{255, 255, 255, "#FFFFFF", "&&HFFFFFF"}));
 
-class PointerPixel : public ::testing::TestWithParam<double> {};
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    const char* text;
+    bool ends;
+};
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
-// The window system reports device pixel d as d / ratio, and anywhere inside the pixel up to the
-// next one; every such report must land on d, never on its neighbour.
-TEST_P(PointerPixel, PointerLandsOnThePixelUnderIt) {
-    const double ratio = GetParam();
-    for (int d = 0; d < 4000; ++d) {
-        ASSERT_EQ(DevicePixelIndex(d / ratio, ratio), d) << "ratio " << ratio << " pixel " << d;
-        ASSERT_EQ(DevicePixelIndex((d + 0.5) / ratio, ratio), d) << "ratio " << ratio << " pixel " << d;
-        ASSERT_EQ(DevicePixelIndex((d + 0.99) / ratio, ratio), d) << "ratio " << ratio << " pixel " << d;
-    }
+class CharacterKey : public ::testing::TestWithParam<KeyCase> {};
+
+// Only a key that types something ends the pick: the key events as the window system sends them.
+TEST_P(CharacterKey, EndsThePickOnlyWhenItTypes) {
+    const KeyCase& c = GetParam();
+    const QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+    EXPECT_EQ(IsCharacterKey(key), c.ends);
 }
 
-TEST_P(PointerPixel, PictureReadsThePixelUnderThePointer) {
-    const double ratio = GetParam();
-    QImage screen(40, 30, QImage::Format_RGB32);
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            screen.setPixel(x, y, qRgb(x, y, 7));
-    screen.setDevicePixelRatio(ratio);
-    CapturePicture picture;
-    picture.SetPicture(screen);
-    for (int d = 0; d < 30; ++d) {
-        const QPoint pixel = picture.PixelAt(d / ratio, (d + 0.5) / ratio);
-        EXPECT_EQ(pixel, QPoint(d, d));
-        EXPECT_EQ(picture.Point(pixel), d + 256 * d + 65536 * 7);
-    }
-    EXPECT_EQ(picture.Point(QPoint(40, 0)), -1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ratios, PointerPixel, ::testing::Values(1.0, 1.25, 1.5, 2.0));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CharacterKey,
+    ::testing::Values(KeyCase{"letter", Qt::Key_A, "a", true}, KeyCase{"digit", Qt::Key_7, "7", true},
+                      KeyCase{"Space", Qt::Key_Space, " ", true}, KeyCase{"comma", Qt::Key_Comma, ",", true},
+                      KeyCase{"Enter", Qt::Key_Return, "\r", true}, KeyCase{"keypad Enter", Qt::Key_Enter, "\r", true},
+                      KeyCase{"Backspace", Qt::Key_Backspace, "\b", true}, KeyCase{"Tab", Qt::Key_Tab, "\t", false},
+                      KeyCase{"Shift+Tab", Qt::Key_Backtab, "\t", false}, KeyCase{"Delete", Qt::Key_Delete, "\x7f", false},
+                      KeyCase{"Esc", Qt::Key_Escape, "\x1b", false}, KeyCase{"Ctrl+A", Qt::Key_A, "\x01", false},
+                      KeyCase{"Left", Qt::Key_Left, "", false}, KeyCase{"F1", Qt::Key_F1, "", false}));
 
 } // namespace

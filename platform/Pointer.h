@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Seam.h"
+
+#include <QPoint>
+#include <memory>
+#include <optional>
+
+// The mouse pointer in device pixels of the desktop. Widgets hear of it in whole logical pixels,
+// which on a screen of ratio above 1 cannot name every device pixel.
+namespace platform {
+
+class PointerDevice {
+public:
+    virtual ~PointerDevice() = default;
+    // Where the pointer's hot spot is; nothing when the window system does not say.
+    virtual std::optional<QPoint> position() = 0;
+    // Puts the pointer there, as if the user had moved it (the window system reports the move).
+    virtual void moveTo(QPoint device) = 0;
+};
+
+std::optional<QPoint> PointerPosition();
+void MovePointer(QPoint device);
+
+namespace detail {
+// The X11 pointer, or nothing when the program does not run on an X server.
+std::unique_ptr<PointerDevice> makeX11PointerDevice();
+} // namespace detail
+
+} // namespace platform
