@@ -200,7 +200,9 @@ void Form::setOuter(const QRect& outer) {
     const QMargins m = outerMargins();
     const QSize client(std::max(0, outer.width() - m.left() - m.right()),
                        std::max(0, outer.height() - m.top() - m.bottom()));
-    if (client != size())
+    // A window never sized keeps Qt's default size until shown, when Qt fits it to its contents:
+    // a size set in code that happens to equal the default must still count as set.
+    if (client != size() || !testAttribute(Qt::WA_Resized))
         resize(client);
     m_pendingOuter = outer;
 }
