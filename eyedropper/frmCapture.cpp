@@ -25,9 +25,6 @@ constexpr int kGrabTries = 10;
 constexpr int kGrabWaitMs = 100;
 constexpr int kNudge = 1;      // device pixels per arrow key
 constexpr int kShiftNudge = 10; // with Shift
-constexpr int kShiftMask = 1;   // Shift in the program's shift state
-enum ArrowKey { vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40 };
-constexpr int vbKeyEscape = 27;
 
 // 32 x 32, hot spot at the crossing: two black lines one pixel apart along each arm, with the
 // pixel row and column through the hot spot left clear.
@@ -200,16 +197,16 @@ void frmCapture::Form_Unload(int& cancel) {
 }
 
 void frmCapture::Form_KeyDown(int& keyCode, int shift) {
-    const int step = (shift & kShiftMask) ? kShiftNudge : kNudge;
+    const int step = (shift & platform::vbShiftMask) ? kShiftNudge : kNudge;
     switch (keyCode) {
-    case vbKeyEscape: // the cancel button's key
+    case platform::vbKeyEscape: // the cancel button's key
         keyCode = 0;
         cmdCancel->click();
         break;
-    case vbKeyLeft: keyCode = 0; nudge(-step, 0); break;
-    case vbKeyRight: keyCode = 0; nudge(step, 0); break;
-    case vbKeyUp: keyCode = 0; nudge(0, -step); break;
-    case vbKeyDown: keyCode = 0; nudge(0, step); break;
+    case platform::vbKeyLeft: keyCode = 0; nudge(-step, 0); break;
+    case platform::vbKeyRight: keyCode = 0; nudge(step, 0); break;
+    case platform::vbKeyUp: keyCode = 0; nudge(0, -step); break;
+    case platform::vbKeyDown: keyCode = 0; nudge(0, step); break;
     default: break;
     }
 }
