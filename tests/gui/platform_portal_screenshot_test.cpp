@@ -128,6 +128,7 @@ struct HandshakeCase {
     uint response;
     bool beforeReply;
     bool ownPath;
+    int delayMs;
     const char* uri; // instead of a good picture's
     Outcome outcome;
 };
@@ -137,28 +138,34 @@ class PortalHandshakeTest : public PortalScreenshotTest, public ::testing::WithP
 TEST_P(PortalHandshakeTest, EndsAsThePortalAnswered) {
     const HandshakeCase& c = GetParam();
     const QString uri = c.uri ? QString::fromUtf8(c.uri) : savePicture(gradient(64, 48));
-    portal->setAnswer({c.response, uri, c.beforeReply, c.ownPath});
+    portal->setAnswer({c.response, uri, c.beforeReply, c.ownPath, c.delayMs});
     ASSERT_TRUE(portal->start());
 
     QElapsedTimer clock;
     clock.start();
     const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(5s);
     EXPECT_EQ(result.outcome, c.outcome) << result.reason.toStdString();
-    EXPECT_LT(clock.elapsed(), 2000) << "waited for an answer that had come";
+    EXPECT_GE(clock.elapsed(), c.delayMs * 95 / 100) << "ended before the answer came";
+    EXPECT_LT(clock.elapsed(), c.delayMs + 2000) << "waited for an answer that had come";
     EXPECT_EQ(result.image.isNull(), c.outcome != Outcome::Taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, PortalHandshakeTest,
-    ::testing::Values(HandshakeCase{"Taken", 0, false, false, nullptr, Outcome::Taken},
+    ::testing::Values(HandshakeCase{"Taken", 0, false, false, 0, nullptr, Outcome::Taken},
                       // The answer reaches the bus before the call's reply: only a client that
                       // subscribed before calling sees it.
-                      HandshakeCase{"AnswerBeforeReply", 0, true, false, nullptr, Outcome::Taken},
-                      HandshakeCase{"PortalOfItsOwnPath", 0, false, true, nullptr, Outcome::Taken},
-                      HandshakeCase{"CancelledByTheUser", 1, false, false, nullptr, Outcome::Refused},
-                      HandshakeCase{"EndedOtherwise", 2, false, false, nullptr, Outcome::Refused},
-                      HandshakeCase{"DeniedBeforeReply", 2, true, false, nullptr, Outcome::Refused},
-                      HandshakeCase{"BrokenUri", 0, false, false, "file:///no/such/shot.png", Outcome::BadPicture}),
+                      HandshakeCase{"AnswerBeforeReply", 0, true, false, 0, nullptr, Outcome::Taken},
+                      // Such a portal's caller learns the path from the reply, and needs a moment
+                      // to subscribe to it.
+                      HandshakeCase{"PortalOfItsOwnPath", 0, false, true, 200, nullptr, Outcome::Taken},
+                      // A permission dialog takes longer than the ten tries of a grab.
+                      HandshakeCase{"AfterAPermissionDialog", 0, false, false, 2500, nullptr, Outcome::Taken},
+                      HandshakeCase{"CancelledByTheUser", 1, false, false, 0, nullptr, Outcome::Refused},
+                      HandshakeCase{"EndedOtherwise", 2, false, false, 0, nullptr, Outcome::Refused},
+                      HandshakeCase{"DeniedAfterADialog", 2, false, false, 1500, nullptr, Outcome::Refused},
+                      HandshakeCase{"DeniedBeforeReply", 2, true, false, 0, nullptr, Outcome::Refused},
+                      HandshakeCase{"BrokenUri", 0, false, false, 0, "file:///no/such/shot.png", Outcome::BadPicture}),
     [](const ::testing::TestParamInfo<HandshakeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PortalScreenshotTest, NoPortalOnTheBusFailsAtOnce) {

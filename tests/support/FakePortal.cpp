@@ -49,9 +49,8 @@ QDBusObjectPath FakePortal::Screenshot(const QString& parent_window, const QVari
     m_bus.send(reply);
     if (m_answer.silent || m_answer.beforeReply)
         return handle;
-    // Such a caller learns the path from the reply, and needs a moment to subscribe to it.
-    if (m_answer.ownPath)
-        QTimer::singleShot(200, this, [this, response] { m_bus.send(response); });
+    if (m_answer.delayMs > 0)
+        QTimer::singleShot(m_answer.delayMs, this, [this, response] { m_bus.send(response); });
     else
         m_bus.send(response);
     return handle;

@@ -18,8 +18,8 @@ public:
         uint response = 0; // 0 taken, 1 cancelled by the user, 2 ended otherwise
         QString uri;       // the picture's file, sent with response 0
         bool beforeReply = false; // the Response signal goes out before the call's reply
-        bool ownPath = false;     // the request path ignores handle_token, as old portals did,
-                                  // and the answer comes a moment after the reply
+        bool ownPath = false;     // the request path ignores handle_token, as old portals did
+        int delayMs = 0;          // the answer comes this long after the reply (a dialog)
         bool silent = false;      // the request is never answered
     };
     struct Call {
