@@ -2,6 +2,7 @@
 
 #include "platform/App.h"
 #include "platform/Rounding.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -174,7 +175,11 @@ void Form::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (runUnload(e->spontaneous() ? vbFormControlMenu : vbFormCode)) {
+    // Under Wayland the compositor's close request (its close button, a key of its own) reaches the
+    // window as a close from code: Qt answers it with QWindow::close. The program closes its forms
+    // only through Unload, so there any other close is the user's.
+    const bool byUser = e->spontaneous() || CompositorPlacesWindows();
+    if (runUnload(byUser ? vbFormControlMenu : vbFormCode)) {
         e->accept();
         if (m_modalLoop)
             m_modalLoop->quit();
