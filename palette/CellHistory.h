@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What an undo step brings back: every cell's colour, the selected block and the colour the editor
+// showed.
+struct PaletteSnapshot {
+    std::vector<std::int32_t> cells; // as the grid holds them, in the palette's file order
+    int row = 0;
+    int col = 0;
+    int rowSel = 0;
+    int colSel = 0;
+    std::int32_t currentColor = 0;
+};
+
+// The palette's undo and redo history. Each step keeps the palette before and after one change to
+// the cells. Steps recorded as typing join the step before them while the run of typing goes on, so
+// a code typed key by key is undone at once.
+class CellHistory : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Join { Never, Typing };
+
+    // Steps kept; the oldest go first.
+    static constexpr int kStepLimit = 1000;
+
+    explicit CellHistory(QObject* parent = nullptr);
+    ~CellHistory() override;
+
+    // A change from before to after; nothing is recorded when no cell changed. Any step that was
+    // undone is dropped.
+    void Record(const PaletteSnapshot& before, const PaletteSnapshot& after, Join join = Join::Never);
+    // The run of typing is over (the box lost the focus, another cell became current): the next
+    // typed key starts a step of its own.
+    void EndTypingRun();
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The palette to show once the last step is undone (redone), or nothing when there is none.
+    std::optional<PaletteSnapshot> Undo();
+    std::optional<PaletteSnapshot> Redo();
+
+    // A new history, as when a palette is opened; the present palette counts as saved.
+    void Reset();
+    // The palette file holds what the cells show now.
+    void MarkSaved();
+    // The cells are as they were when last saved (or opened).
+    bool AtSaved() const;
+
+signals:
+    // After every change of CanUndo() or CanRedo().
+    void stateChanged();
+
+private:
+    struct Step {
+        PaletteSnapshot before;
+        PaletteSnapshot after;
+        Join join = Join::Never;
+        int run = 0;
+    };
+
+    void notifyIfChanged(bool couldUndo, bool couldRedo);
+
+    std::vector<Step> m_steps;
+    std::size_t m_done = 0;            // steps applied: m_steps[0 .. m_done)
+    std::optional<std::size_t> m_saved; // m_done at the last save; none when that state was dropped
+    int m_run = 0;
+};
