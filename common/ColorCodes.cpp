@@ -31,6 +31,20 @@ int hexDigit(QChar c) {
 
 QString HtmlCode(int red, int green, int blue) { return hexPair(red) + hexPair(green) + hexPair(blue); }
 
+QString HashCode(std::int32_t color) {
+    return QStringLiteral("#") + HtmlCode(Red(color), Green(color), Blue(color));
+}
+
+std::optional<std::int32_t> ReadHashCode(const QString& text) {
+    QStringView code = QStringView(text).trimmed();
+    if (code.startsWith(u'#')) code = code.sliced(1);
+    if (code.size() != 6) return std::nullopt;
+    int digits[6];
+    for (int i = 0; i < 6; ++i)
+        if ((digits[i] = hexDigit(code[i])) < 0) return std::nullopt;
+    return ColorValue(digits[0] * 16 + digits[1], digits[2] * 16 + digits[3], digits[4] * 16 + digits[5]);
+}
+
 QString VbCode(int red, int green, int blue) {
     QString s = hexPair(blue);
     if (s == u"00")

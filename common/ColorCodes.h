@@ -19,6 +19,11 @@ QString HtmlCode(int red, int green, int blue);
 // The VB hex literal, blue first, whole leading zero pairs dropped, "&" when under six digits: &H80FF&.
 QString VbCode(int red, int green, int blue);
 
+// "#" and the HTML code of a colour value, as other programs take colours as text: #FF8000.
+QString HashCode(std::int32_t color);
+// The colour of a text that is such a code (the "#" may be left out; blanks around it do not count).
+std::optional<std::int32_t> ReadHashCode(const QString& text);
+
 // What a typed HTML code box text means: the colour, or nothing when the text does not fit six
 // single-width characters (a full-width character counts as two).
 std::optional<std::int32_t> ReadHtmlCode(const QString& typed);

@@ -227,11 +227,6 @@ void putBlock(QByteArray& out, std::uint16_t type, const QByteArray& data) {
 
 } // namespace
 
-QString EntryName(std::int32_t color) {
-    return QStringLiteral("#") +
-           colorcodes::HtmlCode(colorcodes::Red(color), colorcodes::Green(color), colorcodes::Blue(color));
-}
-
 ReadResult ReadGpl(const QByteArray& bytes) {
     QByteArrayView rest(bytes);
     if (rest.startsWith("\xEF\xBB\xBF")) rest = rest.sliced(3);
@@ -317,7 +312,7 @@ QByteArray WriteGpl(const std::vector<std::int32_t>& colors, const QString& pale
     out += "\nColumns: 10\n#\n";
     for (std::int32_t c : colors) {
         out += printed("%3d %3d %3d\t", colorcodes::Red(c), colorcodes::Green(c), colorcodes::Blue(c));
-        out += EntryName(c).toLatin1();
+        out += colorcodes::HashCode(c).toLatin1();
         out += '\n';
     }
     return out;
@@ -333,7 +328,7 @@ QByteArray WriteAse(const std::vector<std::int32_t>& colors, const QString& pale
     putBlock(out, kAseGroupStart, group);
     for (std::int32_t c : colors) {
         QByteArray entry;
-        putName(entry, EntryName(c));
+        putName(entry, colorcodes::HashCode(c));
         entry += "RGB ";
         for (int value : {colorcodes::Red(c), colorcodes::Green(c), colorcodes::Blue(c)})
             putU32(entry, std::bit_cast<std::uint32_t>(float(value) / 255.0f));

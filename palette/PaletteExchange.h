@@ -36,12 +36,10 @@ using ReadResult = std::variant<Imported, ReadError>;
 ReadResult ReadGpl(const QByteArray& bytes);
 ReadResult ReadAse(const QByteArray& bytes);
 
-// paletteName goes where the format keeps one (the .gpl Name line, the .ase group).
+// paletteName goes where the format keeps one (the .gpl Name line, the .ase group); each colour is
+// named with its code, #FF8000.
 QByteArray WriteGpl(const std::vector<std::int32_t>& colors, const QString& paletteName);
 QByteArray WriteAse(const std::vector<std::int32_t>& colors, const QString& paletteName);
 QByteArray WriteCss(const std::vector<std::int32_t>& colors);
-
-// The name every entry is given: "#" and the HTML code, #FF8000.
-QString EntryName(std::int32_t color);
 
 } // namespace exchange

@@ -477,6 +477,17 @@ QColor FlexGrid::BackColor() const {
     return palette().color(QPalette::Base);
 }
 
+std::int32_t FlexGrid::CellBackColorAt(int row, int col) const {
+    if (row < 0 || row >= d->rows || col < 0 || col >= d->cols) return 0;
+    return d->at(row, col).back;
+}
+
+std::optional<QPoint> FlexGrid::cellAt(QPoint position) const {
+    const QRect ca = d->cellArea();
+    if (!d->onCell(position, ca)) return std::nullopt;
+    return QPoint(d->columnAt(position.x(), ca), d->rowAt(position.y(), ca));
+}
+
 QRect FlexGrid::cellRect(int row, int col) const {
     if (row < 0 || row >= d->rows || col < 0 || col >= d->cols) return {};
     return d->cellRect(row, col, d->cellArea());

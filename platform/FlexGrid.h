@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -54,6 +55,11 @@ public:
 
     // What a cell without a colour of its own shows.
     QColor BackColor() const;
+
+    // The colour of any cell, 0 when it has none of its own; the current cell stays.
+    std::int32_t CellBackColorAt(int row, int col) const;
+    // The cell (column x, row y) drawn at a point in widget pixels, or nothing off the cells.
+    std::optional<QPoint> cellAt(QPoint position) const;
 
     // Where a cell is drawn, in widget pixels (grid line on its right and bottom included); empty
     // for a cell outside the grid.

@@ -65,3 +65,33 @@ TEST(ChannelTip, DecimalAndTwoHexDigits) {
 }
 
 } // namespace
+
+namespace {
+
+struct HashCase {
+    const char16_t* text;
+    std::optional<std::int32_t> color;
+};
+
+class HashCodeReading : public ::testing::TestWithParam<HashCase> {};
+
+TEST_P(HashCodeReading, ColourOfText) {
+    EXPECT_EQ(colorcodes::ReadHashCode(QString::fromUtf16(GetParam().text)), GetParam().color);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HashCodeReading,
+    ::testing::Values(HashCase{u"#FF8000", 0x0080FF}, HashCase{u"ff8000", 0x0080FF},
+                      HashCase{u"  #0a0B0c\n", 0x0C0B0A}, HashCase{u"#000000", 0}, HashCase{u"#FF800", std::nullopt},
+                      HashCase{u"#FF80000", std::nullopt}, HashCase{u"##FF8000", std::nullopt},
+                      HashCase{u"#GG8000", std::nullopt}, HashCase{u"red", std::nullopt},
+                      HashCase{u"#ＦＦ8000", std::nullopt}, HashCase{u"", std::nullopt},
+                      HashCase{u"#FF8000 #FFFFFF", std::nullopt}));
+
+TEST(HashCode, WritesTheCodeItReads) {
+    for (std::int32_t color : {0, 0xFFFFFF, 0x0080FF, 0x010203})
+        EXPECT_EQ(colorcodes::ReadHashCode(colorcodes::HashCode(color)), color) << color;
+    EXPECT_EQ(colorcodes::HashCode(0x0080FF), QStringLiteral("#FF8000"));
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "palette/ColorDragDrop.h"
+
+#include "common/ColorCodes.h"
+#include "platform/Controls.h"
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+
+namespace colordrag {
+
+std::unique_ptr<QMimeData> MimeDataOf(std::int32_t color) {
+    auto data = std::make_unique<QMimeData>();
+    data->setColorData(platform::toQColor(color));
+    data->setText(colorcodes::HashCode(color));
+    return data;
+}
+
+std::optional<std::int32_t> ColorOf(const QMimeData& data) {
+    if (data.hasColor()) {
+        const QColor color = qvariant_cast<QColor>(data.colorData());
+        if (color.isValid()) return platform::fromQColor(color.toRgb());
+    }
+    if (data.hasText()) return colorcodes::ReadHashCode(data.text());
+    return std::nullopt;
+}
+
+bool InSelectedBlock(const platform::FlexGrid& grid, QPoint cell) {
+    const auto within = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+    return within(cell.x(), grid.Col(), grid.ColSel()) && within(cell.y(), grid.Row(), grid.RowSel());
+}
+
+} // namespace colordrag
+
+namespace {
+
+// The drag shows a small square of the colour under the pointer.
+class QtDragLauncher final : public DragLauncher {
+public:
+    void run(QWidget& source, std::unique_ptr<QMimeData> data) override {
+        const std::optional<std::int32_t> color = colordrag::ColorOf(*data);
+        auto* drag = new QDrag(&source);
+        QPixmap square(QSize(16, 16) * source.devicePixelRatio());
+        square.setDevicePixelRatio(source.devicePixelRatio());
+        square.fill(platform::toQColor(color.value_or(0)));
+        {
+            QPainter frame(&square);
+            frame.setPen(Qt::black);
+            frame.drawRect(0, 0, 15, 15);
+        }
+        drag->setPixmap(square);
+        drag->setHotSpot(QPoint(-4, -4));
+        drag->setMimeData(data.release());
+        drag->exec(Qt::CopyAction);
+    }
+};
+
+} // namespace
+
+template <> DragLauncher& platform::Seam<DragLauncher>::defaultInstance() {
+    static QtDragLauncher launcher;
+    return launcher;
+}
+
+ColorDragDrop::ColorDragDrop(QWidget& widget, ColorAt colorAt)
+    : QObject(&widget), m_widget(widget), m_colorAt(std::move(colorAt)) {}
+
+ColorDragDrop::~ColorDragDrop() = default;
+
+ColorDragDrop* ColorDragDrop::Attach(QWidget& widget, ColorAt colorAt) {
+    auto* component = new ColorDragDrop(widget, std::move(colorAt));
+    widget.setAcceptDrops(true);
+    widget.installEventFilter(component);
+    return component;
+}
+
+ColorDragDrop* ColorDragDrop::AttachToGrid(platform::FlexGrid& grid) {
+    return Attach(grid, [&grid](QPoint position) -> std::optional<std::int32_t> {
+        const std::optional<QPoint> cell = grid.cellAt(position);
+        if (!cell || !colordrag::InSelectedBlock(grid, *cell)) return std::nullopt;
+        const std::int32_t value = grid.CellBackColorAt(cell->y(), cell->x());
+        return value < 2 ? 0 : value; // the grid keeps black as 1
+    });
+}
+
+bool ColorDragDrop::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &m_widget || m_replaying) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || press->modifiers() != Qt::NoModifier) break;
+        const std::optional<std::int32_t> color = m_colorAt(press->position().toPoint());
+        if (!color) break;
+        m_heldPress.reset(press->clone());
+        m_heldColor = *color;
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!m_heldPress) break;
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (!(move->buttons() & Qt::LeftButton)) { // the release went elsewhere
+            m_heldPress.reset();
+            break;
+        }
+        const QPoint moved = move->position().toPoint() - m_heldPress->position().toPoint();
+        if (moved.manhattanLength() < QApplication::startDragDistance()) return true;
+        m_heldPress.reset();
+        platform::Seam<DragLauncher>::get().run(m_widget, colordrag::MimeDataOf(m_heldColor));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_heldPress) break;
+        const std::unique_ptr<QMouseEvent> press = std::move(m_heldPress);
+        std::unique_ptr<QMouseEvent> release(static_cast<QMouseEvent*>(event)->clone());
+        m_replaying = true;
+        QApplication::sendEvent(&m_widget, press.get());
+        QApplication::sendEvent(&m_widget, release.get());
+        m_replaying = false;
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (drag->mimeData() && colordrag::ColorOf(*drag->mimeData()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::optional<std::int32_t> color =
+            drop->mimeData() ? colordrag::ColorOf(*drop->mimeData()) : std::nullopt;
+        if (!color) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        emit Dropped(drop->position().toPoint(), *color);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
