@@ -38,6 +38,7 @@ void frmHueloom::picColor_DblClick() {
 }
 
 void frmHueloom::flxColor_DblClick() {
+    const auto step = sCellStep();
     const std::int32_t stored = flxColor->CellBackColor();
     const std::int32_t initial = stored == 1 ? 0 : stored; // the grid holds black as 1
     std::int32_t color = initial;

@@ -4,21 +4,22 @@
 
 #include "common/ColorCodes.h"
 #include "common/basHueloom.h"
+#include "platform/App.h"
 #include "platform/FlexGrid.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <vector>
 
 namespace {
 
-// A text box claims Ctrl+X, Ctrl+C, Ctrl+V and Del for itself before the window's shortcuts see
-// them. While the matching Edit item is enabled the item wins, as a menu accelerator does, so Del
-// clears only selected text; a disabled item leaves the key to the box.
+// A text box claims Ctrl+Z, Ctrl+Y, Ctrl+X, Ctrl+C, Ctrl+V and Del for itself before the window's
+// shortcuts see them. While the matching Edit item is enabled the item wins, as a menu accelerator
+// does, so Del clears only selected text; a disabled item leaves the key to the box.
 class EditKeyRouter final : public QObject {
 public:
-    EditKeyRouter(const std::array<QAction*, 4>& items, QObject* parent)
-        : QObject(parent), m_items(items) {}
+    EditKeyRouter(std::vector<QAction*> items, QObject* parent) : QObject(parent), m_items(std::move(items)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -28,7 +29,7 @@ protected:
         const QKeySequence pressed(
             QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
         for (QAction* item : m_items) {
-            if (item && item->isEnabled() && item->shortcut() == pressed) {
+            if (item && item->isEnabled() && item->shortcuts().contains(pressed)) {
                 e->ignore();
                 return true;
             }
@@ -37,13 +38,13 @@ protected:
     }
 
 private:
-    std::array<QAction*, 4> m_items;
+    std::vector<QAction*> m_items;
 };
 
 } // namespace
 
 void frmHueloom::sRouteEditKeys() {
-    auto* router = new EditKeyRouter(mnuEdit, this);
+    auto* router = new EditKeyRouter({mnuUndo, mnuRedo, mnuEdit[0], mnuEdit[1], mnuEdit[2], mnuEdit[3]}, this);
     txtColorHex->installEventFilter(router);
     txtColorVb->installEventFilter(router);
 }
@@ -51,6 +52,7 @@ void frmHueloom::sRouteEditKeys() {
 void frmHueloom::sEditCommand(EditCommand vintCommand) {
     QWidget* active = ActiveControl();
     if (!active) return;
+    const auto step = sCellStep();
     m_state.busy = true;
     if (active == flxColor) {
         const auto whitenSelection = [this] {
@@ -106,6 +108,17 @@ void frmHueloom::sEditCommand(EditCommand vintCommand) {
     m_state.busy = false;
 }
 
-void frmHueloom::sCopyCells() { m_clipboard.sCopyCells(*flxColor); }
+void frmHueloom::sCopyCells() {
+    m_clipboard.sCopyCells(*flxColor);
+    // Other programs get the codes as text: one per line, the block's rows one after another.
+    const ClipColors& copied = m_clipboard.Colors();
+    QString text;
+    for (std::int32_t row = 0; row <= copied.ubound2; ++row)
+        for (std::int32_t col = 0; col <= copied.ubound1; ++col) {
+            const std::int32_t value = copied.at(col, row).toInt();
+            text += colorcodes::HashCode(value < 2 ? 0 : value) + u'\n';
+        }
+    platform::Clipboard::SetText(text);
+}
 
 void frmHueloom::sPasteCells() { m_clipboard.sPasteCells(*flxColor); }

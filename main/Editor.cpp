@@ -48,6 +48,7 @@ void frmHueloom::sShowCodes() {
 }
 
 void frmHueloom::sApplyColor(std::int32_t vlngColor) {
+    const auto step = sCellStep();
     picColor->SetBackColor(vlngColor);
     sSetRGBScroll(vlngColor);
     sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(), flxColor->RowSel(), QVariant(),
@@ -65,6 +66,7 @@ void frmHueloom::sColorCapture() {
 }
 
 void frmHueloom::scbRGB_Change(int index) {
+    const auto step = sCellStep();
     const int value = scbRGB[index]->value();
     lblRGBValue[index]->setText(QString::number(value));
     lblRGBValue[index]->setToolTip(colorcodes::ChannelTip(value));
@@ -80,6 +82,7 @@ void frmHueloom::scbRGB_Change(int index) {
 }
 
 void frmHueloom::txtColorHex_Change() {
+    const auto step = sCellStep(CellHistory::Join::Typing);
     if (!fIsActiveControl(txtColorHex))
         return;
     // A text that does not fit six single-width characters changes nothing but the VB box.
@@ -95,6 +98,7 @@ void frmHueloom::txtColorHex_Change() {
 }
 
 void frmHueloom::lblRGB_Click(int index) {
+    const auto step = sCellStep();
     for (int j = 0; j < 3; ++j)
         scbRGB[j]->setValue(j == index ? 255 : 0);
     m_state.changed = true;

@@ -5,6 +5,7 @@
 #include "common/basHueloom.h"
 #include "formfit/kvFormFit.h"
 #include "main/ArrowMarkers.h"
+#include "palette/ColorDragDrop.h"
 #include "palette/PaletteDocument.h"
 #include "platform/App.h"
 #include "platform/ComponentHost.h"
@@ -14,6 +15,7 @@
 #include "platform/Rounding.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -94,6 +96,7 @@ frmHueloom::frmHueloom(QWidget* parent)
     createToolbar();
     createControls();
     m_document = new PaletteDocument(*flxColor, m_state, this);
+    m_history = new CellHistory(this);
     connectHandlers();
     sRouteEditKeys();
 }
@@ -207,11 +210,20 @@ void frmHueloom::createMenus() {
     mnuSystem[2] = mnuMain->addAction(QStringLiteral("保存(&S)"));
     mnuSystem[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuSystem[3] = mnuMain->addAction(QStringLiteral("名前をつけて保存(&A)"));
+    mnuImport = mnuMain->addAction(QStringLiteral("インポート(&I)..."));
+    mnuExport = mnuMain->addAction(QStringLiteral("エクスポート(&E)..."));
     mnuSystem[4] = mnuMain->addSeparator();
     mnuSystem[5] = mnuMain->addAction(QStringLiteral("終了(&X)"));
     mnuSystem[5]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     mnuEdits = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnuUndo = mnuEdits->addAction(QStringLiteral("元に戻す(&U)"));
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuUndo->setEnabled(false);
+    mnuRedo = mnuEdits->addAction(QStringLiteral("やり直し(&R)"));
+    mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    mnuRedo->setEnabled(false);
+    mnuSepalaterUndo = mnuEdits->addSeparator();
     mnuEdit[0] = mnuEdits->addAction(QStringLiteral("切り取り(&T)"));
     mnuEdit[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     mnuEdit[1] = mnuEdits->addAction(QStringLiteral("コピー(&C)"));
@@ -235,8 +247,8 @@ void frmHueloom::createMenus() {
     mnuHelp[3] = mnuHelps->addAction(QStringLiteral("バージョン情報(&A)"));
 
     // The menus' shortcuts work wherever the focus is in this window.
-    for (QAction* a : {mnuSystem[0], mnuSystem[2], mnuSystem[5], mnuEdit[0], mnuEdit[1], mnuEdit[2], mnuEdit[3],
-                       mnuPalette, mnuColorCapture})
+    for (QAction* a : {mnuSystem[0], mnuSystem[2], mnuSystem[5], mnuUndo, mnuRedo, mnuEdit[0], mnuEdit[1],
+                       mnuEdit[2], mnuEdit[3], mnuPalette, mnuColorCapture})
         a->setShortcutContext(Qt::WindowShortcut);
 }
 
@@ -307,9 +319,24 @@ void frmHueloom::connectHandlers() {
     connect(flxColor, &platform::FlexGrid::MouseDown, this, &frmHueloom::flxColor_MouseDown);
     connect(m_document, &PaletteDocument::cellsRead, this, &frmHueloom::flxColor_Click);
     connect(m_document, &PaletteDocument::writeFailed, this, &frmHueloom::sShowWriteFailure);
+    // Every palette read, at start-up or by Open, starts a history of its own.
+    connect(m_document, &PaletteDocument::cellsRead, m_history, &CellHistory::Reset);
+    connect(m_document, &PaletteDocument::written, m_history, &CellHistory::MarkSaved);
+    connect(m_history, &CellHistory::stateChanged, this, &frmHueloom::sShowUndoState);
+    // A code typed after the box lost the focus is a new step.
+    connect(qApp, &QApplication::focusChanged, m_history, [this](QWidget* old) {
+        if (old == txtColorHex) m_history->EndTypingRun();
+    });
+    connect(ColorDragDrop::AttachToGrid(*flxColor), &ColorDragDrop::Dropped, this, &frmHueloom::flxColor_Drop);
+    connect(ColorDragDrop::Attach(*picColor, [this](QPoint) { return std::optional(picColor->BackColor()); }),
+            &ColorDragDrop::Dropped, this, [this](QPoint, std::int32_t color) { picColor_Drop(color); });
 
     for (int i : {0, 2, 3, 5})
         connect(mnuSystem[i], &QAction::triggered, this, [this, i] { mnuSystem_Click(i); });
+    connect(mnuImport, &QAction::triggered, this, &frmHueloom::sImportPalette);
+    connect(mnuExport, &QAction::triggered, this, &frmHueloom::sExportPalette);
+    connect(mnuUndo, &QAction::triggered, this, &frmHueloom::sUndo);
+    connect(mnuRedo, &QAction::triggered, this, &frmHueloom::sRedo);
     for (int i = 0; i < 4; ++i)
         connect(mnuEdit[i], &QAction::triggered, this, [this, i] { mnuEdit_Click(i); });
     connect(mnuPalette, &QAction::triggered, this, &frmHueloom::mnuPalette_Click);
@@ -344,6 +371,7 @@ void frmHueloom::Form_Load() {
     flxColor_Click();
     flxColor->SetLeftCol(mlngLeftCol);
     m_clipboard = CellClipboard();
+    m_history->Reset(); // a palette that no file held starts its history here
 }
 
 bool frmHueloom::fLoadSettings() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palette/CellClipboard.h"
+#include "palette/CellHistory.h"
 #include "palette/PaletteDocument.h"
 #include "platform/Form.h"
 
@@ -18,6 +19,7 @@ class QMenu;
 class QScrollBar;
 class QToolBar;
 class QWidget;
+class QPoint;
 class kvFormFit;
 
 namespace platform {
@@ -45,6 +47,10 @@ public:
     void sExitProgram();
     void sEditCommand(EditCommand vintCommand);
     void sColorCapture();
+    void sUndo();
+    void sRedo();
+    void sImportPalette();
+    void sExportPalette();
 
 protected:
     void Form_Load() override;
@@ -100,6 +106,20 @@ private:
     void sCopyCells();
     void sPasteCells();
 
+    // --- undo and redo: the change that the commands running meanwhile make to the cells is one step ---
+    CellHistory::Step sCellStep(CellHistory::Join join = CellHistory::Join::Never);
+    PaletteSnapshot fSnapshot() const;
+    void sRestore(const PaletteSnapshot& snapshot);
+    void sShowUndoState();
+
+    // --- palettes of other programs ---
+    std::vector<std::int32_t> fPaletteColors() const; // in file order, black as 0
+    void sSetPaletteColors(const std::vector<std::int32_t>& colors);
+
+    // --- drag and drop of colours ---
+    void flxColor_Drop(QPoint position, std::int32_t color);
+    void picColor_Drop(std::int32_t color);
+
     // --- command routing ---
     void mnuSystem_Click(int index);
     void mnuEdit_Click(int index);
@@ -114,6 +134,7 @@ private:
     // --- state ---
     DocumentState m_state;
     PaletteDocument* m_document = nullptr; // child of the window
+    CellHistory* m_history = nullptr;      // child of the window
     CellClipboard m_clipboard;
     // The grid's place kept in the settings file, applied once start-up has read the palette.
     std::int32_t mlngLeftCol = 0;
@@ -141,7 +162,12 @@ private:
     // --- menus and toolbar buttons (keys as in the toolbar) ---
     QMenu* mnuMain = nullptr;
     std::array<QAction*, 6> mnuSystem{};
+    QAction* mnuImport = nullptr; // before the separator above Exit
+    QAction* mnuExport = nullptr;
     QMenu* mnuEdits = nullptr;
+    QAction* mnuUndo = nullptr; // at the top of the Edit menu
+    QAction* mnuRedo = nullptr;
+    QAction* mnuSepalaterUndo = nullptr;
     std::array<QAction*, 4> mnuEdit{};
     QAction* mnuSepalater1 = nullptr;
     QAction* mnuPalette = nullptr;

@@ -1,5 +1,14 @@
 #include "palette/CellHistory.h"
 
+CellHistory::Step::Step(CellHistory& history, Snapshot snapshot, Join join)
+    : m_history(history), m_snapshot(std::move(snapshot)), m_join(join) {
+    if (m_history.m_openSteps++ == 0 && m_history.m_restoring == 0) m_before = m_snapshot();
+}
+
+CellHistory::Step::~Step() {
+    if (--m_history.m_openSteps == 0 && m_before) m_history.Record(*m_before, m_snapshot(), m_join);
+}
+
 CellHistory::CellHistory(QObject* parent) : QObject(parent) { Reset(); }
 
 CellHistory::~CellHistory() = default;
@@ -13,17 +22,20 @@ void CellHistory::Record(const PaletteSnapshot& before, const PaletteSnapshot& a
         if (m_saved && *m_saved > m_done) m_saved.reset(); // the saved palette can no longer be reached
     }
     // Joining the step the file holds would lose the way back to the saved palette.
+    const auto sameBlock = [](const PaletteSnapshot& a, const PaletteSnapshot& b) {
+        return a.row == b.row && a.col == b.col && a.rowSel == b.rowSel && a.colSel == b.colSel;
+    };
     const bool joins = join == Join::Typing && !m_steps.empty() && m_steps.back().join == Join::Typing &&
-                       m_steps.back().run == m_run && m_saved != m_done;
+                       m_steps.back().run == m_run && m_saved != m_done && sameBlock(m_steps.back().after, before);
     if (joins) {
-        Step& last = m_steps.back();
+        Entry& last = m_steps.back();
         last.after = after;
         if (last.after.cells == last.before.cells) { // typed back to where the run began
             m_steps.pop_back();
             --m_done;
         }
     } else {
-        m_steps.push_back(Step{before, after, join, m_run});
+        m_steps.push_back(Entry{before, after, join, m_run});
         ++m_done;
         if (m_steps.size() > static_cast<std::size_t>(kStepLimit)) {
             m_steps.erase(m_steps.begin());

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,8 +18,8 @@ struct PaletteSnapshot {
 };
 
 // The palette's undo and redo history. Each step keeps the palette before and after one change to
-// the cells. Steps recorded as typing join the step before them while the run of typing goes on, so
-// a code typed key by key is undone at once.
+// the cells. Steps recorded as typing join the step before them while the run of typing goes on on
+// the same block, so a code typed key by key is undone at once.
 class CellHistory : public QObject {
     Q_OBJECT
 
@@ -27,6 +28,24 @@ public:
 
     // Steps kept; the oldest go first.
     static constexpr int kStepLimit = 1000;
+
+    // One user command: whatever it changes in the cells, however many handlers run inside it, is
+    // one step. Commands inside a command, and commands while a step is being brought back, add
+    // nothing of their own.
+    class Step {
+    public:
+        using Snapshot = std::function<PaletteSnapshot()>;
+        Step(CellHistory& history, Snapshot snapshot, Join join = Join::Never);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        CellHistory& m_history;
+        Snapshot m_snapshot;
+        Join m_join;
+        std::optional<PaletteSnapshot> m_before; // none for a command inside another
+    };
 
     explicit CellHistory(QObject* parent = nullptr);
     ~CellHistory() override;
@@ -44,6 +63,19 @@ public:
     std::optional<PaletteSnapshot> Undo();
     std::optional<PaletteSnapshot> Redo();
 
+    // The palette is being put back to an undone or redone state: commands that run meanwhile
+    // (the editor showing the colour again) are no steps.
+    class Restoring {
+    public:
+        explicit Restoring(CellHistory& history) : m_history(history) { ++m_history.m_restoring; }
+        ~Restoring() { --m_history.m_restoring; }
+        Restoring(const Restoring&) = delete;
+        Restoring& operator=(const Restoring&) = delete;
+
+    private:
+        CellHistory& m_history;
+    };
+
     // A new history, as when a palette is opened; the present palette counts as saved.
     void Reset();
     // The palette file holds what the cells show now.
@@ -56,7 +88,7 @@ signals:
     void stateChanged();
 
 private:
-    struct Step {
+    struct Entry {
         PaletteSnapshot before;
         PaletteSnapshot after;
         Join join = Join::Never;
@@ -65,8 +97,10 @@ private:
 
     void notifyIfChanged(bool couldUndo, bool couldRedo);
 
-    std::vector<Step> m_steps;
+    std::vector<Entry> m_steps;
     std::size_t m_done = 0;            // steps applied: m_steps[0 .. m_done)
     std::optional<std::size_t> m_saved; // m_done at the last save; none when that state was dropped
     int m_run = 0;
+    int m_openSteps = 0;
+    int m_restoring = 0;
 };

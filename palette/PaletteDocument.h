@@ -46,6 +46,8 @@ public:
 signals:
     // The cells are read and the current cell is back: its colour is the current colour now.
     void cellsRead();
+    // The current file holds the grid's colours now.
+    void written();
     // The palette could not be written to path (absolute and native, as the user knows it) for the
     // system's reason.
     void writeFailed(const QString& path, const QString& reason);

@@ -123,7 +123,9 @@ bool PaletteDocument::sWriteColorFile() {
     m_state.busy = false;
     platform::Screen::SetMousePointer(platform::vbDefault);
 
-    if (!written)
+    if (written)
+        emit this->written();
+    else
         emit writeFailed(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), file.errorString());
     return written;
 }

@@ -482,6 +482,14 @@ std::int32_t FlexGrid::CellBackColorAt(int row, int col) const {
     return d->at(row, col).back;
 }
 
+void FlexGrid::SetCellBackColorAt(int row, int col, std::int32_t color) {
+    if (row < 0 || row >= d->rows || col < 0 || col >= d->cols) return;
+    std::int32_t& v = d->at(row, col).back;
+    if (v == color) return;
+    v = color;
+    if (isVisible()) update(cellRect(row, col));
+}
+
 std::optional<QPoint> FlexGrid::cellAt(QPoint position) const {
     const QRect ca = d->cellArea();
     if (!d->onCell(position, ca)) return std::nullopt;

@@ -56,8 +56,10 @@ public:
     // What a cell without a colour of its own shows.
     QColor BackColor() const;
 
-    // The colour of any cell, 0 when it has none of its own; the current cell stays.
+    // The colour of any one cell, 0 when it has none of its own; the current cell and the
+    // selection stay, and no change event is raised.
     std::int32_t CellBackColorAt(int row, int col) const;
+    void SetCellBackColorAt(int row, int col, std::int32_t color);
     // The cell (column x, row y) drawn at a point in widget pixels, or nothing off the cells.
     std::optional<QPoint> cellAt(QPoint position) const;
 

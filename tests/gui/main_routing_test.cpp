@@ -66,9 +66,14 @@ TEST_F(Routing, MenuBarAsDesigned) {
                           {u"-", "", true},
                           {u"保存(&S)", "Ctrl+S", true},
                           {u"名前をつけて保存(&A)", "", true},
+                          {u"インポート(&I)...", "", true},
+                          {u"エクスポート(&E)...", "", true},
                           {u"-", "", true},
                           {u"終了(&X)", "Ctrl+Q", true}});
-    check(probe(*form).mnuEdits, {{u"切り取り(&T)", "Ctrl+X", true},
+    check(probe(*form).mnuEdits, {{u"元に戻す(&U)", "Ctrl+Z", false},
+                           {u"やり直し(&R)", "Ctrl+Y", false},
+                           {u"-", "", true},
+                           {u"切り取り(&T)", "Ctrl+X", true},
                            {u"コピー(&C)", "Ctrl+C", true},
                            {u"貼り付け(&P)", "Ctrl+V", false},
                            {u"削除(&D)", "Del", true},
@@ -76,6 +81,8 @@ TEST_F(Routing, MenuBarAsDesigned) {
                            {u"カラー選択(&P)", "Ctrl+P", true},
                            {u"-", "", true},
                            {u"スポイト(&S)", "Ctrl+T", true}});
+    EXPECT_EQ(probe(*form).mnuRedo->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                                               QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
     check(probe(*form).mnuHelps, {{u"目次(&C)", "", true}, {u"キーワード(&I)", "", true}, {u"-", "", true},
                            {u"バージョン情報(&A)", "", true}});
 }

@@ -12,7 +12,8 @@ public:
           imgArrowCol(form.imgArrowCol), flxColor(form.flxColor), fraColor(form.fraColor),
           lblCodeName(form.lblCodeName), txtColorHex(form.txtColorHex), txtColorVb(form.txtColorVb),
           picColor(form.picColor), lblRGB(form.lblRGB), scbRGB(form.scbRGB), lblRGBValue(form.lblRGBValue),
-          mnuMain(form.mnuMain), mnuSystem(form.mnuSystem), mnuEdits(form.mnuEdits), mnuEdit(form.mnuEdit),
+          mnuMain(form.mnuMain), mnuSystem(form.mnuSystem), mnuImport(form.mnuImport), mnuExport(form.mnuExport),
+          mnuEdits(form.mnuEdits), mnuUndo(form.mnuUndo), mnuRedo(form.mnuRedo), mnuEdit(form.mnuEdit),
           mnuPalette(form.mnuPalette), mnuColorCapture(form.mnuColorCapture), mnuHelps(form.mnuHelps),
           mnuHelp(form.mnuHelp), m_form(form) {}
 
@@ -34,7 +35,11 @@ public:
     const std::array<QLabel*, 3>& lblRGBValue;
     QMenu* const& mnuMain;
     const std::array<QAction*, 6>& mnuSystem;
+    QAction* const& mnuImport;
+    QAction* const& mnuExport;
     QMenu* const& mnuEdits;
+    QAction* const& mnuUndo;
+    QAction* const& mnuRedo;
     const std::array<QAction*, 4>& mnuEdit;
     QAction* const& mnuPalette;
     QAction* const& mnuColorCapture;

@@ -175,3 +175,53 @@ TEST(CellHistory, StateChangesAreSignalledOnlyWhenTheyHappen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CellHistory, TypingOnAnotherBlockIsAStepOfItsOwn) {
+    CellHistory history;
+    history.Record(palette(0, 0), palette(1, 0), Join::Typing);
+    history.Record(palette(1, 2), palette(2, 2), Join::Typing); // another cell became current
+    EXPECT_EQ(firstCell(history.Undo()), 1);
+    EXPECT_EQ(firstCell(history.Undo()), 0);
+}
+
+// The window's commands call one another: the outermost one alone is a step.
+TEST(CellHistoryStep, NestedCommandsMakeOneStep) {
+    CellHistory history;
+    PaletteSnapshot cells = palette(0);
+    int snapshots = 0;
+    const auto snapshot = [&] {
+        ++snapshots;
+        return cells;
+    };
+    {
+        const CellHistory::Step outer(history, snapshot);
+        cells.cells[0] = 1;
+        {
+            const CellHistory::Step inner(history, snapshot);
+            cells.cells[0] = 2;
+        }
+        EXPECT_FALSE(history.CanUndo());
+        cells.cells[0] = 3;
+    }
+    EXPECT_EQ(snapshots, 2);
+    EXPECT_EQ(firstCell(history.Undo()), 0);
+    EXPECT_FALSE(history.CanUndo());
+}
+
+TEST(CellHistoryStep, CommandsWhileRestoringAreNoSteps) {
+    CellHistory history;
+    PaletteSnapshot cells = palette(0);
+    history.Record(palette(5), palette(0));
+    history.Undo();
+    {
+        const CellHistory::Restoring restoring(history);
+        const CellHistory::Step echo(history, [&] { return cells; });
+        cells.cells[0] = 9; // the editor repainting the block while the undone colour is shown
+    }
+    EXPECT_TRUE(history.CanRedo());
+    EXPECT_FALSE(history.CanUndo());
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// Colours dropped on the grid and on the swatch.
+#include "main/frmHueloom.h"
+
+#include "palette/ColorDragDrop.h"
+#include "platform/FlexGrid.h"
+
+#include <QPoint>
+
+void frmHueloom::flxColor_Drop(QPoint position, std::int32_t color) {
+    const std::optional<QPoint> cell = flxColor->cellAt(position);
+    if (!cell) return;
+    const auto step = sCellStep();
+    // A drop inside the selected block paints the block; elsewhere its cell alone, made current.
+    if (!colordrag::InSelectedBlock(*flxColor, *cell)) {
+        m_state.busy = true;
+        flxColor->SetRow(cell->y());
+        flxColor->SetCol(cell->x());
+        m_state.busy = false;
+        sSetArrowPos();
+    }
+    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(), flxColor->RowSel(), QVariant(),
+                  color);
+    flxColor_Click();
+    m_state.changed = true;
+}
+
+void frmHueloom::picColor_Drop(std::int32_t color) { sApplyColor(color); }

@@ -1,0 +1,86 @@
+// Import and export of the palette in other programs' formats.
+#include "main/frmHueloom.h"
+
+#include "common/ColorCodes.h"
+#include "palette/ExchangeFiles.h"
+#include "platform/App.h"
+#include "platform/FlexGrid.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kGridRows = 10;
+
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+// What the import left out or changed, or empty when it took every colour as it was.
+QString importNotes(const exchange::Imported& palette) {
+    QStringList notes;
+    if (palette.converted > 0)
+        notes << QStringLiteral("RGB 以外で表された %1 色は RGB に換算しました。").arg(palette.converted);
+    if (palette.skipped > 0)
+        notes << QStringLiteral("読み取れない表し方の %1 色は読み飛ばしました。").arg(palette.skipped);
+    if (palette.beyondLimit > 0)
+        notes << QStringLiteral("%1 色目から後の %2 色は読み込んでいません。")
+                     .arg(exchange::kMaxColors + 1)
+                     .arg(palette.beyondLimit);
+    return notes.join(u'\n');
+}
+
+} // namespace
+
+std::vector<std::int32_t> frmHueloom::fPaletteColors() const {
+    std::vector<std::int32_t> colors;
+    const int count = flxColor->Cols() * flxColor->Rows();
+    for (int n = 0; n < count; ++n) {
+        const std::int32_t v = flxColor->CellBackColorAt(n % kGridRows, n / kGridRows);
+        colors.push_back(v < 2 ? 0 : v); // the grid keeps black as 1
+    }
+    return colors;
+}
+
+void frmHueloom::sSetPaletteColors(const std::vector<std::int32_t>& colors) {
+    const int count = flxColor->Cols() * flxColor->Rows();
+    for (int n = 0; n < count; ++n) {
+        const std::int32_t v = std::size_t(n) < colors.size() ? colors[std::size_t(n)] : colorcodes::kWhite;
+        flxColor->SetCellBackColorAt(n % kGridRows, n / kGridRows, v == 0 ? 1 : v);
+    }
+}
+
+void frmHueloom::sImportPalette() {
+    const QString path = exchange::AskImportFile(*this);
+    if (path.isEmpty()) return;
+    platform::Screen::SetMousePointer(platform::vbHourglass);
+    const exchange::ReadResult result = exchange::ReadPaletteFile(path);
+    platform::Screen::SetMousePointer(platform::vbDefault);
+    if (const auto* error = std::get_if<exchange::ReadError>(&result)) {
+        platform::MsgBox(QStringLiteral("ファイル ") + nativePath(path) + QStringLiteral(" を読み込めませんでした。\n") +
+                             error->reason,
+                         platform::vbExclamation, platform::App::Title());
+        return;
+    }
+    const auto& palette = std::get<exchange::Imported>(result);
+    {
+        const auto step = sCellStep();
+        sSetPaletteColors(palette.colors);
+        flxColor_Click(); // the current cell may hold another colour now
+        m_state.changed = true;
+    }
+    const QString notes = importNotes(palette);
+    if (!notes.isEmpty())
+        platform::MsgBox(QStringLiteral("ファイル ") + nativePath(path) +
+                             QStringLiteral(" から %1 色を読み込みました。\n").arg(palette.colors.size()) + notes,
+                         platform::vbInformation, platform::App::Title());
+}
+
+void frmHueloom::sExportPalette() {
+    const QString suggestion = QFileInfo(m_state.fileName).completeBaseName() + QStringLiteral(".gpl");
+    const QString path = exchange::AskExportFile(*this, suggestion);
+    if (path.isEmpty()) return;
+    platform::Screen::SetMousePointer(platform::vbHourglass);
+    const std::optional<QString> failure = exchange::WritePaletteFile(path, fPaletteColors());
+    platform::Screen::SetMousePointer(platform::vbDefault);
+    if (failure) sShowWriteFailure(nativePath(path), *failure);
+}

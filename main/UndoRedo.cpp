@@ -1,0 +1,65 @@
+// Undo and redo of the cells: the window's commands each open a step, and undoing one puts back the
+// cells, the selected block and the colour the editor showed.
+#include "main/frmHueloom.h"
+
+#include "platform/Controls.h"
+#include "platform/FlexGrid.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+CellHistory::Step frmHueloom::sCellStep(CellHistory::Join join) {
+    return CellHistory::Step(*m_history, [this] { return fSnapshot(); }, join);
+}
+
+PaletteSnapshot frmHueloom::fSnapshot() const {
+    PaletteSnapshot snapshot;
+    snapshot.cells.reserve(std::size_t(flxColor->Cols() * flxColor->Rows()));
+    for (int c = 0; c < flxColor->Cols(); ++c)
+        for (int r = 0; r < flxColor->Rows(); ++r)
+            snapshot.cells.push_back(flxColor->CellBackColorAt(r, c));
+    snapshot.row = flxColor->Row();
+    snapshot.col = flxColor->Col();
+    snapshot.rowSel = flxColor->RowSel();
+    snapshot.colSel = flxColor->ColSel();
+    snapshot.currentColor = picColor->BackColor();
+    return snapshot;
+}
+
+void frmHueloom::sRestore(const PaletteSnapshot& snapshot) {
+    const CellHistory::Restoring restoring(*m_history);
+    m_state.busy = true;
+    std::size_t n = 0;
+    for (int c = 0; c < flxColor->Cols(); ++c)
+        for (int r = 0; r < flxColor->Rows() && n < snapshot.cells.size(); ++r)
+            flxColor->SetCellBackColorAt(r, c, snapshot.cells[n++]);
+    flxColor->SetRow(snapshot.row);
+    flxColor->SetCol(snapshot.col);
+    flxColor->SetRowSel(snapshot.rowSel);
+    flxColor->SetColSel(snapshot.colSel);
+    picColor->SetBackColor(snapshot.currentColor);
+    sSetRGBScroll(snapshot.currentColor);
+    {
+        // The HTML box would paint the block with the code it is given, over the cells just put back.
+        const QSignalBlocker quiet(txtColorHex);
+        sShowCodes();
+    }
+    m_state.busy = false;
+    sSetArrowPos();
+    // Back at the saved cells there is nothing left to save.
+    m_state.changed = !m_history->AtSaved();
+}
+
+void frmHueloom::sUndo() {
+    if (const std::optional<PaletteSnapshot> snapshot = m_history->Undo()) sRestore(*snapshot);
+}
+
+void frmHueloom::sRedo() {
+    if (const std::optional<PaletteSnapshot> snapshot = m_history->Redo()) sRestore(*snapshot);
+}
+
+void frmHueloom::sShowUndoState() {
+    mnuUndo->setEnabled(m_history->CanUndo());
+    mnuRedo->setEnabled(m_history->CanRedo());
+}

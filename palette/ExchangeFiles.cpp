@@ -1,0 +1,97 @@
+#include "palette/ExchangeFiles.h"
+
+#include "commondialog/clsCommonDialog.h"
+#include "platform/CommonDialogs.h"
+#include "platform/WindowSystem.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace exchange {
+
+namespace {
+
+// No palette of 500 colours comes near this; a bigger file is something else.
+constexpr qint64 kMaxPaletteFileBytes = 16 * 1024 * 1024;
+
+constexpr std::uint32_t kDialogFlags =
+    platform::OFN_HIDEREADONLY | platform::OFN_NOCHANGEDIR | platform::OFN_EXPLORER | platform::OFN_LONGNAMES;
+
+QString askFile(const QWidget& owner, bool save, const QString& fileName) {
+    clsCommonDialog dialog;
+    dialog.SethwndOwner(platform::hwndOf(&owner));
+    dialog.SetCancelError(true);
+    dialog.Setflags(std::int32_t(kDialogFlags | (save ? platform::OFN_OVERWRITEPROMPT : platform::OFN_FILEMUSTEXIST)));
+    dialog.SetFileName(fileName);
+    dialog.SetFilter(save ? QStringLiteral("GIMP パレット (*.gpl)|*.gpl|Adobe Swatch Exchange (*.ase)|*.ase|"
+                                           "CSS (*.css)|*.css")
+                          : QStringLiteral("パレット (*.gpl;*.ase)|*.gpl;*.ase|GIMP パレット (*.gpl)|*.gpl|"
+                                           "Adobe Swatch Exchange (*.ase)|*.ase"));
+    dialog.SetFilterIndex(0);
+    if (save)
+        dialog.ShowSave();
+    else
+        dialog.ShowOpen();
+    return dialog.FileName();
+}
+
+bool hasExtension(const QString& path, const char* extension) {
+    return path.endsWith(QLatin1String(extension), Qt::CaseInsensitive);
+}
+
+// The name a palette is given inside the file: the file's name without its extension.
+QString paletteNameOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
+
+} // namespace
+
+QString AskImportFile(const QWidget& owner) { return askFile(owner, false, QString()); }
+
+QString AskExportFile(const QWidget& owner, const QString& suggestion) {
+    QString path = askFile(owner, true, suggestion);
+    if (!path.isEmpty() && !QFileInfo(path).fileName().contains(u'.')) path += QStringLiteral(".gpl");
+    return path;
+}
+
+ReadResult ReadPaletteFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return ReadError{QStringLiteral("ファイルが見つかりません。")};
+    // A folder, a pipe or a device is never opened: reading a pipe would wait for a writer.
+    if (!info.isFile()) return ReadError{QStringLiteral("パレットのファイルではありません。")};
+    if (info.size() > kMaxPaletteFileBytes) return ReadError{QStringLiteral("ファイルが大きすぎます。")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return ReadError{file.errorString()};
+    const QByteArray bytes = file.read(kMaxPaletteFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) return ReadError{file.errorString()};
+    if (bytes.size() > kMaxPaletteFileBytes) return ReadError{QStringLiteral("ファイルが大きすぎます。")};
+    if (bytes.startsWith("ASEF") || hasExtension(path, ".ase")) return ReadAse(bytes);
+    return ReadGpl(bytes);
+}
+
+std::optional<QString> WritePaletteFile(const QString& path, const std::vector<std::int32_t>& colors) {
+    QByteArray bytes;
+    if (hasExtension(path, ".gpl"))
+        bytes = WriteGpl(colors, paletteNameOf(path));
+    else if (hasExtension(path, ".ase"))
+        bytes = WriteAse(colors, paletteNameOf(path));
+    else if (hasExtension(path, ".css"))
+        bytes = WriteCss(colors);
+    else
+        return QStringLiteral("書き出せるのは .gpl、.ase、.css のファイルです。");
+
+    // Only a regular file is replaced; a link is followed to the file it names.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) return QStringLiteral("通常のファイルではないため置き換えられません。");
+    QSaveFile file(info.exists() ? info.canonicalFilePath() : path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace exchange
