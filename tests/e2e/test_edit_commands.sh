@@ -94,7 +94,8 @@ sleep 0.3
 xdotool mousedown 3 sleep 0.1 mouseup 3
 sleep 0.6
 shot popup
-xdotool mousemove_relative 40 12 sleep 0.3 mousedown 3 sleep 0.1 mouseup 3
+# Cut is the fourth entry, below Undo, Redo and a separator.
+xdotool mousemove_relative 40 64 sleep 0.3 mousedown 3 sleep 0.1 mouseup 3
 sleep 0.5
 [ "$(cell_pixel 2 1)" = FFFFFF ] || fail "Cut from the pop-up left $(cell_pixel 2 1) in the cell"
 xdotool mousemove "$(cell_x 15)" "$(cell_y 0)" click 1
