@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -324,9 +325,11 @@ void frmHueloom::connectHandlers() {
     connect(m_document, &PaletteDocument::written, m_history, &CellHistory::MarkSaved);
     connect(m_history, &CellHistory::stateChanged, this, &frmHueloom::sShowUndoState);
     // A code typed after the box lost the focus is a new step.
-    connect(qApp, &QApplication::focusChanged, m_history, [this](QWidget* old) {
-        if (old == txtColorHex) m_history->EndTypingRun();
-    });
+    // The box as context: focus changes that come while the window is being torn down find it gone.
+    connect(qApp, &QApplication::focusChanged, txtColorHex,
+            [box = txtColorHex, history = QPointer<CellHistory>(m_history)](QWidget* old) {
+                if (old == box && history) history->EndTypingRun();
+            });
     connect(ColorDragDrop::AttachToGrid(*flxColor), &ColorDragDrop::Dropped, this, &frmHueloom::flxColor_Drop);
     connect(ColorDragDrop::Attach(*picColor, [this](QPoint) { return std::optional(picColor->BackColor()); }),
             &ColorDragDrop::Dropped, this, [this](QPoint, std::int32_t color) { picColor_Drop(color); });
