@@ -88,3 +88,46 @@ count_colour() { # png x y w h RRGGBB
     convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "#$6" -fill white -opaque "#$6" \
         -colorspace gray -format '%[fx:round(mean*w*h)]' info:
 }
+
+# Finds the palette grid of the window at X Y (from client_geometry): its sunken border in a white
+# column of cells, then the row lines below it. Sets GRID_BORDER, LINES (the ten row lines) and
+# MENU_OFFSET (how far the client's controls sit below the menu bar's top).
+find_grid() {
+    local row_lines
+    read -r GRID_BORDER row_lines < <(import -window root -crop "1x$HEIGHT+$((X + 94))+$Y" -depth 8 rgb:- |
+        python3 -c '
+import sys
+raw = sys.stdin.buffer.read()
+px = [raw[i:i + 3].hex() for i in range(0, len(raw), 3)]
+top = next(y for y in range(len(px) - 1) if px[y] == px[y + 1] == "9f9f9f")
+lines = [y for y in range(top + 2, len(px)) if px[y] == "c0c0c0"][:10]
+print(top, ",".join(map(str, lines)))')
+    IFS=, read -r -a LINES <<< "$row_lines"
+    [ "${#LINES[@]}" -eq 10 ] || fail "grid not found (border $GRID_BORDER, lines $row_lines)"
+    # The grid is placed 540 twips (36 pixels) below the client's top.
+    MENU_OFFSET=$((GRID_BORDER - 36))
+}
+# Screen position of a visible cell's middle; columns are 225 twips (15 pixels) wide from the
+# cells' left edge at 12 pixels.
+cell_x() { echo $((X + 12 + 15 * $1 + 7)); }
+cell_y() { # centre between the line above the row (or the border) and the row's own line
+    local above=$((GRID_BORDER + 1))
+    [ "$1" -gt 0 ] && above=${LINES[$(($1 - 1))]}
+    echo $((Y + (above + 1 + ${LINES[$1]}) / 2))
+}
+cell_pixel() { pixel_at "$(cell_x "$1")" "$(cell_y "$2")"; }
+
+# Ctrl+S, then waits until the palette file holds the new 500 keys.
+save_palette() {
+    local before
+    before=$(md5sum < "$APP_DIR/hueloom.hlm" 2>/dev/null || true)
+    xdotool key ctrl+s
+    for _ in $(seq 100); do
+        [ "$(md5sum < "$APP_DIR/hueloom.hlm" 2>/dev/null)" != "$before" ] &&
+            [ "$(grep -c '^SC_' "$APP_DIR/hueloom.hlm")" -eq 500 ] && break
+        sleep 0.05
+    done
+    [ "$(grep -c '^SC_' "$APP_DIR/hueloom.hlm")" -eq 500 ] || fail "Ctrl+S did not write 500 keys"
+}
+# The value of one key of a palette file.
+palette_key() { sed -n "s/^$2=//p" "$1" | tr -d '\r'; }

@@ -12,42 +12,11 @@ printf '[SelectColor]\nSC_022=255\nSC_032=65280\nSC_023=16711680\nSC_033=0\n' > 
 start_app "$APP_DIR"
 client_geometry "$WID"
 
-# Find the grid: its sunken border in a white column of cells, then the row lines below it.
-# Columns are 225 twips (15 pixels) wide from the cells' left edge at 12 pixels.
-read -r GRID_BORDER ROW_LINES < <(import -window root -crop "1x$HEIGHT+$((X + 94))+$Y" -depth 8 rgb:- |
-    python3 -c '
-import sys
-raw = sys.stdin.buffer.read()
-px = [raw[i:i + 3].hex() for i in range(0, len(raw), 3)]
-top = next(y for y in range(len(px) - 1) if px[y] == px[y + 1] == "9f9f9f")
-lines = [y for y in range(top + 2, len(px)) if px[y] == "c0c0c0"][:10]
-print(top, ",".join(map(str, lines)))')
-IFS=, read -r -a LINES <<< "$ROW_LINES"
-[ "${#LINES[@]}" -eq 10 ] || fail "grid not found (border $GRID_BORDER, lines $ROW_LINES)"
-cell_x() { echo $((X + 12 + 15 * $1 + 7)); }
-cell_y() { # centre between the line above the row (or the border) and the row's own line
-    local above=$((GRID_BORDER + 1))
-    [ "$1" -gt 0 ] && above=${LINES[$(($1 - 1))]}
-    echo $((Y + (above + 1 + ${LINES[$1]}) / 2))
-}
-cell_pixel() { pixel_at "$(cell_x "$1")" "$(cell_y "$2")"; }
-# The client's controls are placed below the menu bar, the grid 540 twips (36 pixels) down; the
-# code boxes sit in the editor's frame (3240 twips down), at 630, 300 and 630, 660 inside it.
-MENU_OFFSET=$((GRID_BORDER - 36))
+find_grid
+# The code boxes sit in the editor's frame (3240 twips down), at 630, 300 and 630, 660 inside it.
 HTML_X=$((X + 2 + 42 + 31)); HTML_Y=$((Y + MENU_OFFSET + 216 + 20 + 9))
 VB_X=$HTML_X; VB_Y=$((Y + MENU_OFFSET + 216 + 44 + 9))
 
-save() {
-    local before
-    before=$(md5sum < "$APP_DIR/hueloom.hlm")
-    xdotool key ctrl+s
-    for _ in $(seq 100); do
-        [ "$(md5sum < "$APP_DIR/hueloom.hlm")" != "$before" ] &&
-            [ "$(grep -c '^SC_' "$APP_DIR/hueloom.hlm")" -eq 500 ] && break
-        sleep 0.05
-    done
-    [ "$(grep -c '^SC_' "$APP_DIR/hueloom.hlm")" -eq 500 ] || fail "Ctrl+S did not write 500 keys"
-}
 # Every key white except the ones given as NNN=VALUE.
 expect_file() {
     local -A want=() have=()
@@ -66,7 +35,7 @@ expect_file() {
 #    paste, delete the current cell, save.
 shot opened
 [ "$(cell_pixel 3 2)" = 010000 ] && [ "$(cell_pixel 2 1)" = FF0000 ] ||
-    fail "the palette did not open: cells show $(cell_pixel 3 2) and $(cell_pixel 2 1) (border $GRID_BORDER, lines $ROW_LINES)"
+    fail "the palette did not open: cells show $(cell_pixel 3 2) and $(cell_pixel 2 1) (border $GRID_BORDER, lines ${LINES[*]})"
 xdotool mousemove "$(cell_x 3)" "$(cell_y 2)" sleep 0.2 mousedown 1 sleep 0.2 \
     mousemove "$(cell_x 3)" "$(cell_y 1)" sleep 0.1 mousemove "$(cell_x 2)" "$(cell_y 1)" sleep 0.2 mouseup 1
 sleep 0.3
@@ -83,7 +52,7 @@ for expected in "10 5 FF0000" "11 5 00FF00" "10 6 0000FF" "11 6 010000"; do
 done
 xdotool key Delete
 sleep 0.3
-save
+save_palette
 expect_file 022=255 032=65280 023=16711680 033=0 116=65280 107=16711680 117=0
 echo "drag, copy, paste, delete and save: ok"
 
@@ -102,7 +71,7 @@ xdotool mousemove "$(cell_x 15)" "$(cell_y 0)" click 1
 sleep 0.3
 xdotool key ctrl+v
 sleep 0.3
-save
+save_palette
 expect_file 151=255 032=65280 023=16711680 033=0 116=65280 107=16711680 117=0
 echo "cut from the pop-up with the right button: ok"
 
@@ -142,7 +111,7 @@ sleep 0.2
 xdotool key ctrl+a ctrl+c
 sleep 0.3
 [ "$(xclip -o -selection clipboard)" = '&H80FF00' ] || fail "Ctrl+C in the VB box put '$(xclip -o -selection clipboard)'"
-save
+save_palette
 expect_file 151=255 032=65280 023=16711680 033=0 116=65280 107=16711680 117=0 069=8453888
 echo "the code boxes and the system clipboard: ok"
 
@@ -169,7 +138,7 @@ sleep 0.5
 for c in 2 3 4; do for r in 4 5; do
     [ "$(cell_pixel "$c" "$r")" = 123456 ] || fail "cell $c,$r shows $(cell_pixel "$c" "$r") after the dialog"
 done; done
-save
+save_palette
 # 0x123456 as red + 256 * green + 65536 * blue: 18 + 256 * 52 + 65536 * 86.
 expect_file 151=255 032=65280 023=16711680 033=0 116=65280 107=16711680 117=0 069=8453888 \
     025=5649426 026=5649426 035=5649426 036=5649426 045=5649426 046=5649426
