@@ -388,10 +388,12 @@ bool frmHueloom::fLoadSettings() {
     mlngLeftCol = platform::GetPrivateProfileIntA(kSection, QStringLiteral("LeftCol"), 0, ini);
     mlngCol = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Col"), 0, ini);
     mlngRow = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Row"), 0, ini);
-    QByteArray buffer(256, '\0');
-    platform::GetPrivateProfileStringA(kSection, QStringLiteral("HueloomFile"), programfiles::DefaultPalette(),
-                                       buffer.data(), static_cast<std::int32_t>(buffer.size()), ini);
-    m_state.fileName = QString::fromUtf8(buffer.constData()); // up to the first NUL
+    // The whole value: a path cut to fit a buffer would name another file, and be saved so.
+    m_state.fileName = platform::ProfileFile(ini).GetString(kSection, QStringLiteral("HueloomFile"),
+                                                            programfiles::DefaultPalette());
+    if (const QString problem = platform::PathProblem(m_state.fileName); !problem.isEmpty())
+        platform::MsgBox(QStringLiteral("ファイル ") + m_state.fileName + QStringLiteral(" を開けませんでした。\n") + problem,
+                         platform::vbExclamation, platform::App::Title());
     if (PaletteDocument::fIsPaletteFile(m_state.fileName)) {
         sReadColorFile(m_state.fileName);
         return true;
@@ -436,20 +438,19 @@ void frmHueloom::sCreateFiles() { m_document->sCreateFiles(); }
 
 void frmHueloom::sSaveSettings() {
     const QString ini = programfiles::SettingsFile();
-    if (!platform::OrdinaryFileExists(ini)) {
-        QFile settings(ini);
-        (void)settings.open(QIODevice::WriteOnly);
-    }
-    // A settings write that fails costs only the next start-up's place: nothing to tell the user.
+    // One replace for all the keys, so that two copies closing together never mix their values. A
+    // settings write that fails costs only the next start-up's place: nothing to tell the user.
+    platform::ProfileFile settings(ini);
     if (WindowState() != platform::vbMinimized) {
-        platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndTop"), shortestDecimal(Top()), ini);
-        platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndLeft"), shortestDecimal(Left()), ini);
-        platform::WritePrivateProfileStringA(kSection, QStringLiteral("WndWidth"), shortestDecimal(Width()), ini);
+        settings.Write(kSection, QStringLiteral("WndTop"), shortestDecimal(Top()));
+        settings.Write(kSection, QStringLiteral("WndLeft"), shortestDecimal(Left()));
+        settings.Write(kSection, QStringLiteral("WndWidth"), shortestDecimal(Width()));
     }
-    platform::WritePrivateProfileStringA(kSection, QStringLiteral("Col"), QString::number(flxColor->Col()), ini);
-    platform::WritePrivateProfileStringA(kSection, QStringLiteral("Row"), QString::number(flxColor->Row()), ini);
-    platform::WritePrivateProfileStringA(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()), ini);
-    platform::WritePrivateProfileStringA(kSection, QStringLiteral("HueloomFile"), m_state.fileName, ini);
+    settings.Write(kSection, QStringLiteral("Col"), QString::number(flxColor->Col()));
+    settings.Write(kSection, QStringLiteral("Row"), QString::number(flxColor->Row()));
+    settings.Write(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()));
+    settings.Write(kSection, QStringLiteral("HueloomFile"), m_state.fileName);
+    (void)settings.commit();
 }
 
 // ---------------------------------------------------------------------------------------------

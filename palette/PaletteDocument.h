@@ -37,7 +37,8 @@ public:
     // The unsaved-changes question; true when the command that asks may go on. Yes saves into the
     // current file first, and a save that failed stops the command as Cancel does.
     bool fPassUnsavedPrompt();
-    // Makes sure the settings file exists and creates the current palette file anew, empty.
+    // Makes sure the settings file exists. The palette file is created by the writer's atomic
+    // replace, not made empty beforehand.
     void sCreateFiles();
 
     // A file counts as a palette when it is an ordinary file named *.hlm.

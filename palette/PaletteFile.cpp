@@ -51,13 +51,9 @@ bool PaletteDocument::fIsPaletteFile(const QString& path) {
 bool PaletteDocument::gridHasFocus() const { return m_grid.window()->focusWidget() == &m_grid; }
 
 void PaletteDocument::sCreateFiles() {
-    const QString ini = programfiles::SettingsFile();
-    if (!platform::OrdinaryFileExists(ini)) {
-        QFile settings(ini);
-        (void)settings.open(QIODevice::WriteOnly); // a missing settings file starts empty
-    }
-    QFile palette(m_state.fileName);
-    (void)palette.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // A missing settings file starts empty. The palette file is not made empty here: the writer's
+    // atomic replace creates it, so that a save cut short never leaves an empty palette.
+    platform::CreateFileIfMissing(programfiles::SettingsFile());
 }
 
 void PaletteDocument::sReadColorFile(const QString& vstrFileName) {
@@ -108,12 +104,10 @@ bool PaletteDocument::sWriteColorFile() {
         m_grid.SetCol((n - 1) / kGridRows);
         std::int32_t v = m_grid.CellBackColor();
         if (v == 1) v = 0;
-        file.Write(kSection, cellKey(n), QString::number(v));
+        // Later lines of a cell's key are stale values no read ever finds.
+        file.WriteSole(kSection, cellKey(n), QString::number(v));
     }
     const bool written = file.commit();
-    // An empty file made for the palette that never came is no palette.
-    if (!written && !existed && QFileInfo(fileName).isFile() && QFileInfo(fileName).size() == 0)
-        QFile::remove(fileName);
 
     m_grid.SetCol(col);
     m_grid.SetRow(row);

@@ -1,11 +1,10 @@
 #include "platform/Profile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QSaveFile>
+#include "platform/SafeFile.h"
 
-#include <cerrno>
+#include <QHash>
+#include <QSet>
+
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -54,49 +53,9 @@ QByteArray matchName(const QString& name) {
     return t.size() == folded.size() ? folded : t.toByteArray();
 }
 
-// The system's reason for a failed write, in the program's language.
-QString reasonText(int err, QFileDevice::FileError error) {
-    switch (err) {
-    case ENOENT:
-        return QStringLiteral("保存先のフォルダーが見つかりません。");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("アクセスが拒否されました。");
-    case ENOTDIR:
-        return QStringLiteral("パスの途中にフォルダーではないファイルがあります。");
-    case EISDIR:
-        return QStringLiteral("同じ名前のフォルダーがあります。");
-    case EROFS:
-        return QStringLiteral("読み取り専用のメディアには書き込めません。");
-    case ENOSPC:
-        return QStringLiteral("ディスクの空き領域が足りません。");
-#ifdef EDQUOT
-    case EDQUOT:
-        return QStringLiteral("ディスクの使用量の上限を超えています。");
-#endif
-    case ENAMETOOLONG:
-        return QStringLiteral("ファイル名が長すぎます。");
-    case EIO:
-        return QStringLiteral("入出力エラーが発生しました。");
-    default:
-        break;
-    }
-    switch (error) {
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("アクセスが拒否されました。");
-    case QFileDevice::ResourceError:
-        return QStringLiteral("ディスクの空き領域が足りません。");
-    default:
-        break;
-    }
-    if (err != 0)
-        return QStringLiteral("書き込みに失敗しました (%1)。")
-            .arg(QString::fromLocal8Bit(std::strerror(err)));
-    return QStringLiteral("書き込みに失敗しました。");
-}
-
 struct Line {
-    QByteArray raw;         // as in the file, without its line break
+    QByteArray raw;         // as in the file, without its line ending
+    QByteArray ending;      // as in the file; one without a line feed takes the file's own
     QByteArray key;         // matched name of a key line, empty for any other line
     qsizetype valueAt = -1; // where the value starts in raw
 };
@@ -104,6 +63,7 @@ struct Line {
 struct Section {
     QByteArray name; // matched name; the lines before the first section have none
     bool header = false;
+    Line headerLine;
     std::vector<Line> lines;           // after the header line
     QHash<QByteArray, qsizetype> keys; // first line of each key
 };
@@ -112,12 +72,14 @@ struct Section {
 
 struct ProfileFile::Impl {
     QString path;
-    std::vector<QByteArray> sectionHeaders;
     std::vector<Section> sections;
-    QByteArray newline = "\n";
+    QByteArray newline = "\n"; // the ending most lines of the file have, for lines added
     bool readable =
         true; // false: the file exists but could not be read; writing must not replace it
     QString error;
+    FileStamp stamp;
+    // Per section name, the keys that are to be left in the file once.
+    QHash<QByteArray, QSet<QByteArray>> soleKeys;
     mutable QString lastQuery;
     mutable qsizetype lastFound = -1;
     mutable bool cacheValid = false;
@@ -125,60 +87,52 @@ struct ProfileFile::Impl {
     void reset() {
         cacheValid = false;
         sections.clear();
-        sectionHeaders.clear();
         sections.push_back(Section{});
-        sectionHeaders.emplace_back();
+        soleKeys.clear();
         readable = true;
         error.clear();
     }
 
     void load() {
         reset();
-
-        const QFileInfo info(path);
-        if (!info.exists()) return;
-        // A folder, a device or a pipe is no profile file: nothing to read, and a write fails.
-        if (!info.isFile()) return;
-        if (info.size() > kMaxProfileBytes) {
+        const FileRead read = ReadRegularFile(path, kMaxProfileBytes);
+        stamp = read.stamp;
+        // A regular file that could not be read whole is kept from being replaced; a folder, a
+        // device or a pipe gives nothing to read, and ReplaceFile refuses it.
+        if (read.kind == FileKind::Regular && !read.error.isEmpty()) {
             readable = false;
-            error = QStringLiteral("ファイルが大きすぎます。");
+            error = read.error;
             return;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            readable = false;
-            error = reasonText(errno, file.error());
-            return;
-        }
-        // Read to the end, however the file reports its size, but never past the limit.
-        QByteArray bytes;
-        bytes.reserve(qsizetype(std::min<qint64>(info.size(), kMaxProfileBytes)) + 1);
-        char chunk[65536];
-        qint64 n;
-        while (bytes.size() <= kMaxProfileBytes && (n = file.read(chunk, sizeof chunk)) > 0)
-            bytes.append(chunk, qsizetype(n));
-        if (bytes.size() > kMaxProfileBytes) {
-            readable = false;
-            error = QStringLiteral("ファイルが大きすぎます。");
-            return;
-        }
-        parse(bytes);
+        parse(read.data);
     }
 
     void parse(const QByteArray& bytes) {
-        const qsizetype firstBreak = bytes.indexOf('\n');
-        if (firstBreak > 0 && bytes[firstBreak - 1] == '\r') newline = "\r\n";
-
+        QHash<QByteArray, int> endings;
+        QByteArray mostUsed;
+        int mostUses = 0;
         qsizetype start = 0;
         bool first = true;
         while (start < bytes.size()) {
             qsizetype end = bytes.indexOf('\n', start);
-            if (end < 0) end = bytes.size();
-            QByteArray raw = bytes.mid(start, end - start);
-            if (raw.endsWith('\r')) raw.chop(1);
+            const bool broken = end >= 0;
+            if (!broken) end = bytes.size();
+            qsizetype cut = end;
+            while (cut > start && bytes[cut - 1] == '\r')
+                --cut;
+            Line line;
+            line.raw = bytes.mid(start, cut - start);
+            line.ending = bytes.mid(cut, (broken ? end + 1 : end) - cut);
             start = end + 1;
+            if (broken) {
+                const int uses = ++endings[line.ending];
+                if (uses > mostUses) {
+                    mostUses = uses;
+                    mostUsed = line.ending;
+                }
+            }
 
-            QByteArrayView text(raw);
+            QByteArrayView text(line.raw);
             if (first && text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);
             first = false;
             const QByteArray content = trimmed(text);
@@ -189,23 +143,22 @@ struct ProfileFile::Impl {
                     Section s;
                     s.name = matchName(QByteArrayView(content).sliced(1, close - 1));
                     s.header = true;
+                    s.headerLine = std::move(line);
                     sections.push_back(std::move(s));
-                    sectionHeaders.push_back(raw);
                     continue;
                 }
             }
-            Line line;
             const qsizetype eq = text.indexOf('=');
             if (eq > 0 && !content.startsWith(';')) {
                 line.key = matchName(text.first(eq));
-                line.valueAt = (text.data() - raw.constData()) + eq + 1;
+                line.valueAt = (text.data() - line.raw.constData()) + eq + 1;
             }
-            line.raw = std::move(raw);
             Section& s = sections.back();
             if (!line.key.isEmpty() && !s.keys.contains(line.key))
                 s.keys.insert(line.key, qsizetype(s.lines.size()));
             s.lines.push_back(std::move(line));
         }
+        if (mostUses > 0) newline = mostUsed;
     }
 
     const Section* findSection(const QString& section) const {
@@ -239,34 +192,32 @@ struct ProfileFile::Impl {
         return v;
     }
 
+    Section& sectionForWrite(const QString& section, const QByteArray& sectionName) {
+        const Section* found = findSection(section);
+        if (found) return sections[size_t(found - sections.data())];
+        // A blank line before a section added to a file that has text.
+        Section& last = sections.back();
+        const bool hasText = sections.size() > 1 || !last.lines.empty();
+        if (hasText && !(last.lines.empty() ? last.headerLine.raw.isEmpty()
+                                            : last.lines.back().raw.isEmpty()))
+            last.lines.push_back(Line{});
+        Section s;
+        s.name = sectionName;
+        s.header = true;
+        s.headerLine.raw = '[' + section.toUtf8() + ']';
+        sections.push_back(std::move(s));
+        cacheValid = false;
+        return sections.back();
+    }
+
     void write(const QString& section, const QString& key, const QString& value) {
         const QByteArray sectionName = matchName(section);
-        Section* target = nullptr;
-        for (Section& s : sections)
-            if (s.header && s.name == sectionName) {
-                target = &s;
-                break;
-            }
-        if (!target) {
-            // A blank line before a section added to a file that has text.
-            Section& last = sections.back();
-            const bool hasText = sections.size() > 1 || !last.lines.empty();
-            if (hasText && !(last.lines.empty() ? sectionHeaders.back().isEmpty()
-                                                : last.lines.back().raw.isEmpty()))
-                last.lines.push_back(Line{});
-            Section s;
-            s.name = sectionName;
-            s.header = true;
-            sections.push_back(std::move(s));
-            sectionHeaders.push_back('[' + section.toUtf8() + ']');
-            cacheValid = false;
-            target = &sections.back();
-        }
+        Section& target = sectionForWrite(section, sectionName);
 
         const QByteArray keyName = matchName(key);
-        const auto it = target->keys.constFind(keyName);
-        if (it != target->keys.cend()) {
-            Line& line = target->lines[size_t(*it)];
+        const auto it = target.keys.constFind(keyName);
+        if (it != target.keys.cend()) {
+            Line& line = target.lines[size_t(*it)];
             line.raw = trimmed(QByteArrayView(line.raw).first(line.valueAt - 1)) + '=';
             line.valueAt = line.raw.size();
             line.raw += value.toUtf8();
@@ -279,11 +230,16 @@ struct ProfileFile::Impl {
         line.key = keyName;
         // After the section's last line that holds anything, so that blank lines stay before the
         // next.
-        qsizetype at = qsizetype(target->lines.size());
-        while (at > 0 && trimmed(target->lines[size_t(at - 1)].raw).isEmpty())
+        qsizetype at = qsizetype(target.lines.size());
+        while (at > 0 && trimmed(target.lines[size_t(at - 1)].raw).isEmpty())
             --at;
-        target->lines.insert(target->lines.begin() + at, std::move(line));
-        target->keys.insert(keyName, at);
+        target.lines.insert(target.lines.begin() + at, std::move(line));
+        target.keys.insert(keyName, at);
+    }
+
+    void appendLine(QByteArray& out, const Line& line) const {
+        out += line.raw;
+        out += line.ending.endsWith('\n') ? line.ending : newline;
     }
 
     QByteArray serialize() const {
@@ -292,15 +248,18 @@ struct ProfileFile::Impl {
         for (const Section& s : sections)
             lines += qsizetype(s.lines.size()) + 1;
         out.reserve(lines * 16);
-        for (size_t i = 0; i < sections.size(); ++i) {
-            const Section& s = sections[i];
-            if (s.header) {
-                out += sectionHeaders[i];
-                out += newline;
-            }
+        // The first line of a sole key stays: the one a read finds.
+        QHash<QByteArray, QSet<QByteArray>> seen;
+        for (const Section& s : sections) {
+            if (s.header) appendLine(out, s.headerLine);
+            const auto sole = s.header ? soleKeys.constFind(s.name) : soleKeys.cend();
+            QSet<QByteArray>* seenHere = sole != soleKeys.cend() ? &seen[s.name] : nullptr;
             for (const Line& line : s.lines) {
-                out += line.raw;
-                out += newline;
+                if (seenHere && !line.key.isEmpty() && sole->contains(line.key)) {
+                    if (seenHere->contains(line.key)) continue;
+                    seenHere->insert(line.key);
+                }
+                appendLine(out, line);
             }
         }
         return out;
@@ -339,12 +298,16 @@ QString ProfileFile::GetString(const QString& section, const QString& key,
                                const QString& vDefault) const {
     const Line* line = d->findLine(section, key);
     if (!line) return vDefault;
-    const QByteArray v = Impl::valueOf(*line);
-    return QString::fromUtf8(v.constData(), qsizetype(qstrnlen(v.constData(), uint(v.size()))));
+    return QString::fromUtf8(Impl::valueOf(*line));
 }
 
 void ProfileFile::Write(const QString& section, const QString& key, const QString& value) {
     d->write(section, key, value);
+}
+
+void ProfileFile::WriteSole(const QString& section, const QString& key, const QString& value) {
+    d->write(section, key, value);
+    d->soleKeys[matchName(section)].insert(matchName(key));
 }
 
 void ProfileFile::Clear() {
@@ -353,30 +316,22 @@ void ProfileFile::Clear() {
 
 bool ProfileFile::commit() {
     if (!d->readable) return false; // d->error already says why
-    QSaveFile out(d->path);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly)) {
-        d->error = reasonText(errno, out.error());
+    const FileReplace replaced = ReplaceFile(d->path, d->serialize());
+    if (!replaced.ok) {
+        d->error = replaced.error;
         return false;
     }
-    const QByteArray bytes = d->serialize();
-    errno = 0;
-    if (out.write(bytes) != bytes.size()) {
-        d->error = reasonText(errno, out.error());
-        out.cancelWriting();
-        return false;
-    }
-    errno = 0;
-    if (!out.commit()) {
-        d->error = reasonText(errno, out.error());
-        return false;
-    }
+    d->stamp = replaced.stamp;
     d->error.clear();
     return true;
 }
 
 QString ProfileFile::errorString() const {
     return d->error;
+}
+
+const FileStamp& ProfileFile::stamp() const {
+    return d->stamp;
 }
 
 std::int32_t GetPrivateProfileIntA(const QString& section, const QString& key,
@@ -388,7 +343,8 @@ std::int32_t GetPrivateProfileStringA(const QString& section, const QString& key
                                       const QString& vDefault, char* buffer, std::int32_t size,
                                       const QString& file) {
     if (!buffer || size <= 0) return 0;
-    const QByteArray value = ProfileFile(file).GetString(section, key, vDefault).toUtf8();
+    QByteArray value = ProfileFile(file).GetString(section, key, vDefault).toUtf8();
+    value.truncate(qsizetype(qstrnlen(value.constData(), uint(value.size()))));
     qsizetype n = std::min<qsizetype>(value.size(), size - 1);
     // Never half a character.
     while (n > 0 && n < value.size() && (static_cast<unsigned char>(value[n]) & 0xC0) == 0x80)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SafeFile.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -7,7 +9,8 @@
 // Profile files ("[Section]" lines followed by key=value lines) with the private-profile functions'
 // semantics: section and key names match without regard to case, everything else in the file is
 // kept, the file and the section are created on demand, and an integer is read as the leading run
-// of digits. Texts are UTF-8 on disk. A write replaces the file atomically.
+// of digits. Texts are UTF-8 on disk. A write replaces the file atomically (see ReplaceFile); every
+// line keeps its own line ending, and added lines take the ending most of the file's lines have.
 namespace platform {
 
 // The key's value as a signed integer (optional "-", then the run of digits at its start; 0 when it
@@ -39,11 +42,16 @@ public:
     std::int32_t GetInt(const QString& section, const QString& key, std::int32_t vDefault) const;
     QString GetString(const QString& section, const QString& key, const QString& vDefault) const;
     void Write(const QString& section, const QString& key, const QString& value);
+    // As Write, and the file keeps that one line of the key: later lines of the same key in
+    // sections of that name, which no read ever finds, are dropped by commit().
+    void WriteSole(const QString& section, const QString& key, const QString& value);
     // Drops everything the file held: commit() then replaces it with the writes that follow alone.
     void Clear();
     // Replaces the file atomically; false with the system's reason in errorString() on failure.
     bool commit();
     QString errorString() const;
+    // The file as read, or as last written by commit(); exists is false when there was none.
+    const FileStamp& stamp() const;
 
 private:
     struct Impl;

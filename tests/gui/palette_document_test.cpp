@@ -204,10 +204,13 @@ TEST_F(Document, SaveAsNamesTheDocumentOnlyWhenWritten) {
     EXPECT_TRUE(dialogs.calls.at(1).save);
 }
 
-TEST_F(Document, CreatingTheFilesKeepsTheSettingsAndEmptiesThePalette) {
+TEST_F(Document, CreatingTheFilesKeepsTheSettingsAndLeavesThePaletteToTheWriter) {
     const QString ini = put(QStringLiteral("hueloom.ini"), "[System]\nCol=3\n");
+    const qint64 paletteSize = QFileInfo(current).size();
     document.sCreateFiles();
-    EXPECT_EQ(QFileInfo(current).size(), 0);
+    // An empty palette made here would be all a save killed before its end leaves.
+    EXPECT_EQ(QFileInfo(current).size(), paletteSize);
+    EXPECT_GT(paletteSize, 0);
     EXPECT_EQ(key(ini, "Col"), "3");
 
     QFile::remove(ini);

@@ -1,0 +1,442 @@
+#include "platform/SafeFile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// errno-like codes of our own for refusals the system has no number for.
+constexpr int kNotRegular = -1;
+constexpr int kBadName = -2;
+constexpr int kTooLarge = -3;
+
+constexpr int kMaxLinkHops = 40;
+const QByteArray kLeftoverMarker = ".hueloom-";
+constexpr int kLeftoverRandom = 6;
+
+// Closes a descriptor on every way out.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset(int fd = -1) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+QByteArray hashOf(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+}
+
+FileStamp stampOf(const struct stat& st, const QByteArray& data) {
+    FileStamp s;
+    s.exists = true;
+    s.device = std::uint64_t(st.st_dev);
+    s.inode = std::uint64_t(st.st_ino);
+    s.size = std::int64_t(st.st_size);
+    s.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.hash = hashOf(data);
+    return s;
+}
+
+// The path in the system's bytes; empty (and *err set) when it cannot name a file at all.
+QByteArray systemPath(const QString& path, int* err) {
+    if (path.isEmpty() || path.contains(QChar(u'\0'))) {
+        *err = kBadName;
+        return {};
+    }
+    return QFile::encodeName(path);
+}
+
+// Reads everything from fd, at most limit bytes (one more tells that there was more).
+int readAll(int fd, std::int64_t limit, QByteArray& into) {
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        into.append(chunk, qsizetype(n));
+        if (into.size() > limit) return kTooLarge;
+    }
+}
+
+int writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        p += n;
+        left -= n;
+    }
+    return 0;
+}
+
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return ".";
+    if (slash == 0) return "/";
+    return path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+struct Target {
+    QByteArray path;   // the name to replace, links followed
+    bool exists = false;
+    struct stat st {};
+    int error = 0;
+};
+
+// Follows links to the name that is to be replaced: a regular file or nothing.
+Target resolve(const QByteArray& start) {
+    Target t;
+    t.path = start;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st;
+        if (::lstat(t.path.constData(), &st) != 0) {
+            if (errno == ENOENT) return t; // a new file (a dangling link's target is made)
+            t.error = errno;
+            return t;
+        }
+        if (S_ISREG(st.st_mode)) {
+            t.exists = true;
+            t.st = st;
+            return t;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            t.error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+            return t;
+        }
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(t.path.constData(), buffer, sizeof buffer);
+        if (n < 0 || n >= ssize_t(sizeof buffer)) {
+            t.error = n < 0 ? errno : ENAMETOOLONG;
+            return t;
+        }
+        QByteArray next(buffer, qsizetype(n));
+        if (!next.startsWith('/')) next = folderOf(t.path) + '/' + next;
+        t.path = next;
+    }
+    t.error = ELOOP;
+    return t;
+}
+
+// A replace holds a lock on its temporary file while it lives, so a leftover that can be locked
+// belongs to a replace that died.
+void removeLeftovers(int dirFd) {
+    const int listFd = ::dup(dirFd);
+    if (listFd < 0) return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!IsReplaceLeftover(name)) continue;
+        Fd fd(::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened, named;
+        if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (::fstatat(dirFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            ::unlinkat(dirFd, name.constData(), 0);
+    }
+    ::closedir(dir);
+}
+
+QByteArray leftoverName(const QByteArray& base) {
+    // Room for the marker within the longest name a folder takes, never cutting a character.
+    qsizetype keep = std::min<qsizetype>(base.size(),
+                                         NAME_MAX - 1 - kLeftoverMarker.size() - kLeftoverRandom);
+    while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
+        --keep;
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = '.' + base.left(keep) + kLeftoverMarker;
+    for (int i = 0; i < kLeftoverRandom; ++i)
+        name += letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))];
+    return name;
+}
+
+// A temporary file in the folder, named and locked. With O_TMPFILE it has no name while it is
+// written, so a replace killed before its end leaves nothing behind.
+struct Temporary {
+    Fd fd;
+    QByteArray name; // empty while unnamed
+    bool unnamed = false;
+};
+
+int createTemporary(int dirFd, mode_t mode, Temporary& tmp) {
+    tmp.fd.reset(::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (tmp.fd.valid()) {
+        tmp.unnamed = true;
+    } else {
+        const int err = errno;
+        if (err != EOPNOTSUPP && err != EISDIR && err != EINVAL && err != ENOENT) return err;
+    }
+    return 0;
+}
+
+int openNamedTemporary(int dirFd, const QByteArray& base, mode_t mode, Temporary& tmp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = leftoverName(base);
+        const int fd = ::openat(dirFd, name.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            tmp.fd.reset(fd);
+            tmp.name = name;
+            tmp.unnamed = false;
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+// Gives the unnamed file a leftover-pattern name, ready for the rename.
+int nameTemporary(int dirFd, const QByteArray& base, Temporary& tmp) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(tmp.fd.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = leftoverName(base);
+        if (::linkat(AT_FDCWD, self.constData(), dirFd, name.constData(), AT_SYMLINK_FOLLOW) == 0 ||
+            ::linkat(tmp.fd.get(), "", dirFd, name.constData(), AT_EMPTY_PATH) == 0) {
+            tmp.name = name;
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+} // namespace
+
+QString FileErrorText(int err) {
+    switch (err) {
+    case kNotRegular:
+        return QStringLiteral("通常のファイルではありません。");
+    case kBadName:
+        return QStringLiteral("ファイル名に使えない文字が含まれています。");
+    case kTooLarge:
+        return QStringLiteral("ファイルが大きすぎます。");
+    case ENOENT:
+        return QStringLiteral("保存先のフォルダーが見つかりません。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("アクセスが拒否されました。");
+    case ENOTDIR:
+        return QStringLiteral("パスの途中にフォルダーではないファイルがあります。");
+    case EISDIR:
+        return QStringLiteral("同じ名前のフォルダーがあります。");
+    case EROFS:
+        return QStringLiteral("読み取り専用のメディアには書き込めません。");
+    case ENOSPC:
+        return QStringLiteral("ディスクの空き領域が足りません。");
+    case EDQUOT:
+        return QStringLiteral("ディスクの使用量の上限を超えています。");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名が長すぎます。");
+    case ELOOP:
+        return QStringLiteral("シンボリック リンクが多すぎます。");
+    case EIO:
+        return QStringLiteral("入出力エラーが発生しました。");
+    case 0:
+        return QStringLiteral("書き込みに失敗しました。");
+    default:
+        return QStringLiteral("書き込みに失敗しました (%1)。")
+            .arg(QString::fromLocal8Bit(std::strerror(err)));
+    }
+}
+
+bool IsReplaceLeftover(const QByteArray& fileName) {
+    const qsizetype tail = kLeftoverMarker.size() + kLeftoverRandom;
+    if (!fileName.startsWith('.') || fileName.size() < 1 + tail) return false;
+    if (QByteArrayView(fileName).sliced(fileName.size() - tail, kLeftoverMarker.size()) !=
+        kLeftoverMarker)
+        return false;
+    for (qsizetype i = fileName.size() - kLeftoverRandom; i < fileName.size(); ++i) {
+        const char c = fileName[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
+    FileRead result;
+    int err = 0;
+    const QByteArray name = systemPath(path, &err);
+    if (err) {
+        result.kind = FileKind::Other;
+        result.error = FileErrorText(err);
+        return result;
+    }
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno != ENOENT) {
+            result.kind = FileKind::Other;
+            result.error = FileErrorText(errno);
+        }
+        return result;
+    }
+    // Opening a pipe waits for a writer and opening a device may act on it: look first.
+    if (!S_ISREG(st.st_mode)) {
+        result.kind = FileKind::Other;
+        result.error = FileErrorText(S_ISDIR(st.st_mode) ? EISDIR : kNotRegular);
+        return result;
+    }
+    // Whatever is there by the time it is opened: O_NONBLOCK keeps a pipe swapped in meanwhile
+    // from blocking, and fstat tells what was opened.
+    result.kind = FileKind::Regular;
+    Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+        result.error = FileErrorText(errno);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.kind = FileKind::Other;
+        result.error = FileErrorText(kNotRegular);
+        return result;
+    }
+    if (st.st_size > limit) {
+        result.error = FileErrorText(kTooLarge);
+        return result;
+    }
+    result.data.reserve(qsizetype(st.st_size) + 1);
+    err = readAll(fd.get(), limit, result.data);
+    if (err) {
+        result.data.clear();
+        result.error = FileErrorText(err);
+        return result;
+    }
+    result.stamp = stampOf(st, result.data);
+    return result;
+}
+
+FileStamp StampOf(const QString& path) {
+    const FileRead read = ReadRegularFile(path, std::numeric_limits<std::int64_t>::max() / 2);
+    return read.stamp;
+}
+
+FileReplace ReplaceFile(const QString& path, const QByteArray& bytes) {
+    FileReplace result;
+    const auto fail = [&result](int err) {
+        result.error = FileErrorText(err);
+        return result;
+    };
+    int err = 0;
+    const QByteArray start = systemPath(path, &err);
+    if (err) return fail(err);
+
+    const Target target = resolve(start);
+    if (target.error) return fail(target.error);
+    const QByteArray folder = folderOf(target.path);
+    const QByteArray base = nameOf(target.path);
+    if (base.isEmpty() || base == "." || base == "..") return fail(EISDIR);
+
+    Fd dirFd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFd.valid()) return fail(errno);
+    removeLeftovers(dirFd.get());
+
+    const mode_t mode = target.exists ? (target.st.st_mode & 07777) : 0666;
+    Temporary tmp;
+    // Removes the named temporary file on every failure from here on.
+    struct Cleanup {
+        int dir;
+        Temporary& tmp;
+        bool armed = true;
+        ~Cleanup() {
+            if (armed && !tmp.name.isEmpty()) ::unlinkat(dir, tmp.name.constData(), 0);
+        }
+    } cleanup{dirFd.get(), tmp};
+    const auto fill = [&]() -> int {
+        (void)::flock(tmp.fd.get(), LOCK_EX);
+        if (target.exists) {
+            // The new file keeps the old one's permissions and, where allowed, its owner.
+            (void)::fchmod(tmp.fd.get(), mode);
+            if (::geteuid() == 0) (void)::fchown(tmp.fd.get(), target.st.st_uid, target.st.st_gid);
+        }
+        if (const int e = writeAll(tmp.fd.get(), bytes)) return e;
+        // A full disk or a failing device shows here at the latest, before anything is replaced.
+        return ::fsync(tmp.fd.get()) == 0 ? 0 : errno;
+    };
+
+    if ((err = createTemporary(dirFd.get(), mode, tmp)) != 0) return fail(err);
+    if (tmp.unnamed) {
+        if ((err = fill()) != 0) return fail(err);
+        // Without /proc the unnamed file may not be linkable: then a named one is written anew.
+        if (nameTemporary(dirFd.get(), base, tmp) != 0) tmp.fd.reset();
+    }
+    if (!tmp.fd.valid()) {
+        if ((err = openNamedTemporary(dirFd.get(), base, mode, tmp)) != 0) return fail(err);
+        if ((err = fill()) != 0) return fail(err);
+    }
+
+    // What is under the name may have changed while the file was written: still nothing but a
+    // regular file (or nothing) is replaced.
+    struct stat now;
+    if (::fstatat(dirFd.get(), base.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(now.st_mode))
+        return fail(S_ISDIR(now.st_mode) ? EISDIR : kNotRegular);
+    if (::renameat(dirFd.get(), tmp.name.constData(), dirFd.get(), base.constData()) != 0)
+        return fail(errno);
+    cleanup.armed = false;
+    // The rename itself survives a power cut only once the folder is on disk.
+    if (::fsync(dirFd.get()) != 0 && errno != EINVAL) return fail(errno);
+
+    struct stat written;
+    if (::fstat(tmp.fd.get(), &written) == 0) result.stamp = stampOf(written, bytes);
+    result.ok = true;
+    return result;
+}
+
+void CreateFileIfMissing(const QString& path) {
+    int err = 0;
+    const QByteArray name = systemPath(path, &err);
+    if (err) return;
+    // O_EXCL: whatever is there, a link included, is left alone and never opened.
+    Fd fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+}
+
+QString PathProblem(const QString& path) {
+    int err = 0;
+    const QByteArray name = systemPath(path, &err);
+    if (err) return FileErrorText(err);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0 && (errno == ENAMETOOLONG || errno == ELOOP))
+        return FileErrorText(errno);
+    return {};
+}
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// Reading and replacing files so that nothing on disk is ever lost: a read never blocks on a pipe or
+// a device, and a replace either puts the whole new content in place or leaves the old file as it
+// was.
+namespace platform {
+
+// What a file was when it was last read or written, to tell whether another program has changed it
+// since.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    QByteArray hash; // of the content
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+enum class FileKind {
+    Missing, // nothing under the name (or a link to nothing)
+    Regular,
+    Other,   // a folder, a device, a pipe, a socket
+};
+
+struct FileRead {
+    FileKind kind = FileKind::Missing;
+    QByteArray data;
+    FileStamp stamp;
+    QString error; // empty when the file was read whole or is missing; with Regular, a file
+                   // that is there but could not be read (nor so be replaced without loss)
+};
+
+// Reads a regular file of at most limit bytes, following links. Anything else is reported without
+// being read; a pipe or a device is never opened.
+FileRead ReadRegularFile(const QString& path, std::int64_t limit);
+
+// The stamp of what is under the name now (links followed), the content read in full.
+FileStamp StampOf(const QString& path);
+
+struct FileReplace {
+    bool ok = false;
+    QString error;   // the reason, in the user's words, when not ok
+    FileStamp stamp; // of the file written, when ok
+};
+
+// Puts bytes in place of the file atomically. A link to a regular file is followed and that file
+// replaced in its own folder, keeping its permissions; a name that is (or leads to) anything but a
+// regular file or nothing is refused. The data and the folder are synced before success is
+// reported. Leftovers of earlier replaces in the same folder that were cut short are removed.
+FileReplace ReplaceFile(const QString& path, const QByteArray& bytes);
+
+// Creates an empty file when nothing at all is under the name; never opens what is there.
+void CreateFileIfMissing(const QString& path);
+
+// Why a path cannot name a file here (a NUL inside, too long a name, ...), or empty when it can.
+QString PathProblem(const QString& path);
+
+// The system's reason for a failed file operation, in the program's language.
+QString FileErrorText(int err);
+
+// The marker that names the temporary files of a replace: "<name>.hueloom-XXXXXX", hidden.
+bool IsReplaceLeftover(const QByteArray& fileName);
+
+} // namespace platform
