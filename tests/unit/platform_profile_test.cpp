@@ -246,3 +246,70 @@ TEST_F(ProfileTest, ClearedProfileReplacesTheWholeFile) {
     ASSERT_TRUE(profile.commit());
     EXPECT_EQ(get(), "[SelectColor]\nSC_001=0\n");
 }
+
+TEST_F(ProfileTest, EveryLineKeepsItsEnding) {
+    struct Case {
+        const char* name;
+        QByteArray before;
+        const char* section;
+        const char* key;
+        const char* value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"CR CR LF kept, and taken by a new key", "[S]\r\r\na=1\r\r\n", "S", "b", "2",
+         "[S]\r\r\na=1\r\r\nb=2\r\r\n"},
+        {"a first line in LF leaves the CRLF lines alone", "; x\n[S]\r\na=1\r\nc=3\r\n", "S", "a",
+         "9", "; x\n[S]\r\na=9\r\nc=3\r\n"},
+        {"a new key takes the ending most lines have", "; x\n[S]\r\na=1\r\n", "S", "d", "4",
+         "; x\n[S]\r\na=1\r\nd=4\r\n"},
+        {"mostly LF", "[S]\na=1\r\nb=2\n", "S", "c", "3", "[S]\na=1\r\nb=2\nc=3\n"},
+        {"a replaced value keeps its line's ending", "[S]\na=1\r\nb=2\n", "S", "a", "7",
+         "[S]\na=7\r\nb=2\n"},
+        {"a new section takes it too", "[T]\r\nb=2\r\n", "S", "c", "3",
+         "[T]\r\nb=2\r\n\r\n[S]\r\nc=3\r\n"},
+        {"a last line without one gets the file's", "[S]\r\na=1", "S", "a", "9",
+         "[S]\r\na=9\r\n"},
+        {"a file without line breaks gets LF", "[S]", "S", "k", "1", "[S]\nk=1\n"},
+        {"a lone CR inside a line is text", "[S]\nq=a\rb\n", "S", "k", "1", "[S]\nq=a\rb\nk=1\n"},
+    };
+    for (const Case& c : cases) {
+        put(c.before);
+        for (int round = 1; round <= 3; ++round) {
+            ASSERT_EQ(WritePrivateProfileStringA(QString::fromUtf8(c.section),
+                                                 QString::fromUtf8(c.key),
+                                                 QString::fromUtf8(c.value), path()),
+                      1);
+            // Writing again changes nothing more.
+            EXPECT_EQ(get(), c.after) << c.name << ", write " << round;
+        }
+    }
+}
+
+TEST_F(ProfileTest, ASoleKeyKeepsOnlyTheLineThatReadsFind) {
+    put("[SelectColor]\nSC_001=5\nSC_002=6\nSC_001=7\nNote=a\nnote=b\n"
+        "[Other]\nSC_001=8\n[selectcolor]\nsc_002=9\nx=1\n");
+    ProfileFile profile(path());
+    EXPECT_EQ(profile.GetInt(QStringLiteral("SelectColor"), QStringLiteral("SC_001"), -1), 5);
+    profile.WriteSole(QStringLiteral("SelectColor"), QStringLiteral("SC_001"), QStringLiteral("1"));
+    profile.WriteSole(QStringLiteral("SELECTCOLOR"), QStringLiteral("Sc_002"), QStringLiteral("2"));
+    ASSERT_TRUE(profile.commit());
+    // Keys written plainly, and the same key in another section, keep all their lines.
+    EXPECT_EQ(get(), "[SelectColor]\nSC_001=1\nSC_002=2\nNote=a\nnote=b\n"
+                     "[Other]\nSC_001=8\n[selectcolor]\nx=1\n");
+    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("SelectColor"), QStringLiteral("SC_001"), -1,
+                                    path()),
+              1);
+}
+
+TEST_F(ProfileTest, AStringValueIsReadWhole) {
+    // Far beyond any fixed buffer, and with characters of three bytes each.
+    const QString longPath = QStringLiteral("/tmp/") + QString(300, QChar(u'色')) + ".hlm";
+    put("[System]\nHueloomFile=" + longPath.toUtf8() + "\nn=a" + QByteArray(1, '\0') + "b\n");
+    ProfileFile profile(path());
+    EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("HueloomFile"), {}),
+              longPath);
+    // A NUL inside is kept, so the caller can tell the value is no usable text.
+    EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("n"), {}),
+              QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"));
+}

@@ -1,0 +1,301 @@
+// Saving the palette and the settings where a careless writer loses them: a full disk, special
+// files in their place, a save killed half-way, a long path, stale duplicate keys.
+#include "gui/documents_fakes.h"
+#include "support/MainWindowProbe.h"
+#include "platform/FlexGrid.h"
+#include "support/FileTraps.h"
+#include "support/TestFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kUnsaved = QStringLiteral("カラーが変更されています。保存しますか？");
+
+class FileSafety : public ::testing::Test {
+protected:
+    TestFolder folder;
+    ScriptedMessageBoxes messages;
+    std::unique_ptr<frmHueloom> form;
+
+    QString palette() const { return folder.file(QStringLiteral("hueloom.hlm")); }
+    QString settings() const { return folder.file(QStringLiteral("hueloom.ini")); }
+    QString put(const QString& path, const QByteArray& text) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    static QByteArray get(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static mode_t typeOf(const QString& p) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+    }
+    // A palette file whose every cell has a colour of its own.
+    static QByteArray paletteText(int seed) {
+        QByteArray text = "[SelectColor]\n";
+        for (int n = 1; n <= 500; ++n)
+            text += "SC_" + QByteArray::number(n).rightJustified(3, '0') + '=' +
+                    QByteArray::number(n * 31337 + seed) + '\n';
+        return text;
+    }
+    void open() {
+        form = std::make_unique<frmHueloom>();
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // The user types a colour into the HTML code box: the current cell takes it.
+    void typeColour(const char* code) {
+        probe(*form).txtColorHex->setFocus(Qt::MouseFocusReason);
+        probe(*form).txtColorHex->selectAll();
+        QTest::keyClicks(probe(*form).txtColorHex, QString::fromLatin1(code));
+        ASSERT_TRUE(probe(*form).state().changed);
+    }
+    void save() { QTest::keyClick(probe(*form).txtColorHex, Qt::Key_S, Qt::ControlModifier); }
+    std::int32_t cell(int col, int row) {
+        platform::FlexGrid& g = *probe(*form).flxColor;
+        const bool busy = probe(*form).state().busy;
+        probe(*form).state().busy = true;
+        const int r = g.Row(), c = g.Col();
+        g.SetRow(row);
+        g.SetCol(col);
+        const std::int32_t v = g.CellBackColor();
+        g.SetRow(r);
+        g.SetCol(c);
+        probe(*form).state().busy = busy;
+        return v;
+    }
+    QString saveFailure(const QString& path, const char* reason) const {
+        return QStringLiteral("ファイル ") + QDir::toNativeSeparators(path) +
+               QStringLiteral(" に保存できませんでした。\n") + QString::fromUtf8(reason);
+    }
+};
+
+} // namespace
+
+// Mounting needs root; CI runs as root.
+TEST_F(FileSafety, AFullDiskKeepsThePaletteAndTheSettings) {
+    SmallDisk disk(folder.folder(), 64);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    put(palette(), paletteText(0));
+    const QByteArray oldSettings =
+        "[System]\nWndTop=1500\nWndLeft=1200\nWndWidth=7000\nCol=0\nRow=0\nLeftCol=0\n"
+        "HueloomFile=" + palette().toUtf8() + '\n';
+    ASSERT_GT(get(palette()).size(), 7000);
+    put(settings(), oldSettings);
+    open();
+    typeColour("0000FF");
+    disk.fill();
+
+    messages.answers = {platform::vbOK};
+    save();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].prompt, saveFailure(palette(), "ディスクの空き領域が足りません。"));
+    EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
+    EXPECT_EQ(get(palette()), paletteText(0));
+    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_EQ(cell(0, 0), 16711680);
+
+    // Still changed, so closing asks; No closes, and the settings cannot be written either.
+    messages.answers = {platform::vbNo};
+    EXPECT_TRUE(form->Unload(platform::vbFormControlMenu));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].prompt, kUnsaved);
+    EXPECT_EQ(get(settings()), oldSettings);
+    EXPECT_EQ(QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"filler", "hueloom.hlm", "hueloom.ini"}));
+}
+
+TEST_F(FileSafety, APaletteNameThatLeadsToNoRegularFileIsRefused) {
+    // A device node of our own as root (a real one would be replaced); else /dev/null, which a
+    // non-root program could not replace anyway.
+    QString device = QStringLiteral("/dev/null");
+    if (::geteuid() == 0) {
+        device = folder.file(QStringLiteral("node"));
+        ASSERT_EQ(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    const QString pipe = folder.file(QStringLiteral("pipe"));
+    PipeTrap trap(pipe);
+    QDir(folder.folder()).mkdir(QStringLiteral("folder"));
+    const struct {
+        const char* name;
+        QString thing;
+        mode_t type;
+        const char* reason;
+    } cases[] = {
+        {"a device", device, S_IFCHR, "通常のファイルではありません。"},
+        {"a pipe", pipe, S_IFIFO, "通常のファイルではありません。"},
+        {"a folder", folder.file(QStringLiteral("folder")), S_IFDIR, "同じ名前のフォルダーがあります。"},
+    };
+    open();
+    for (const auto& c : cases) {
+        QFile::remove(palette());
+        ASSERT_TRUE(QFile::link(c.thing, palette())) << c.name;
+        probe(*form).state().fileName = palette();
+        typeColour("00FF00");
+        messages.shown.clear();
+        messages.answers = {platform::vbOK};
+        save();
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].prompt, saveFailure(palette(), c.reason)) << c.name;
+        EXPECT_TRUE(probe(*form).state().changed) << c.name;
+        EXPECT_EQ(typeOf(c.thing), c.type) << c.name;
+        EXPECT_EQ(typeOf(palette()), mode_t(S_IFLNK)) << c.name;
+    }
+    EXPECT_FALSE(trap.blocked()) << "the save waited on the pipe";
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("folder"))).isEmpty());
+}
+
+TEST_F(FileSafety, ASettingsFileThatIsAPipeNeverFreezesTheProgram) {
+    PipeTrap trap(settings());
+    open();
+    typeColour("FF0000");
+    save(); // the first save of a new palette
+    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_EQ(get(palette()).count("\nSC_"), 500);
+    EXPECT_TRUE(form->Unload(platform::vbFormControlMenu));
+    EXPECT_FALSE(trap.blocked()) << "a save or the close waited on the pipe";
+    EXPECT_EQ(typeOf(settings()), mode_t(S_IFIFO));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A save killed at any moment leaves no palette or the whole new one (first save), or the old or
+// the whole new one (later saves): never a part, never an empty file.
+TEST_F(FileSafety, ASaveKilledAtAnyMomentLeavesAWholePalette) {
+    open();
+    // A save in a child, start to end, as the kills below will meet it.
+    const auto saveInChild = [this](bool* ready) -> pid_t {
+        int fds[2];
+        if (::pipe(fds) != 0) return -1;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            (void)::write(fds[1], "r", 1);
+            _exit(form->sWriteColorFile() ? 0 : 1);
+        }
+        char c;
+        *ready = child > 0 && ::read(fds[0], &c, 1) == 1;
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return child;
+    };
+    probe(*form).state().fileName = folder.file(QStringLiteral("timing.hlm"));
+    bool ready = false;
+    QElapsedTimer timer;
+    const pid_t timed = saveInChild(&ready);
+    timer.start();
+    ASSERT_TRUE(ready);
+    int status = -1;
+    ::waitpid(timed, &status, 0);
+    ASSERT_EQ(status, 0);
+    const qint64 span = std::max<qint64>(timer.nsecsElapsed() / 1000, 500);
+    QFile::remove(probe(*form).state().fileName);
+    QFile::remove(settings());
+
+    QRandomGenerator random(5);
+    int colour = 100; // above 1, which the file holds as 0
+    for (const bool first : {true, false}) {
+        if (!first) form->sWriteColorFile(); // the file the later saves replace
+        QByteArray onDisk = get(palette());
+        for (int round = 0; round < 20; ++round) {
+            if (first) {
+                QFile::remove(palette());
+                onDisk = "<missing>";
+            }
+            probe(*form).state().fileName = palette();
+            // A fresh colour for every save, so the new file differs from the old.
+            probe(*form).state().busy = true;
+            probe(*form).flxColor->SetRow(round % 10);
+            probe(*form).flxColor->SetCol(round);
+            probe(*form).flxColor->SetCellBackColor(++colour);
+            probe(*form).state().busy = false;
+            const pid_t child = saveInChild(&ready);
+            ASSERT_TRUE(ready);
+            ::usleep(useconds_t(random.bounded(int(span))));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+
+            const QByteArray now = get(palette());
+            if (now != onDisk) {
+                // Whatever is there is a whole palette, the cell just painted in it.
+                EXPECT_EQ(now.count("\nSC_"), 500) << (first ? "first" : "later") << " save " << round;
+                EXPECT_TRUE(now.endsWith("SC_500=16777215\n")) << round;
+                EXPECT_TRUE(now.contains("=" + QByteArray::number(colour) + '\n')) << round;
+                onDisk = now;
+            }
+        }
+    }
+    // What a killed save left behind goes with the next save.
+    form->sWriteColorFile();
+    QStringList left = QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("hueloom.ini"));
+    EXPECT_EQ(left, QStringList({"hueloom.hlm"}));
+}
+
+TEST_F(FileSafety, ALongPathIsKeptWhole) {
+    // 80 characters of three bytes each: a 240-byte folder name, the path well past 255 bytes.
+    const QString sub = folder.file(QString(80, QChar(u'色')));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const QString longPath = sub + QStringLiteral("/ウェブ用の色見本.hlm");
+    ASSERT_GT(longPath.toUtf8().size(), 300);
+    put(longPath, "[SelectColor]\nSC_001=255\n");
+    put(settings(), "[System]\nHueloomFile=" + longPath.toUtf8() + '\n');
+    open();
+    EXPECT_EQ(probe(*form).state().fileName, longPath);
+    EXPECT_EQ(cell(0, 0), 255);
+    EXPECT_TRUE(form->Unload(platform::vbFormCode));
+    EXPECT_TRUE(get(settings()).contains("HueloomFile=" + longPath.toUtf8() + '\n'));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FileSafety, APathThatCannotBeUsedIsReportedAndKept) {
+    // One name of 300 bytes: more than a folder takes.
+    const QString tooLong = folder.file(QString(100, QChar(u'色')) + QStringLiteral(".hlm"));
+    put(settings(), "[System]\nHueloomFile=" + tooLong.toUtf8() + '\n');
+    messages.answers = {platform::vbOK};
+    open();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].prompt, QStringLiteral("ファイル ") + tooLong +
+                                            QStringLiteral(" を開けませんでした。\nファイル名が長すぎます。"));
+    EXPECT_EQ(probe(*form).state().fileName, tooLong);
+    EXPECT_TRUE(form->Unload(platform::vbFormCode));
+    EXPECT_TRUE(get(settings()).contains("HueloomFile=" + tooLong.toUtf8() + '\n'));
+}
+
+TEST_F(FileSafety, ASavedPaletteHoldsEachCellKeyOnce) {
+    QByteArray text = paletteText(0);
+    text += "SC_001=65280\n[Other]\nSC_002=1\n[SelectColor]\nSC_500=255\n";
+    put(palette(), text);
+    open();
+    // The first line of a key is the one read.
+    EXPECT_EQ(cell(0, 0), 31337);
+    EXPECT_EQ(cell(49, 9), 500 * 31337);
+    typeColour("0000FF");
+    save();
+    const QByteArray saved = get(palette());
+    for (int n = 1; n <= 500; ++n) {
+        const QByteArray key = "SC_" + QByteArray::number(n).rightJustified(3, '0') + '=';
+        ASSERT_EQ(saved.count("\n" + key), n == 2 ? 2 : 1) << key.constData(); // [Other] keeps its own
+    }
+    EXPECT_TRUE(saved.contains("\nSC_001=16711680\n"));
+    EXPECT_TRUE(saved.endsWith("[Other]\nSC_002=1\n[SelectColor]\n"));
+}
