@@ -1,5 +1,7 @@
 // Saving and opening a palette through the main window against the least any program can do
-// with the same file: one buffered write, and one read, of its bytes.
+// with the same file: one buffered write, and one read, of its bytes. A save that survives a power
+// cut costs more than a buffered write: it is also measured against the least such a save can do,
+// one write, a sync of the file, the rename and a sync of the folder.
 
 #include "bench/BenchRatio.h"
 #include "support/MainWindowProbe.h"
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -142,6 +146,22 @@ void BM_BufferedWriteBaseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+void BM_DurableWriteBaseline(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QByteArray bytes = f.bytes();
+    const QByteArray tmp = QFile::encodeName(f.folder.file(QStringLiteral(".durable.tmp")));
+    const QByteArray path = QFile::encodeName(f.folder.file(QStringLiteral("durable.hlm")));
+    const int dir = ::open(QFile::encodeName(f.folder.folder()).constData(), O_RDONLY | O_DIRECTORY);
+    for (auto _ : state) {
+        const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0 ||
+            ::close(fd) != 0 || ::rename(tmp.constData(), path.constData()) != 0 || ::fsync(dir) != 0)
+            state.SkipWithError("baseline write failed");
+    }
+    ::close(dir);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 void BM_BufferedReadBaseline(benchmark::State& state) {
     Fixture& f = fixture();
     const qsizetype size = f.bytes().size();
@@ -157,6 +177,7 @@ void BM_BufferedReadBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_SavePalette)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BufferedWriteBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DurableWriteBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenPalette)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadKeys)->Unit(benchmark::kMicrosecond);
@@ -167,8 +188,9 @@ BENCHMARK(BM_BufferedReadBaseline)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return bench::Run(argc, argv,
                       {{"save", "BM_SavePalette", "BM_BufferedWriteBaseline"},
+                       {"save, against a write that survives a power cut", "BM_SavePalette", "BM_DurableWriteBaseline"},
                        {"open", "BM_OpenPalette", "BM_BufferedReadBaseline"},
-                       {"keys written", "BM_WriteKeys", "BM_BufferedWriteBaseline"},
+                       {"keys written", "BM_WriteKeys", "BM_DurableWriteBaseline"},
                        {"keys read", "BM_ReadKeys", "BM_BufferedReadBaseline"}},
                       [] {
                           struct Holder {

@@ -1,6 +1,7 @@
 #include "platform/HelpViewer.h"
 
 #include "platform/App.h"
+#include "platform/SafeFile.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -39,12 +40,20 @@ constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-void readContents(QXmlStreamReader& xml, std::vector<ContentsEntry>& into) {
+// Far deeper than any contents a person reads; a file nested deeper is no help file, and reading
+// it must not run out of stack.
+constexpr int kMaxContentsDepth = 32;
+
+void readContents(QXmlStreamReader& xml, std::vector<ContentsEntry>& into, int depth = 1) {
     while (xml.readNextStartElement()) {
         ContentsEntry entry;
         entry.title = xml.attributes().value(QLatin1StringView("title")).toString().trimmed();
         if (xml.name() == u"chapter") {
-            readContents(xml, entry.children);
+            if (depth >= kMaxContentsDepth) {
+                xml.raiseError(QStringLiteral("目次の章の入れ子が深すぎます。"));
+                return;
+            }
+            readContents(xml, entry.children, depth + 1);
             into.push_back(std::move(entry));
         } else if (xml.name() == u"entry") {
             entry.topic = xml.attributes().value(QLatin1StringView("topic")).toString().trimmed();
@@ -95,14 +104,24 @@ QString joinWideLines(const QString& html) {
 
 } // namespace
 
+bool Book::add(Topic topic) {
+    if (m_byId.contains(topic.id))
+        return false;
+    m_byId.insert(topic.id, m_topics.size());
+    if (topic.context != 0 && !m_byContext.contains(topic.context))
+        m_byContext.insert(topic.context, m_topics.size());
+    m_topics.push_back(std::move(topic));
+    return true;
+}
+
 const Topic* Book::topic(const QString& id) const {
-    auto it = std::find_if(topics.begin(), topics.end(), [&](const Topic& t) { return t.id == id; });
-    return it == topics.end() ? nullptr : &*it;
+    const auto it = m_byId.constFind(id);
+    return it == m_byId.cend() ? nullptr : &m_topics[*it];
 }
 
 const Topic* Book::topicByContext(int number) const {
-    auto it = std::find_if(topics.begin(), topics.end(), [&](const Topic& t) { return t.context == number; });
-    return (number == 0 || it == topics.end()) ? nullptr : &*it;
+    const auto it = m_byContext.constFind(number);
+    return it == m_byContext.cend() ? nullptr : &m_topics[*it];
 }
 
 QString foldForIndex(const QString& text) {
@@ -117,30 +136,20 @@ QString foldForIndex(const QString& text) {
 
 ReadResult read(const QString& path) {
     ReadResult result;
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // Never opens a pipe or a device: a help file is a regular file or nothing.
+    FileRead file = ReadRegularFile(path, kMaxFileSize);
+    if (file.kind == FileKind::Missing) {
         result.error = QStringLiteral("ヘルプ ファイル %1 が見つかりません。\n\n"
                                       "プログラムと同じフォルダーにヘルプ ファイルがあるか確認してください。")
                            .arg(shown(path));
-        return result;
-    }
-    if (!info.isFile()) {
+    } else if (file.kind == FileKind::Other) {
         result.error = QStringLiteral("%1 はヘルプ ファイルではありません。").arg(shown(path));
-        return result;
-    }
-    if (info.size() > kMaxFileSize) {
+    } else if (file.tooLarge) {
         result.error = QStringLiteral("ヘルプ ファイル %1 は大きすぎるため開けません。").arg(shown(path));
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("ヘルプ ファイル %1 を読み込めません。\n\n%2").arg(shown(path), file.errorString());
-        return result;
-    }
-    result.data = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.data.clear();
-        result.error = QStringLiteral("ヘルプ ファイル %1 を読み込めません。\n\n%2").arg(shown(path), file.errorString());
+    } else if (!file.error.isEmpty()) {
+        result.error = QStringLiteral("ヘルプ ファイル %1 を読み込めません。\n\n%2").arg(shown(path), file.error);
+    } else {
+        result.data = std::move(file.data);
     }
     return result;
 }
@@ -150,13 +159,14 @@ LoadResult parse(const QByteArray& data, const QString& path) {
     auto book = std::make_unique<Book>();
     QXmlStreamReader xml(data);
     std::vector<ContentsEntry> contents;
-    // keyword text -> its index entry
     std::vector<Keyword> keywords;
+    QHash<QString, std::size_t> keywordAt; // keyword text -> its index entry
     auto keywordFor = [&](const QString& text, const QString& reading) -> Keyword& {
-        auto it = std::find_if(keywords.begin(), keywords.end(), [&](const Keyword& k) { return k.text == text; });
-        if (it != keywords.end())
-            return *it;
-        keywords.push_back({text, foldForIndex(reading.isEmpty() ? text : reading), {}});
+        const auto it = keywordAt.constFind(text);
+        if (it != keywordAt.cend())
+            return keywords[*it];
+        keywordAt.insert(text, keywords.size());
+        keywords.push_back({text, foldForIndex(reading.isEmpty() ? text : reading), {}, foldForIndex(text)});
         return keywords.back();
     };
 
@@ -196,10 +206,11 @@ LoadResult parse(const QByteArray& data, const QString& path) {
                 topic.title = topic.id;
             for (const auto& [text, reading] : words) {
                 Keyword& k = keywordFor(text, reading);
-                if (std::find(k.topics.begin(), k.topics.end(), topic.id) == k.topics.end())
+                // Topics come one at a time: a repeat can only be this topic's own.
+                if (k.topics.empty() || k.topics.back() != topic.id)
                     k.topics.push_back(topic.id);
             }
-            book->topics.push_back(std::move(topic));
+            book->add(std::move(topic));
         }
     } else if (!xml.hasError()) {
         xml.raiseError(QStringLiteral("not a help file"));
@@ -211,31 +222,41 @@ LoadResult parse(const QByteArray& data, const QString& path) {
                            .arg(xml.errorString());
         return result;
     }
-    if (book->topics.empty()) {
+    if (book->topics().empty()) {
         result.error = QStringLiteral("ヘルプ ファイル %1 にはトピックがありません。").arg(shown(path));
         return result;
     }
 
     settleContents(contents, *book);
     if (contents.empty()) {
-        for (const Topic& t : book->topics)
+        for (const Topic& t : book->topics())
             contents.push_back({t.title, t.id, {}});
     }
     book->contents = std::move(contents);
     if (!book->topic(book->home)) {
         const ContentsEntry* first = firstEntry(book->contents);
-        book->home = first ? first->topic : book->topics.front().id;
+        book->home = first ? first->topic : book->topics().front().id;
     }
     if (book->title.isEmpty())
         book->title = QStringLiteral("ヘルプ");
 
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(keywords.begin(), keywords.end(), [&](const Keyword& a, const Keyword& b) {
-        const int bySortKey = collator.compare(a.sortKey, b.sortKey);
-        return bySortKey != 0 ? bySortKey < 0 : collator.compare(a.text, b.text) < 0;
+    // Collation keys made once per keyword, not once per comparison.
+    std::vector<std::pair<QCollatorSortKey, QCollatorSortKey>> keys;
+    keys.reserve(keywords.size());
+    for (const Keyword& k : keywords)
+        keys.emplace_back(collator.sortKey(k.sortKey), collator.sortKey(k.text));
+    std::vector<std::size_t> order(keywords.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int bySortKey = keys[a].first.compare(keys[b].first);
+        return bySortKey != 0 ? bySortKey < 0 : keys[a].second.compare(keys[b].second) < 0;
     });
-    book->keywords = std::move(keywords);
+    book->keywords.reserve(keywords.size());
+    for (std::size_t i : order)
+        book->keywords.push_back(std::move(keywords[i]));
     result.book = std::move(book);
     return result;
 }
@@ -547,8 +568,7 @@ void HelpWindow::showIndex(const QString& keyword) {
     if (folded.isEmpty())
         return;
     const auto& words = m_book->keywords;
-    auto exact = std::find_if(words.begin(), words.end(),
-                              [&](const help::Keyword& k) { return help::foldForIndex(k.text) == folded; });
+    auto exact = std::find_if(words.begin(), words.end(), [&](const help::Keyword& k) { return k.foldedText == folded; });
     if (exact != words.end())
         keywordChosen(int(exact - words.begin()));
 }
@@ -583,7 +603,7 @@ void HelpWindow::selectNearestKeyword(const QString& typed) {
     int row = 0;
     if (!folded.isEmpty()) {
         auto startsWith = [&](const help::Keyword& k) {
-            return k.sortKey.startsWith(folded) || help::foldForIndex(k.text).startsWith(folded);
+            return k.sortKey.startsWith(folded) || k.foldedText.startsWith(folded);
         };
         auto it = std::find_if(words.begin(), words.end(), startsWith);
         if (it == words.end()) {

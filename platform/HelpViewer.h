@@ -4,6 +4,7 @@
 #include "platform/WindowSystem.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -69,6 +70,7 @@ struct Keyword {
     QString text;
     QString sortKey;           // the reading where given, else the text, folded for matching
     std::vector<QString> topics; // ids, in file order
+    QString foldedText;        // the text folded for matching
 };
 
 struct ContentsEntry {
@@ -77,14 +79,24 @@ struct ContentsEntry {
     std::vector<ContentsEntry> children;
 };
 
-struct Book {
+class Book {
+public:
     QString title;
     QString home;
-    std::vector<Topic> topics;
     std::vector<Keyword> keywords; // sorted for the index
     std::vector<ContentsEntry> contents;
+
+    const std::vector<Topic>& topics() const { return m_topics; }
+    // False, and the book unchanged, when a topic of that name is there already.
+    bool add(Topic topic);
     const Topic* topic(const QString& id) const;
+    // The first topic with that context number; none for 0.
     const Topic* topicByContext(int context) const;
+
+private:
+    std::vector<Topic> m_topics;
+    QHash<QString, std::size_t> m_byId;
+    QHash<int, std::size_t> m_byContext;
 };
 
 struct ReadResult {

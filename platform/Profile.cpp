@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <cstring>
 #include <limits>
@@ -271,7 +272,17 @@ ProfileFile::ProfileFile(const QString& file) : d(new Impl) {
     d->load();
 }
 
+ProfileFile::ProfileFile(const QString& file, const QByteArray& text) : d(new Impl) {
+    d->path = file;
+    d->reset();
+    d->parse(text);
+}
+
 ProfileFile::~ProfileFile() = default;
+
+QByteArray ProfileFile::text() const {
+    return d->serialize();
+}
 
 std::int32_t ProfileFile::GetInt(const QString& section, const QString& key,
                                  std::int32_t vDefault) const {
@@ -298,7 +309,9 @@ QString ProfileFile::GetString(const QString& section, const QString& key,
                                const QString& vDefault) const {
     const Line* line = d->findLine(section, key);
     if (!line) return vDefault;
-    return QString::fromUtf8(Impl::valueOf(*line));
+    // Every character of the value: a plain UTF-8 conversion would drop one leading U+FEFF.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decode(Impl::valueOf(*line));
 }
 
 void ProfileFile::Write(const QString& section, const QString& key, const QString& value) {

@@ -35,6 +35,8 @@ std::int32_t WritePrivateProfileStringA(const QString& section, const QString& k
 class ProfileFile {
 public:
     explicit ProfileFile(const QString& file);
+    // As if the file held text; commit() still replaces the file.
+    ProfileFile(const QString& file, const QByteArray& text);
     ~ProfileFile();
     ProfileFile(const ProfileFile&) = delete;
     ProfileFile& operator=(const ProfileFile&) = delete;
@@ -47,6 +49,8 @@ public:
     void WriteSole(const QString& section, const QString& key, const QString& value);
     // Drops everything the file held: commit() then replaces it with the writes that follow alone.
     void Clear();
+    // What commit() writes.
+    QByteArray text() const;
     // Replaces the file atomically; false with the system's reason in errorString() on failure.
     bool commit();
     QString errorString() const;

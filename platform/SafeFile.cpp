@@ -330,12 +330,14 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
         return result;
     }
     if (st.st_size > limit) {
+        result.tooLarge = true;
         result.error = FileErrorText(kTooLarge);
         return result;
     }
     result.data.reserve(qsizetype(st.st_size) + 1);
     err = readAll(fd.get(), limit, result.data);
     if (err) {
+        result.tooLarge = err == kTooLarge;
         result.data.clear();
         result.error = FileErrorText(err);
         return result;

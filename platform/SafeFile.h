@@ -34,6 +34,7 @@ struct FileRead {
     FileStamp stamp;
     QString error; // empty when the file was read whole or is missing; with Regular, a file
                    // that is there but could not be read (nor so be replaced without loss)
+    bool tooLarge = false; // a regular file over the limit, not read
 };
 
 // Reads a regular file of at most limit bytes, following links. Anything else is reported without

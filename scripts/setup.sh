@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libxcb1-dev
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
   xvfb openbox xdotool imagemagick x11-utils xclip python3
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl

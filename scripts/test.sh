@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds with warnings as errors and runs every test: unit, widget and end-to-end, then the
-# unit and widget tests again in a build with the address and undefined-behaviour sanitizers.
+# unit and widget tests again in a build with the address and undefined-behaviour sanitizers, and
+# last a few seconds of every fuzz target (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -13,3 +14,5 @@ BUILD_DIR="$root/build-sanitize" "$root/scripts/build.sh" -DHUELOOM_WERROR=ON -D
   -DHUELOOM_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -L 'unit|gui'
+
+"$root/scripts/fuzz.sh" --smoke

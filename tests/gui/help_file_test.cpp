@@ -41,7 +41,7 @@ TEST_F(HelpFile, EveryTopicIsListedHasContentAndItsLinksAndPicturesExist) {
     QSet<int> contexts;
     const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
     const QRegularExpression src(QStringLiteral("src=\"([^\"]*)\""));
-    for (const auto& t : book->topics) {
+    for (const auto& t : book->topics()) {
         SCOPED_TRACE(t.id.toStdString());
         EXPECT_TRUE(listed.contains(t.id)) << "not in the contents";
         EXPECT_GT(t.body.trimmed().size(), 40);

@@ -1,5 +1,6 @@
 // The help viewer itself: opening the help file at its contents and its keyword index, one window
 // for all requests, links between topics, and the messages for a file it cannot show.
+#include "FileTraps.h"
 #include "TestFolder.h"
 #include "help_fakes.h"
 #include "platform/HelpViewer.h"
@@ -246,7 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"truncated", false, QByteArray("<helpfile><topic id=\"a\"><body>"), "形式"},
                       BadFile{"other root", false, QByteArray("<html><body/></html>"), "形式"},
                       BadFile{"no topics", false, QByteArray("<helpfile title=\"x\"><topic/></helpfile>"),
-                              "トピックがありません"}),
+                              "トピックがありません"},
+                      // 60,000 chapters inside each other: half a megabyte, far under the size limit.
+                      BadFile{"deep contents", false,
+                              "<helpfile><contents>" + QByteArray("<chapter title=\"c\">").repeated(60000) +
+                                  "<entry topic=\"a\"/>" + QByteArray("</chapter>").repeated(60000) +
+                                  "</contents><topic id=\"a\"><body>x</body></topic></helpfile>",
+                              "入れ子が深すぎます"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -254,6 +261,28 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
+
+TEST_F(HelpViewerTest, APipeInPlaceOfTheFileIsReportedWithoutWaiting) {
+    PipeTrap trap(folder.file("Hueloom.hlp"));
+    EXPECT_EQ(call(platform::HELP_CONTENTS), 0);
+    EXPECT_FALSE(trap.blocked());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].prompt.contains(QStringLiteral("ではありません"))) << messages.shown[0].prompt.toStdString();
+}
+
+TEST_F(HelpViewerTest, ContentsNestedAsDeepAsAllowedStillOpen) {
+    QByteArray xml = "<helpfile><contents>" + QByteArray("<chapter title=\"c\">").repeated(31) +
+                     "<entry topic=\"a\"/>" + QByteArray("</chapter>").repeated(31) +
+                     "</contents><topic id=\"a\" title=\"A\"><body>x</body></topic></helpfile>";
+    const platform::help::LoadResult r = platform::help::parse(xml, QStringLiteral("x"));
+    ASSERT_TRUE(r.book) << r.error.toStdString();
+    const platform::help::ContentsEntry* e = &r.book->contents.at(0);
+    int depth = 1;
+    for (; !e->children.empty(); e = &e->children[0])
+        ++depth;
+    EXPECT_EQ(depth, 32);
+    EXPECT_EQ(e->topic, QStringLiteral("a"));
+}
 
 TEST_F(HelpViewerTest, AFileThatCannotBeReadIsReported) {
     writeHelp(kBook);
@@ -274,7 +303,7 @@ TEST(HelpParse, ALineBreakBetweenJapaneseWordsIsNoSpace) {
     const QByteArray xml = "<helpfile><topic id=\"a\"><body><![CDATA[<p>色です。\n   次の\r\nとおり</p>\n<pre>SC_001=1\nSC_002=2</pre>]]></body></topic></helpfile>";
     const platform::help::LoadResult r = platform::help::parse(xml, QStringLiteral("x"));
     ASSERT_TRUE(r.book);
-    EXPECT_EQ(r.book->topics[0].body,
+    EXPECT_EQ(r.book->topics()[0].body,
               QStringLiteral("<p>色です。次のとおり</p>\n<pre>SC_001=1\nSC_002=2</pre>"));
     EXPECT_EQ(r.book->home, QStringLiteral("a"));
     EXPECT_EQ(r.book->title, QStringLiteral("ヘルプ"));

@@ -305,11 +305,14 @@ TEST_F(ProfileTest, ASoleKeyKeepsOnlyTheLineThatReadsFind) {
 TEST_F(ProfileTest, AStringValueIsReadWhole) {
     // Far beyond any fixed buffer, and with characters of three bytes each.
     const QString longPath = QStringLiteral("/tmp/") + QString(300, QChar(u'色')) + ".hlm";
-    put("[System]\nHueloomFile=" + longPath.toUtf8() + "\nn=a" + QByteArray(1, '\0') + "b\n");
+    put("[System]\nHueloomFile=" + longPath.toUtf8() + "\nn=a" + QByteArray(1, '\0') + "b\nm=\xEF\xBB\xBFx\n");
     ProfileFile profile(path());
     EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("HueloomFile"), {}),
               longPath);
     // A NUL inside is kept, so the caller can tell the value is no usable text.
     EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("n"), {}),
               QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"));
+    // A value that starts with a byte-order mark keeps it.
+    EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("m"), {}),
+              QString(QChar(0xFEFF)) + u'x');
 }

@@ -1,0 +1,46 @@
+// Help files of any bytes: the reader never crashes, never runs out of stack, and a book it
+// accepts leads only to topics it holds.
+#include "fuzz/FuzzCheck.h"
+#include "platform/HelpViewer.h"
+
+
+namespace {
+
+using platform::help::Book;
+using platform::help::ContentsEntry;
+
+void checkContents(const std::vector<ContentsEntry>& entries, const Book& book, int depth) {
+    FUZZ_CHECK(depth <= 32);
+    for (const ContentsEntry& e : entries) {
+        if (e.topic.isEmpty()) {
+            FUZZ_CHECK(!e.children.empty());
+            checkContents(e.children, book, depth + 1);
+        } else {
+            FUZZ_CHECK(book.topic(e.topic) != nullptr);
+            FUZZ_CHECK(e.children.empty());
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const platform::help::LoadResult r = platform::help::parse(bytes, QStringLiteral("fuzz.hlp"));
+    FUZZ_CHECK(!r.book == !r.error.isEmpty());
+    if (!r.book) return 0;
+    const Book& book = *r.book;
+    FUZZ_CHECK(!book.topics().empty());
+    FUZZ_CHECK(book.topic(book.home) != nullptr);
+    for (const platform::help::Topic& t : book.topics()) {
+        FUZZ_CHECK(book.topic(t.id) == &t);
+        if (t.context != 0) FUZZ_CHECK(book.topicByContext(t.context)->context == t.context);
+    }
+    for (const platform::help::Keyword& k : book.keywords) {
+        FUZZ_CHECK(!k.topics.empty());
+        for (const QString& id : k.topics)
+            FUZZ_CHECK(book.topic(id) != nullptr);
+    }
+    checkContents(book.contents, book, 1);
+    return 0;
+}
