@@ -8,6 +8,7 @@
 namespace colorcodes {
 
 inline constexpr std::int32_t kWhite = 16777215;
+inline constexpr int kHtmlCodeLength = 6;
 
 inline std::int32_t ColorValue(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
 inline int Red(std::int32_t color) { return color & 255; }
@@ -27,6 +28,17 @@ std::optional<std::int32_t> ReadHashCode(const QString& text);
 // What a typed HTML code box text means: the colour, or nothing when the text does not fit six
 // single-width characters (a full-width character counts as two).
 std::optional<std::int32_t> ReadHtmlCode(const QString& typed);
+
+// A whole colour as web pages write it: #rgb, #rrggbb, rgb(r, g, b) with channels 0 to 255 (commas
+// or blanks between them), or a CSS colour name, in any case; blanks around it do not matter.
+// Nothing for any other text.
+std::optional<std::int32_t> ReadWebColor(const QString& text);
+
+// The text the HTML box keeps when an edit turns `before` into `after`, or nothing when the edit is
+// refused (a character that is not a hex digit, a seventh digit). A leading "#" is dropped, and a
+// whole colour pasted in becomes its six digits; typed digits stay as typed, so each prefix keeps
+// its own reading (F is F00000).
+std::optional<QString> EditedHtmlBoxText(const QString& before, const QString& after);
 
 // The tooltip of a channel value label: 10 (0A).
 QString ChannelTip(int value);

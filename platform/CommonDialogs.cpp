@@ -1,5 +1,7 @@
 #include "platform/CommonDialogs.h"
 
+#include "platform/Placement.h"
+
 #include <QColor>
 #include <QColorDialog>
 #include <QDir>
@@ -246,6 +248,8 @@ private:
             dialog.setDirectory(initialInfo.absolutePath());
         if (!initial.isEmpty()) dialog.selectFile(initialInfo.fileName());
 
+        // Over the program's window and inside its screen, whatever the screen's scale.
+        OpenOverOwner(&dialog, dialog.parentWidget(), dialog.sizeHint());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
         m_error = dialogrecords::storeChosenFile(record, dialog.selectedFiles().constFirst());
         return m_error == 0 ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -75,6 +76,42 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* e) {
     QFrame::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton)
         emit DblClick();
+}
+
+HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+
+void HScrollBar::keyPressEvent(QKeyEvent* e) {
+    SliderAction action = SliderNoAction;
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: action = SliderSingleStepSub; break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: action = SliderSingleStepAdd; break;
+        case Qt::Key_PageUp: action = SliderPageStepSub; break;
+        case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+        case Qt::Key_Home: action = SliderToMinimum; break;
+        case Qt::Key_End: action = SliderToMaximum; break;
+        default: break;
+        }
+    }
+    if (action == SliderNoAction) {
+        QScrollBar::keyPressEvent(e);
+        return;
+    }
+    triggerAction(action);
+    e->accept();
+}
+
+void HScrollBar::paintEvent(QPaintEvent* e) {
+    QScrollBar::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // The styles draw no focus on a scroll bar; a frame in the highlight colour marks it.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScrollBar>
 #include <cstdint>
 
 // Ordinary controls that need events a plain Qt widget does not offer.
@@ -49,6 +50,20 @@ protected:
 
 private:
     std::int32_t m_backColor = 0xFFFFFF;
+};
+
+// A horizontal scroll bar whose keys move it the way its arrow buttons do (Qt's scroll bars invert
+// Left and Right): Left, Up and Page Up towards the left button, Right, Down and Page Down towards
+// the right one, Home and End to the ends. A focused bar shows a focus frame.
+class HScrollBar : public QScrollBar {
+    Q_OBJECT
+
+public:
+    explicit HScrollBar(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // A colour value (red in the low byte) as a QColor.

@@ -1,6 +1,7 @@
 #include "platform/HelpViewer.h"
 
 #include "platform/App.h"
+#include "platform/Placement.h"
 #include "platform/SafeFile.h"
 
 #include <QApplication>
@@ -318,6 +319,8 @@ private:
 
 QPointer<HelpWindow> s_window;
 
+constexpr QSize kViewerSize(840, 560);
+
 class RealHelpViewer final : public HelpViewer {
 public:
     int open(const HelpRequest& request) override {
@@ -369,6 +372,14 @@ public:
             break;
         }
         default: window->showContents(); break;
+        }
+        if (!window->isVisible()) {
+            // A viewer that opens comes up over the program's window, fits its screen and shows
+            // the program's icon; one already open stays where the user put it.
+            const QWidget* owner = widgetOf(request.owner);
+            OpenOverOwner(window, owner, kViewerSize);
+            if (owner)
+                window->setWindowIcon(owner->window()->windowIcon());
         }
         if (window->isMinimized())
             window->showNormal();
@@ -426,7 +437,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     // An open help window must not keep the program running once its main window is gone.
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("HelpWindow"));
-    resize(840, 560);
+    resize(kViewerSize);
 
     m_tabs = new QTabWidget;
     m_contents = new QTreeWidget;

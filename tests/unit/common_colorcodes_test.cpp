@@ -58,6 +58,75 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{u"ｱｲｳｴｵｶ", 0},              // half-width katakana are single units
                       TypedCase{u"赤赤赤赤", std::nullopt}));
 
+struct WebCase {
+    const char16_t* text;
+    std::optional<std::int32_t> color; // nothing: not a whole colour
+};
+
+class WebColorReading : public ::testing::TestWithParam<WebCase> {};
+
+TEST_P(WebColorReading, WholeColourAsPagesWriteIt) {
+    const WebCase& c = GetParam();
+    EXPECT_EQ(colorcodes::ReadWebColor(QString::fromUtf16(c.text)), c.color) << QString::fromUtf16(c.text).toStdString();
+}
+
+constexpr std::int32_t rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pasted, WebColorReading,
+    ::testing::Values(WebCase{u"#FF8000", rgb(255, 128, 0)}, WebCase{u"#ff8000", rgb(255, 128, 0)},
+                      WebCase{u"#f80", rgb(255, 136, 0)}, WebCase{u"#123", rgb(0x11, 0x22, 0x33)},
+                      WebCase{u"  #123456\n", rgb(0x12, 0x34, 0x56)},
+                      WebCase{u"rgb(255,128,0)", rgb(255, 128, 0)}, WebCase{u"rgb(255, 128, 0)", rgb(255, 128, 0)},
+                      WebCase{u"RGB( 1 , 2 , 3 )", rgb(1, 2, 3)}, WebCase{u"rgb(10 20 30)", rgb(10, 20, 30)},
+                      WebCase{u"orange", rgb(255, 165, 0)}, WebCase{u"Orange", rgb(255, 165, 0)},
+                      WebCase{u"black", 0}, WebCase{u"white", 0xFFFFFF}, WebCase{u"grey", rgb(128, 128, 128)},
+                      WebCase{u"rebeccapurple", rgb(0x66, 0x33, 0x99)},
+                      WebCase{u"FF8000", std::nullopt},          // a code without "#" is the box's own reading
+                      WebCase{u"#FF80", std::nullopt}, WebCase{u"#FF80001", std::nullopt},
+                      WebCase{u"#GG0000", std::nullopt}, WebCase{u"#", std::nullopt},
+                      WebCase{u"rgb(256,0,0)", std::nullopt}, WebCase{u"rgb(1,2)", std::nullopt},
+                      WebCase{u"rgb(1,2,3,4)", std::nullopt}, WebCase{u"rgb(-1,2,3)", std::nullopt},
+                      WebCase{u"rgb(1, 2 3)", std::nullopt}, WebCase{u"rgb(50%,0,0)", std::nullopt},
+                      WebCase{u"transparent", std::nullopt}, WebCase{u"light blue", std::nullopt},
+                      WebCase{u"notacolour", std::nullopt}, WebCase{u"", std::nullopt}));
+
+struct EditCase {
+    const char16_t* before;
+    const char16_t* after;
+    const char16_t* kept; // nullptr: the edit is refused
+};
+
+class HtmlBoxEditing : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(HtmlBoxEditing, KeepsOnlyHexDigits) {
+    const EditCase& c = GetParam();
+    const std::optional<QString> kept =
+        colorcodes::EditedHtmlBoxText(QString::fromUtf16(c.before), QString::fromUtf16(c.after));
+    if (c.kept)
+        EXPECT_EQ(kept, QString::fromUtf16(c.kept)) << QString::fromUtf16(c.after).toStdString();
+    else
+        EXPECT_EQ(kept, std::nullopt) << QString::fromUtf16(c.after).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, HtmlBoxEditing,
+    ::testing::Values(
+        // Typed key by key: each prefix stays as typed.
+        EditCase{u"", u"F", u"F"}, EditCase{u"F", u"FF", u"FF"}, EditCase{u"FF", u"FF8", u"FF8"},
+        EditCase{u"ff800", u"ff8000", u"ff8000"}, EditCase{u"FF8000", u"FF8000A", nullptr},
+        EditCase{u"FF", u"FFG", nullptr}, EditCase{u"FF", u"FF ", nullptr}, EditCase{u"FF", u" FF", nullptr},
+        EditCase{u"", u"Ｆ", nullptr}, EditCase{u"FF8000", u"", u""},
+        // "#" typed first, or in front of what is there, is dropped.
+        EditCase{u"", u"#", u""}, EditCase{u"F80", u"#F80", u"F80"}, EditCase{u"FF8000", u"#FF8000", u"FF8000"},
+        EditCase{u"FF", u"F#F", nullptr},
+        // Pasted into an empty box or over the whole text.
+        EditCase{u"", u"#FF8000", u"FF8000"}, EditCase{u"123456", u"#ff8000", u"ff8000"},
+        EditCase{u"", u"#f80", u"FF8800"}, EditCase{u"", u"#FF80", u"FF80"},
+        EditCase{u"", u"rgb(255,128,0)", u"FF8000"}, EditCase{u"", u"orange", u"FFA500"},
+        EditCase{u"", u"FF8000\n", u"FF8000"}, EditCase{u"", u"GGHHZZ", nullptr},
+        EditCase{u"", u"#FF80001", nullptr}, EditCase{u"12", u"1orange2", nullptr}));
+
 TEST(ChannelTip, DecimalAndTwoHexDigits) {
     EXPECT_EQ(colorcodes::ChannelTip(10), QStringLiteral("10 (0A)"));
     EXPECT_EQ(colorcodes::ChannelTip(255), QStringLiteral("255 (FF)"));
