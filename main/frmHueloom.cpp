@@ -1,6 +1,7 @@
 #include "main/frmHueloom.h"
 
 #include "common/ColorCodes.h"
+#include "common/HtmlCodeValidator.h"
 #include "common/ProgramFiles.h"
 #include "common/basHueloom.h"
 #include "formfit/kvFormFit.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QFile>
 #include <QFrame>
@@ -28,6 +30,7 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <charconv>
+#include <functional>
 
 using platform::place;
 
@@ -63,12 +66,38 @@ QIcon programIcon() {
     return icon;
 }
 
+// The window is laid out in twips for a 9 pt interface font, and its height is held fixed, so its
+// controls keep that font whatever the desktop's is: a larger desktop font would otherwise cut
+// "HTML", "Green" and "255" at the edges of their fixed places. Menus and dialogs, which size
+// themselves, follow the desktop.
+// Runs a routine after each resize of the widget it watches.
+class ResizeWatch final : public QObject {
+public:
+    ResizeWatch(QObject* watched, std::function<void()> resized) : QObject(watched), m_resized(std::move(resized)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == parent() && e->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
+QFont layoutFont() {
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(9);
+    return font;
+}
+
 QFont codeBoxFont() {
     QFont font;
-    // The codes are ASCII: a Latin monospace face first keeps a second CJK face from being loaded;
-    // a full-width character typed into the box still falls back to the CJK font.
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
+    // Half-width digits of a CJK monospace face are half an em wide, as the layout's code font
+    // is: eight of them ("&HFFFFFF") fit the box, which a Latin monospace face's do not.
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP"),
+                      QStringLiteral("monospace")});
     font.setPointSize(9);
     return font;
 }
@@ -81,6 +110,7 @@ frmHueloom::frmHueloom(QWidget* parent)
     setObjectName(QStringLiteral("frmHueloom"));
     SetCaption(QStringLiteral("Hueloom"));
     setWindowIcon(programIcon());
+    setFont(layoutFont());
     // The stored place and size, which start-up replaces.
     Move(1095, 1770, 6045, 4740);
 
@@ -138,7 +168,8 @@ void frmHueloom::createControls() {
     txtColorHex = new QLineEdit(fraColor);
     txtColorHex->setObjectName(QStringLiteral("txtColorHex"));
     place(txtColorHex, 630, 300, 945, 285);
-    txtColorHex->setMaxLength(6);
+    // Six hex digits at most; the rule that keeps them lets a longer pasted colour in first.
+    new HtmlCodeValidator(txtColorHex);
     txtColorHex->setFont(codeFont);
     txtColorHex->setToolTip(QStringLiteral("HTML で記述する場合のカラーコードです"));
     txtColorVb = new QLineEdit(fraColor);
@@ -149,7 +180,8 @@ void frmHueloom::createControls() {
     txtColorVb->setFont(codeFont);
     txtColorVb->setToolTip(QStringLiteral("VB で記述する場合のカラーコードです"));
 
-    const QStringList codeNames{QStringLiteral("&HTML"), QStringLiteral("&VB")};
+    // Alt+H belongs to the Help menu, as on every desktop; the HTML box is reached with Alt+T.
+    const QStringList codeNames{QStringLiteral("H&TML"), QStringLiteral("&VB")};
     const std::array<QWidget*, 2> codeBoxes{txtColorHex, txtColorVb};
     for (int i = 0; i < 2; ++i) {
         lblCodeName[i] = new platform::Label(fraColor);
@@ -168,7 +200,7 @@ void frmHueloom::createControls() {
     const std::array<std::int32_t, 3> channelBack{0x0000C0, 0x00C000, 0xC00000};
     for (int i = 0; i < 3; ++i) {
         const double top = 210 + 270 * i;
-        scbRGB[i] = new QScrollBar(Qt::Horizontal, fraColor);
+        scbRGB[i] = new platform::HScrollBar(fraColor);
         scbRGB[i]->setObjectName(QStringLiteral("scbRGB%1").arg(i));
         place(scbRGB[i], 3270, top, 2115, 255);
         scbRGB[i]->setRange(0, 255);
@@ -186,8 +218,8 @@ void frmHueloom::createControls() {
         lblRGB[i]->SetForeColor(0xE0E0E0);
         lblRGB[i]->setToolTip(channelTips[i]);
         lblRGB[i]->setBuddy(scbRGB[i]);
-        lblRGB[i]->setMinimumSize(lblRGB[i]->size());
-        lblRGB[i]->adjustSize(); // sized to its text
+        // Sized to its text across; the height stays, or each label would cover the next one's edge.
+        lblRGB[i]->resize(std::max(lblRGB[i]->width(), lblRGB[i]->sizeHint().width()), lblRGB[i]->height());
 
         lblRGBValue[i] = new QLabel(fraColor);
         place(lblRGBValue[i], 5340, 270 + 270 * i, 330, 180);
@@ -243,13 +275,14 @@ void frmHueloom::createMenus() {
 
     mnuHelps = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     mnuHelp[0] = mnuHelps->addAction(QStringLiteral("目次(&C)"));
+    mnuHelp[0]->setShortcut(QKeySequence(Qt::Key_F1));
     mnuHelp[1] = mnuHelps->addAction(QStringLiteral("キーワード(&I)"));
     mnuHelp[2] = mnuHelps->addSeparator();
     mnuHelp[3] = mnuHelps->addAction(QStringLiteral("バージョン情報(&A)"));
 
     // The menus' shortcuts work wherever the focus is in this window.
     for (QAction* a : {mnuSystem[0], mnuSystem[2], mnuSystem[5], mnuUndo, mnuRedo, mnuEdit[0], mnuEdit[1],
-                       mnuEdit[2], mnuEdit[3], mnuPalette, mnuColorCapture})
+                       mnuEdit[2], mnuEdit[3], mnuPalette, mnuColorCapture, mnuHelp[0]})
         a->setShortcutContext(Qt::WindowShortcut);
 }
 
@@ -318,6 +351,10 @@ void frmHueloom::connectHandlers() {
     connect(flxColor, &platform::FlexGrid::RowColChange, this, &frmHueloom::flxColor_RowColChange);
     connect(flxColor, &platform::FlexGrid::Scroll, this, &frmHueloom::flxColor_Scroll);
     connect(flxColor, &platform::FlexGrid::MouseDown, this, &frmHueloom::flxColor_MouseDown);
+    // Rows share the grid's height, which changes with the width when the horizontal scroll bar
+    // comes or goes, and the grid takes its size from the window only once that is shown: each new
+    // size puts the markers back on the current row and column.
+    flxColor->installEventFilter(new ResizeWatch(flxColor, [this] { sSetArrowPos(); }));
     connect(m_document, &PaletteDocument::cellsRead, this, &frmHueloom::flxColor_Click);
     connect(m_document, &PaletteDocument::writeFailed, this, &frmHueloom::sShowWriteFailure);
     // Every palette read, at start-up or by Open, starts a history of its own.

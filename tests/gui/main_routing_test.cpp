@@ -83,7 +83,7 @@ TEST_F(Routing, MenuBarAsDesigned) {
                            {u"スポイト(&S)", "Ctrl+T", true}});
     EXPECT_EQ(probe(*form).mnuRedo->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
                                                                QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
-    check(probe(*form).mnuHelps, {{u"目次(&C)", "", true}, {u"キーワード(&I)", "", true}, {u"-", "", true},
+    check(probe(*form).mnuHelps, {{u"目次(&C)", "F1", true}, {u"キーワード(&I)", "", true}, {u"-", "", true},
                            {u"バージョン情報(&A)", "", true}});
 }
 

@@ -1,6 +1,7 @@
 // The main window as a user meets it: start-up from the settings file, layout, shut-down, the
 // editor's nested change events, block painting and the position markers.
 #include "TestFolder.h"
+#include "help_fakes.h"
 #include "support/MainWindowProbe.h"
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
@@ -13,6 +14,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -320,6 +324,217 @@ TEST_F(MainWindow, AccessKeysPutTheFocusOnTheControlThatFollows) {
         EXPECT_EQ(probe(*form).lblRGB[i]->buddy(), probe(*form).scbRGB[i]);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a user notices first: the HTML box, the scroll bars' keys, Alt+H and F1, the markers.
+
+// The place of one of a scroll bar's parts as its style draws it.
+QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl sc) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.subControls = QStyle::SC_All;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar);
+}
+
+TEST_F(MainWindow, HtmlBoxTakesWholePastedColoursAndRefusesOtherKeys) {
+    auto form = open();
+    selectBlock(*probe(*form).flxColor, 1, 1, 2, 2);
+    focus(*form, probe(*form).txtColorHex);
+    struct PasteCase {
+        const char* pasted;
+        const char* shown; // nullptr: refused, the box and the cells keep what they had
+        std::int32_t color;
+    };
+    const PasteCase cases[] = {{"#FF8000", "FF8000", 0x0080FF}, {"#f80", "FF8800", 0x0088FF},
+                               {"rgb(255,128,0)", "FF8000", 0x0080FF}, {"orange", "FFA500", 0x00A5FF},
+                               {"GGHHZZ", nullptr, 0}};
+    for (const PasteCase& c : cases) {
+        probe(*form).txtColorHex->setText(QStringLiteral("123456")); // from code: nothing painted
+        const std::int32_t before = cell(*form, 2, 2);
+        probe(*form).state().changed = false;
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(probe(*form).txtColorHex, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(probe(*form).txtColorHex, Qt::Key_V, Qt::ControlModifier);
+        if (c.shown) {
+            EXPECT_EQ(probe(*form).txtColorHex->text(), QString::fromLatin1(c.shown)) << c.pasted;
+            EXPECT_EQ(cell(*form, 1, 1), c.color) << c.pasted;
+            EXPECT_EQ(cell(*form, 2, 2), c.color) << c.pasted;
+            EXPECT_TRUE(probe(*form).state().changed) << c.pasted;
+        } else {
+            EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("123456")) << c.pasted;
+            EXPECT_EQ(cell(*form, 2, 2), before) << c.pasted;
+            EXPECT_FALSE(probe(*form).state().changed) << c.pasted;
+        }
+    }
+
+    // Typed key by key: "#" is dropped, letters that are not hex digits never arrive, and each
+    // prefix applies its own reading.
+    probe(*form).txtColorHex->clear();
+    const std::int32_t black = cell(*form, 2, 2);
+    probe(*form).state().changed = false;
+    for (char key : std::string("GHZ# "))
+        QTest::keyClick(probe(*form).txtColorHex, key);
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QString());
+    EXPECT_EQ(cell(*form, 2, 2), black);
+    EXPECT_FALSE(probe(*form).state().changed);
+    const std::pair<char, std::int32_t> steps[] = {{'F', 240}, {'F', 255}, {'8', 255 + 128 * 256}, {'G', 255 + 128 * 256}};
+    for (auto [key, expected] : steps) {
+        QTest::keyClick(probe(*form).txtColorHex, key);
+        EXPECT_EQ(cell(*form, 1, 1), expected) << probe(*form).txtColorHex->text().toStdString();
+    }
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FF8"));
+    QTest::keyClicks(probe(*form).txtColorHex, QStringLiteral("000A"));
+    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FF8000")); // a seventh digit is refused
+    EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H80FF&"));
+}
+
+TEST_F(MainWindow, ChannelKeysMoveEachBarTheWayItsButtonsDo) {
+    auto form = open();
+    for (int i = 0; i < 3; ++i) {
+        QScrollBar* bar = probe(*form).scbRGB[i];
+        focus(*form, bar);
+        const auto clickDelta = [&](QStyle::SubControl button) {
+            bar->setValue(128);
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, scrollBarPart(bar, button).center());
+            return bar->value() - 128;
+        };
+        const auto keyDelta = [&](Qt::Key key) {
+            bar->setValue(128);
+            QTest::keyClick(bar, key);
+            return bar->value() - 128;
+        };
+        const int left = clickDelta(QStyle::SC_ScrollBarSubLine);
+        const int right = clickDelta(QStyle::SC_ScrollBarAddLine);
+        ASSERT_EQ(left, -1);
+        ASSERT_EQ(right, 1);
+        EXPECT_EQ(keyDelta(Qt::Key_Left), left) << "bar " << i;
+        EXPECT_EQ(keyDelta(Qt::Key_Right), right) << "bar " << i;
+        EXPECT_EQ(probe(*form).lblRGBValue[i]->text(), QStringLiteral("129"));
+        // Home and End take the thumb against the left and the right button.
+        QTest::keyClick(bar, Qt::Key_End);
+        EXPECT_EQ(scrollBarPart(bar, QStyle::SC_ScrollBarSlider).right(),
+                  scrollBarPart(bar, QStyle::SC_ScrollBarGroove).right());
+        QTest::keyClick(bar, Qt::Key_Home);
+        EXPECT_EQ(scrollBarPart(bar, QStyle::SC_ScrollBarSlider).left(),
+                  scrollBarPart(bar, QStyle::SC_ScrollBarGroove).left());
+        EXPECT_EQ(bar->value(), 0);
+    }
+}
+
+TEST_F(MainWindow, AltHOpensTheHelpMenuAndF1TheContents) {
+    RecordedHelp help;
+    auto form = open();
+    focus(*form, probe(*form).flxColor);
+    const std::int32_t before = cell(*form, 0, 0);
+    QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe(*form).mnuHelps->isVisible(); }, 2000));
+    EXPECT_NE(QApplication::focusWidget(), probe(*form).txtColorHex);
+    QTest::keyClick(probe(*form).mnuHelps, Qt::Key_C); // 目次(C)
+    ASSERT_EQ(help.requests.size(), 1u);
+    EXPECT_EQ(help.requests[0].command, platform::HELP_CONTENTS);
+    EXPECT_EQ(cell(*form, 0, 0), before);
+    EXPECT_FALSE(probe(*form).state().changed);
+
+    focus(*form, probe(*form).txtColorHex);
+    QTest::keyClick(probe(*form).txtColorHex, Qt::Key_F1);
+    ASSERT_EQ(help.requests.size(), 2u);
+    EXPECT_EQ(help.requests[1].command, platform::HELP_CONTENTS);
+    EXPECT_EQ(help.requests[1].owner, form->hWnd());
+
+    // The HTML label's own way to its box.
+    focus(*form, probe(*form).flxColor);
+    QTest::keyClick(form.get(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), probe(*form).txtColorHex);
+}
+
+// Where the row markers' tips point, checked against the rows the grid draws: row 9 is painted a
+// colour of its own and found again in a picture of the grid.
+class RowMarkers : public MainWindow {
+protected:
+    static constexpr std::int32_t kMark = 0x3366CC;
+
+    // The band of window y coordinates that row 9 covers on screen.
+    std::pair<int, int> drawnRow9(frmHueloom& form) {
+        FlexGrid& grid = *probe(form).flxColor;
+        auto& state = probe(form).state();
+        const bool busy = state.busy;
+        // One cell in the first column shown: painting scrolls nothing and, busy, moves no marker.
+        state.busy = true;
+        const int r = grid.Row(), c = grid.Col(), left = grid.LeftCol();
+        grid.SetRow(9);
+        grid.SetCol(left);
+        grid.SetCellBackColor(kMark);
+        grid.SetRow(r);
+        grid.SetCol(c);
+        state.busy = busy;
+        EXPECT_EQ(grid.LeftCol(), left);
+        const QImage picture = grid.grab().toImage();
+        const qreal dpr = picture.devicePixelRatio();
+        const int x = int(grid.cellRect(9, left).center().x() * dpr);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(x, y) == platform::toQColor(kMark)) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        EXPECT_GE(top, 0) << "row 9 not drawn";
+        return {grid.mapTo(&form, QPoint(0, int(top / dpr))).y(), grid.mapTo(&form, QPoint(0, int(bottom / dpr))).y()};
+    }
+
+    // The window y of a marker's tip: the row of its picture whose triangle reaches furthest
+    // towards the grid.
+    static int tipY(frmHueloom& form, QLabel* marker, bool pointsRight) {
+        const QImage picture = marker->pixmap().toImage();
+        const qreal dpr = picture.devicePixelRatio();
+        int best = -1, bestY = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) > 128) {
+                    const int reach = pointsRight ? x : picture.width() - 1 - x;
+                    if (reach > best) {
+                        best = reach;
+                        bestY = y;
+                    }
+                }
+        return marker->mapTo(&form, QPoint(0, int(bestY / dpr))).y();
+    }
+
+    void expectMarkersOnRow9(frmHueloom& form) {
+        const auto [top, bottom] = drawnRow9(form);
+        for (auto [marker, right] : {std::pair{probe(form).imgArrowRow[1], true}, std::pair{probe(form).imgArrowRow[0], false}}) {
+            const int y = tipY(form, marker, right);
+            EXPECT_GE(y, top) << (right ? "left" : "right") << " marker above row 9";
+            EXPECT_LE(y, bottom) << (right ? "left" : "right") << " marker below row 9";
+        }
+    }
+};
+
+TEST_F(RowMarkers, StartUpAtTheWidestWidth) {
+    writeSettings("[System]\r\nWndWidth=11750\r\nRow=9\r\nCol=5\r\n");
+    auto form = open();
+    ASSERT_EQ(probe(*form).flxColor->Row(), 9);
+    expectMarkersOnRow9(*form);
+}
+
+TEST_F(RowMarkers, NarrowWindowWidened) {
+    writeSettings("[System]\r\nWndWidth=6000\r\nRow=9\r\nCol=5\r\n");
+    auto form = open();
+    expectMarkersOnRow9(*form);
+    form->SetWidth(11750); // the horizontal scroll bar goes, every row grows
+    QApplication::processEvents();
+    expectMarkersOnRow9(*form);
+    form->SetWidth(6000);
+    QApplication::processEvents();
+    expectMarkersOnRow9(*form);
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+// The main window's labels and code boxes show their whole text whatever the desktop's font, at
+// any screen scale (the test runs again under QT_SCALE_FACTOR 1.5 and 2).
+#include "TestFolder.h"
+#include "support/MainWindowProbe.h"
+#include "platform/Controls.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Where a label's letters lie, relative to its contents rectangle: the text drawn as QLabel draws
+// it (aligned in that rectangle) onto a canvas with room all round, so nothing is clipped, and its
+// painted pixels found again. The access key's underline is left out: in the channel labels'
+// 240 twips it may touch the border, which hides no letter.
+QRectF inkOf(const QLabel* label) {
+    const QRectF cr = label->contentsRect();
+    const qreal dpr = label->devicePixelRatioF();
+    constexpr int pad = 40;
+    QImage canvas(((cr.size() + QSizeF(2 * pad, 2 * pad)) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(dpr);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setFont(label->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(QPointF(pad, pad), cr.size()), int(label->alignment()) | Qt::TextHideMnemonic,
+                         label->text());
+    }
+    int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(canvas.pixel(x, y)) > 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return QRectF(left / dpr - pad, top / dpr - pad, (right - left + 1) / dpr, (bottom - top + 1) / dpr);
+}
+
+// Width a line edit has for its text: its contents less the two-pixel margins Qt keeps each side.
+qreal roomOf(const QLineEdit* box) {
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+    return contents.width() - 2 * 2 - 1; // and the caret after the last character
+}
+
+class LayoutFont : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override { QApplication::setFont(m_before); }
+    QFont m_before = QApplication::font();
+    TestFolder folder;
+};
+
+TEST_P(LayoutFont, NoTextIsCutAtAnyDesktopFont) {
+    // The desktop's font reaches the program as the application font, before its window is made
+    // and again when a desktop changes it later.
+    const QFont desktop(QStringLiteral("DejaVu Sans"), GetParam());
+    QApplication::setFont(desktop);
+    auto form = std::make_unique<frmHueloom>();
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::setFont(desktop);
+    QApplication::processEvents();
+    probe(*form).lblRGB_Click(1);
+    probe(*form).txtColorHex->setText(QStringLiteral("FFFFFF"));
+    probe(*form).txtColorVb->setText(QStringLiteral("&HFFFFFF"));
+    for (QLabel* value : probe(*form).lblRGBValue)
+        value->setText(QStringLiteral("255"));
+
+    const MainWindowProbe w = probe(*form);
+    const std::array<const QLabel*, 8> labels{w.lblCodeName[0], w.lblCodeName[1], w.lblRGB[0],      w.lblRGB[1],
+                                              w.lblRGB[2],      w.lblRGBValue[0], w.lblRGBValue[1], w.lblRGBValue[2]};
+    for (const QLabel* label : labels) {
+        // Inside the label's border, where its text may go.
+        const QRectF ink = inkOf(label).translated(label->contentsRect().topLeft());
+        const QRectF room = label->rect().adjusted(label->frameWidth(), label->frameWidth(), -label->frameWidth(),
+                                                   -label->frameWidth());
+        const std::string what = label->text().toStdString();
+        ASSERT_FALSE(ink.isEmpty()) << what;
+        EXPECT_TRUE(room.contains(ink)) << what << ": ink " << ink.left() << "," << ink.top() << " to " << ink.right()
+                                        << "," << ink.bottom() << " in " << room.left() << "," << room.top() << " to "
+                                        << room.right() << "," << room.bottom();
+        // Neighbours keep apart: a label that grew would run under the next control.
+        for (const QObject* o : label->parentWidget()->children()) {
+            const auto* other = qobject_cast<const QWidget*>(o);
+            if (other && other != label && other->isVisible()) {
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << what << " overlaps " << other->metaObject()->className() << " " << other->objectName().toStdString();
+            }
+        }
+    }
+    for (const QLineEdit* box : {probe(*form).txtColorHex, probe(*form).txtColorVb})
+        EXPECT_LE(QFontMetricsF(box->font()).horizontalAdvance(box->text()), roomOf(box)) << box->text().toStdString();
+    // The menus lie outside the fixed layout and follow the desktop.
+    EXPECT_EQ(probe(*form).mnuHelps->font().pointSize(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopPoints, LayoutFont, ::testing::Values(9, 10, 11, 12),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "pt"; });
+
+} // namespace
