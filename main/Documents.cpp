@@ -13,6 +13,10 @@ void frmHueloom::sOpenColorFile() {
     if (m_document->sOpenColorFile()) sSetCaption();
 }
 
+void frmHueloom::sOpenNamedFile(const QString& path) {
+    if (m_document->sOpenNamedFile(path)) sSetCaption();
+}
+
 void frmHueloom::sSaveColorFileAs() {
     if (m_document->sSaveColorFileAs()) sSetCaption();
 }

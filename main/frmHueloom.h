@@ -42,6 +42,8 @@ public:
 
     // --- the commands a menu entry or toolbar button runs ---
     void sOpenColorFile();
+    // A palette named at start-up, opened as Open opens a chosen one.
+    void sOpenNamedFile(const QString& path);
     bool sWriteColorFile(); // true when written; a failure has been shown
     void sSaveColorFileAs();
     void sExitProgram();

@@ -3,6 +3,7 @@
 #include "platform/App.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
@@ -29,8 +30,18 @@ int main(int argc, char** argv) {
         help = QFileInfo(installed).canonicalFilePath();
     platform::App::SetHelpFile(help);
 
+    // A palette named on the command line (a file manager's open) takes the remembered one's place:
+    // opened before the window shows, as Open would open it.
+    QCommandLineParser arguments;
+    arguments.addPositionalArgument(QStringLiteral("file"), QStringLiteral("開くパレット ファイル (*.hlm)"),
+                                    QStringLiteral("[file]"));
+    arguments.process(app);
+
     frmHueloom form;
     ShutdownSignals shutdown(form);
+    form.Load();
+    if (!arguments.positionalArguments().isEmpty())
+        form.sOpenNamedFile(QFileInfo(arguments.positionalArguments().constFirst()).absoluteFilePath());
     form.Show();
     return QApplication::exec();
 }

@@ -41,6 +41,10 @@ bool PaletteDocument::sOpenColorFile() {
         path = dialog.FileName();
     }
     if (path.isEmpty()) return false;
+    return sOpenNamedFile(path);
+}
+
+bool PaletteDocument::sOpenNamedFile(const QString& path) {
     if (!fIsPaletteFile(path)) {
         platform::MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"),
                          platform::vbExclamation, platform::App::Title());

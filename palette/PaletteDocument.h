@@ -32,6 +32,9 @@ public:
     bool sWriteColorFile();
     // The file dialog, then the file read into the grid; true when a file was opened.
     bool sOpenColorFile();
+    // Open without the dialog, for a file the user named otherwise (on the command line): a file
+    // that is not a palette gets the missing-file message; true when it was opened.
+    bool sOpenNamedFile(const QString& path);
     // The save dialog, then the grid written there; true when it became the current file.
     bool sSaveColorFileAs();
     // The unsaved-changes question; true when the command that asks may go on. Yes saves into the

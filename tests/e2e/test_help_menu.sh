@@ -13,7 +13,7 @@ titled() {
     return 0
 }
 viewer_windows() { titled "Hueloom ヘルプ"; }
-# Alt+H belongs to the HTML box's label, so the Help menu is opened with the mouse.
+# The Help menu opened with the mouse (test_secondary_windows.sh opens it with Alt+H).
 help_menu() {
     xdotool windowactivate --sync "$WID"
     client_geometry "$WID"
