@@ -220,6 +220,13 @@ bool frmCapture::eventFilter(QObject* watched, QEvent* e) {
         if (widget->window() == this && IsCharacterKey(*static_cast<QKeyEvent*>(e)))
             sEndPick();
     }
+    // A pointer that lands on the magnifier (a jump, a nudge) still moves it: it goes to the
+    // quarter opposite, out from under the pointer. Its clicks stay its own.
+    if (e->type() == QEvent::MouseMove && mfrmPreview && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == mfrmPreview || mfrmPreview->isAncestorOf(widget))
+            followPointer();
+    }
     return false;
 }
 

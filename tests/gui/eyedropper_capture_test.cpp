@@ -254,6 +254,28 @@ TEST_F(Eyedropper, ClickOnTheMagnifierDoesNotEndThePick) {
     EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(40, 40));
 }
 
+// A pointer that jumps onto the magnifier sends it to the quarter opposite its new place; a
+// click there still picks the pixel under it.
+TEST_F(Eyedropper, APointerLandingOnTheMagnifierMovesIt) {
+    QPoint target;
+    bool stillOver = true;
+    QString shownX;
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        moveTo(capture, QPoint(40, 40));
+        frmPreview* magnifier = capture.mfrmPreview;
+        const QRect before = magnifier->geometry();
+        target = before.center();
+        pointer.at = target;
+        QTest::mouseMove(magnifier->picPreview, magnifier->picPreview->mapFrom(capture.picCapture, target));
+        stillOver = magnifier->geometry().contains(target);
+        shownX = magnifier->lblPosX->text();
+        QTest::mouseClick(capture.picCapture, Qt::LeftButton, {}, target);
+    }));
+    EXPECT_FALSE(stillOver);
+    EXPECT_EQ(shownX, QString::number(target.x()));
+    EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(target.x(), target.y()));
+}
+
 TEST_F(Eyedropper, FailedCaptureBeepsTwiceAndChangesNothing) {
     const QString before = editor();
     const std::vector<platform::ScreenShot> good = screen.shots;
