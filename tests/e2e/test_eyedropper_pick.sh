@@ -4,6 +4,7 @@
 # and Esc ends a pick without changing anything. EYEDROPPER_SCALE runs it on a screen of that
 # device pixel ratio.
 source "$E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/eyedropper_lib.sh"
 if [ -n "${EYEDROPPER_SCALE:-}" ]; then export QT_SCALE_FACTOR=$EYEDROPPER_SCALE; fi
 
 BLUE=3366CC
@@ -12,17 +13,6 @@ BLUE_VALUE=$((0x33 + 256 * 0x66 + 65536 * 0xCC)) # 13395507
 colour_box() { # png x y w h RRGGBB
     convert "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "#$6" -fill white -opaque "#$6" \
         -format '%@' info:
-}
-palette_value() { sed -n "s/^$1=//p" "$APP_DIR/hueloom.hlm" | tr -d '\r'; }
-# The capture's windows carry the program's name; message boxes do too, but none is open during a pick.
-capture_windows() { xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null || true; }
-wait_capture() {
-    for _ in $(seq 100); do [ -n "$(capture_windows)" ] && return 0; sleep 0.05; done
-    fail "the capture window did not appear"
-}
-wait_capture_gone() {
-    for _ in $(seq 100); do [ -z "$(capture_windows)" ] && return 0; sleep 0.05; done
-    fail "the capture window did not go away"
 }
 # Moves the pointer in small steps, as a hand does.
 glide() { # x0 y0 x1 y1
