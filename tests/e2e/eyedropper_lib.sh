@@ -27,12 +27,13 @@ PY
 palette_value() { sed -n "s/^$1=//p" "$APP_DIR/hueloom.hlm" | tr -d '\r'; }
 # The capture's windows carry the program's name; message boxes do too, but none is open during a pick.
 capture_windows() { xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null || true; }
+# A loaded machine (every test at once) may take seconds over a pick; a quiet one, milliseconds.
 wait_capture() {
-    for _ in $(seq 200); do [ -n "$(capture_windows)" ] && return 0; sleep 0.02; done
+    for _ in $(seq 750); do [ -n "$(capture_windows)" ] && return 0; sleep 0.02; done
     fail "the capture window did not appear"
 }
 wait_capture_gone() {
-    for _ in $(seq 200); do [ -z "$(capture_windows)" ] && return 0; sleep 0.02; done
+    for _ in $(seq 750); do [ -z "$(capture_windows)" ] && return 0; sleep 0.02; done
     fail "the capture window did not go away"
 }
 start_pick() {
@@ -45,7 +46,7 @@ saved_first_cell() {
     xdotool windowactivate --sync "$WID" 2>/dev/null || true
     xdotool key ctrl+s
     local v=""
-    for _ in $(seq 100); do
+    for _ in $(seq 500); do
         v=$(palette_value SC_001)
         [ -n "$v" ] && [ "$v" != "$1" ] && break
         sleep 0.02
