@@ -435,6 +435,7 @@ bool frmHueloom::fLoadSettings() {
         sReadColorFile(m_state.fileName);
         return true;
     }
+    m_document->sKeepTrackOf(m_state.fileName);
     return false;
 }
 

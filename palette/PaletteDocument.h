@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SafeFile.h"
+
 #include <QObject>
 #include <QString>
 
@@ -46,6 +48,9 @@ public:
 
     // A file counts as a palette when it is an ordinary file named *.hlm.
     static bool fIsPaletteFile(const QString& path);
+    // The grid stands for the file as it is now without having read it (a new palette at start-up,
+    // the file not there yet): a save asks before replacing what another program puts there.
+    void sKeepTrackOf(const QString& path);
 
 signals:
     // The cells are read and the current cell is back: its colour is the current colour now.
@@ -58,7 +63,12 @@ signals:
 
 private:
     bool gridHasFocus() const;
+    // Whether to replace a file that another program changed since this copy read or wrote it.
+    bool fOverwriteOthersChanges(const QString& path) const;
 
     platform::FlexGrid& m_grid;
     DocumentState& m_state;
+    // The file this copy last read or wrote, as it was then.
+    QString m_knownPath;
+    platform::FileStamp m_known;
 };

@@ -48,6 +48,18 @@ bool PaletteDocument::fIsPaletteFile(const QString& path) {
     return platform::OrdinaryFileExists(path) && path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
 }
 
+void PaletteDocument::sKeepTrackOf(const QString& path) {
+    m_knownPath = path;
+    m_known = platform::StampOf(path);
+}
+
+bool PaletteDocument::fOverwriteOthersChanges(const QString& path) const {
+    return platform::MsgBox(QStringLiteral("ファイル ") + path +
+                                QStringLiteral(" は他のプログラムによって変更されています。\n上書きしますか？"),
+                            platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2,
+                            platform::App::Title()) == platform::vbOK;
+}
+
 bool PaletteDocument::gridHasFocus() const { return m_grid.window()->focusWidget() == &m_grid; }
 
 void PaletteDocument::sCreateFiles() {
@@ -64,6 +76,8 @@ void PaletteDocument::sReadColorFile(const QString& vstrFileName) {
     m_grid.Clear();
     // One reading of the file serves the 500 keys, exactly as 500 single reads would.
     const platform::ProfileFile file(vstrFileName);
+    m_knownPath = vstrFileName;
+    m_known = file.stamp();
     for (int n = 1; n <= 500; ++n) {
         const std::int32_t v = file.GetInt(kSection, cellKey(n), kWhite);
         m_grid.SetCol((n - 1) / kGridRows);
@@ -107,7 +121,23 @@ bool PaletteDocument::sWriteColorFile() {
         // Later lines of a cell's key are stale values no read ever finds.
         file.WriteSole(kSection, cellKey(n), QString::number(v));
     }
-    const bool written = file.commit();
+    // Another running copy (or any program) may have saved over the file since this copy read or
+    // wrote it: that is not replaced without asking.
+    using Commit = platform::ProfileFile::Commit;
+    Commit result = m_knownPath == fileName ? file.commitIfUnchanged(m_known)
+                                             : (file.commit() ? Commit::Written : Commit::Failed);
+    if (result == Commit::ChangedByOthers) {
+        m_grid.setVisible(true);
+        platform::Screen::SetMousePointer(platform::vbDefault);
+        const bool overwrite = fOverwriteOthersChanges(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
+        platform::Screen::SetMousePointer(platform::vbHourglass);
+        if (overwrite) result = file.commit() ? Commit::Written : Commit::Failed;
+    }
+    const bool written = result == Commit::Written;
+    if (written) {
+        m_knownPath = fileName;
+        m_known = file.stamp();
+    }
 
     m_grid.SetCol(col);
     m_grid.SetRow(row);
@@ -119,7 +149,7 @@ bool PaletteDocument::sWriteColorFile() {
 
     if (written)
         emit this->written();
-    else
+    else if (result == Commit::Failed)
         emit writeFailed(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), file.errorString());
     return written;
 }

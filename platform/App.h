@@ -35,7 +35,15 @@ public:
 enum MousePointer { vbDefault = 0, vbHourglass = 11 };
 
 enum MsgBoxAnswer { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
-enum MsgBoxStyle { vbOKOnly = 0, vbYesNoCancel = 3, vbQuestion = 32, vbExclamation = 48, vbInformation = 64 };
+enum MsgBoxStyle {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbYesNoCancel = 3,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton2 = 256
+};
 
 // Separator the program uses to join a folder and a file name.
 inline constexpr char16_t PathSeparator = u'/';

@@ -72,6 +72,7 @@ struct Section {
 } // namespace
 
 struct ProfileFile::Impl {
+    using Commit = ProfileFile::Commit;
     QString path;
     std::vector<Section> sections;
     QByteArray newline = "\n"; // the ending most lines of the file have, for lines added
@@ -238,6 +239,18 @@ struct ProfileFile::Impl {
         target.keys.insert(keyName, at);
     }
 
+    Commit commit(const FileStamp* since) {
+        if (!readable) return Commit::Failed; // error already says why
+        const FileReplace replaced = ReplaceFile(path, serialize(), since);
+        if (!replaced.ok) {
+            error = replaced.error;
+            return replaced.changedByOthers ? Commit::ChangedByOthers : Commit::Failed;
+        }
+        stamp = replaced.stamp;
+        error.clear();
+        return Commit::Written;
+    }
+
     void appendLine(QByteArray& out, const Line& line) const {
         out += line.raw;
         out += line.ending.endsWith('\n') ? line.ending : newline;
@@ -328,15 +341,11 @@ void ProfileFile::Clear() {
 }
 
 bool ProfileFile::commit() {
-    if (!d->readable) return false; // d->error already says why
-    const FileReplace replaced = ReplaceFile(d->path, d->serialize());
-    if (!replaced.ok) {
-        d->error = replaced.error;
-        return false;
-    }
-    d->stamp = replaced.stamp;
-    d->error.clear();
-    return true;
+    return d->commit(nullptr) == Commit::Written;
+}
+
+ProfileFile::Commit ProfileFile::commitIfUnchanged(const FileStamp& since) {
+    return d->commit(&since);
 }
 
 QString ProfileFile::errorString() const {

@@ -53,6 +53,9 @@ public:
     QByteArray text() const;
     // Replaces the file atomically; false with the system's reason in errorString() on failure.
     bool commit();
+    enum class Commit { Written, Failed, ChangedByOthers };
+    // As commit(), but only while the file still holds what it held at the stamp (see stamp()).
+    Commit commitIfUnchanged(const FileStamp& since);
     QString errorString() const;
     // The file as read, or as last written by commit(); exists is false when there was none.
     const FileStamp& stamp() const;

@@ -25,6 +25,9 @@ constexpr int kBadName = -2;
 constexpr int kTooLarge = -3;
 
 constexpr int kMaxLinkHops = 40;
+// Another program's replace holds the folder for a moment only: up to two seconds are waited.
+constexpr int kLockAttempts = 200;
+constexpr useconds_t kLockPauseUs = 10000;
 const QByteArray kLeftoverMarker = ".hueloom-";
 constexpr int kLeftoverRandom = 6;
 
@@ -351,7 +354,12 @@ FileStamp StampOf(const QString& path) {
     return read.stamp;
 }
 
-FileReplace ReplaceFile(const QString& path, const QByteArray& bytes) {
+bool SameContent(const FileStamp& then, const FileStamp& now) {
+    return then.exists == now.exists &&
+           (!then.exists || (then.size == now.size && then.hash == now.hash));
+}
+
+FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const FileStamp* unchangedSince) {
     FileReplace result;
     const auto fail = [&result](int err) {
         result.error = FileErrorText(err);
@@ -403,6 +411,20 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes) {
     if (!tmp.fd.valid()) {
         if ((err = openNamedTemporary(dirFd.get(), base, mode, tmp)) != 0) return fail(err);
         if ((err = fill()) != 0) return fail(err);
+    }
+
+    // Replaces that check hold the folder's lock from the check to the rename, so that of two
+    // programs saving over one file the later one learns of the earlier one's save.
+    if (unchangedSince) {
+        for (int attempt = 0; ::flock(dirFd.get(), LOCK_EX | LOCK_NB) != 0; ++attempt) {
+            if (attempt == kLockAttempts) return fail(EAGAIN);
+            ::usleep(kLockPauseUs);
+        }
+        if (!SameContent(*unchangedSince, StampOf(QFile::decodeName(target.path)))) {
+            result.changedByOthers = true;
+            result.error = QStringLiteral("他のプログラムによって変更されています。");
+            return result;
+        }
     }
 
     // What is under the name may have changed while the file was written: still nothing but a

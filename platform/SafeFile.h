@@ -22,6 +22,9 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// Whether the file still holds what it held when the stamp was taken (time alone does not count).
+bool SameContent(const FileStamp& then, const FileStamp& now);
+
 enum class FileKind {
     Missing, // nothing under the name (or a link to nothing)
     Regular,
@@ -46,6 +49,7 @@ FileStamp StampOf(const QString& path);
 
 struct FileReplace {
     bool ok = false;
+    bool changedByOthers = false; // not ok: the file no longer held what the caller expected
     QString error;   // the reason, in the user's words, when not ok
     FileStamp stamp; // of the file written, when ok
 };
@@ -54,7 +58,10 @@ struct FileReplace {
 // replaced in its own folder, keeping its permissions; a name that is (or leads to) anything but a
 // regular file or nothing is refused. The data and the folder are synced before success is
 // reported. Leftovers of earlier replaces in the same folder that were cut short are removed.
-FileReplace ReplaceFile(const QString& path, const QByteArray& bytes);
+// With unchangedSince, the file is replaced only while it still holds what it held then: the check
+// and the rename are one step for every replace that checks so, in any process.
+FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
+                        const FileStamp* unchangedSince = nullptr);
 
 // Creates an empty file when nothing at all is under the name; never opens what is there.
 void CreateFileIfMissing(const QString& path);

@@ -211,6 +211,9 @@ TEST_F(FileSafety, ASaveKilledAtAnyMomentLeavesAWholePalette) {
     QFile::remove(probe(*form).state().fileName);
     QFile::remove(settings());
 
+    // Each save here is this copy's own, but the kills leave this process not knowing which of them
+    // got through: it would ask whether to replace "another program's" file, and OK goes on.
+    messages.answers.assign(200, platform::vbOK);
     QRandomGenerator random(5);
     int colour = 100; // above 1, which the file holds as 0
     for (const bool first : {true, false}) {
