@@ -1,10 +1,8 @@
 // Saving the palette and the settings where a careless writer loses them: a full disk, special
 // files in their place, a save killed half-way, a long path, stale duplicate keys.
-#include "gui/documents_fakes.h"
-#include "support/MainWindowProbe.h"
+#include "gui/palette_files_fixture.h"
 #include "platform/FlexGrid.h"
 #include "support/FileTraps.h"
-#include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,24 +24,8 @@ namespace {
 
 const QString kUnsaved = QStringLiteral("カラーが変更されています。保存しますか？");
 
-class FileSafety : public ::testing::Test {
+class FileSafety : public PaletteFilesFixture {
 protected:
-    TestFolder folder;
-    ScriptedMessageBoxes messages;
-    std::unique_ptr<frmHueloom> form;
-
-    QString palette() const { return folder.file(QStringLiteral("hueloom.hlm")); }
-    QString settings() const { return folder.file(QStringLiteral("hueloom.ini")); }
-    QString put(const QString& path, const QByteArray& text) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        return path;
-    }
-    static QByteArray get(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
     static mode_t typeOf(const QString& p) {
         struct stat st;
         return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
@@ -56,22 +38,6 @@ protected:
                     QByteArray::number(n * 31337 + seed) + '\n';
         return text;
     }
-    void open() {
-        form = std::make_unique<frmHueloom>();
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    // The user types a colour into the HTML code box: the current cell takes it.
-    void typeColour(const char* code) {
-        probe(*form).txtColorHex->setFocus(Qt::MouseFocusReason);
-        probe(*form).txtColorHex->selectAll();
-        QTest::keyClicks(probe(*form).txtColorHex, QString::fromLatin1(code));
-        ASSERT_TRUE(probe(*form).state().changed);
-    }
-    void save() { QTest::keyClick(probe(*form).txtColorHex, Qt::Key_S, Qt::ControlModifier); }
     std::int32_t cell(int col, int row) {
         platform::FlexGrid& g = *probe(*form).flxColor;
         const bool busy = probe(*form).state().busy;

@@ -1,10 +1,8 @@
 // Two running copies of the program on the same palette and settings files, each a process of its
 // own: a save never silently replaces what the other copy saved, and closing together never leaves
 // one copy's settings beside the other's.
-#include "gui/documents_fakes.h"
-#include "support/MainWindowProbe.h"
+#include "gui/palette_files_fixture.h"
 #include "platform/FlexGrid.h"
-#include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,46 +22,13 @@ namespace {
 const QString kChanged = QStringLiteral(" は他のプログラムによって変更されています。\n上書きしますか？");
 constexpr int kOverwriteStyle = platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2;
 
-class TwoCopies : public ::testing::Test {
+class TwoCopies : public PaletteFilesFixture {
 protected:
-    TestFolder folder;
-    ScriptedMessageBoxes messages;
-    std::unique_ptr<frmHueloom> form;
-
-    QString palette() const { return folder.file(QStringLiteral("hueloom.hlm")); }
-    QString settings() const { return folder.file(QStringLiteral("hueloom.ini")); }
-    static QByteArray get(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    void put(const QString& path, const QByteArray& text) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    void open() {
-        form = std::make_unique<frmHueloom>();
-        form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    // The user types a colour into the HTML code box for the cell at (col, row).
+    // The user makes the cell at (col, row) current and types a colour for it.
     void paint(int col, int row, const char* code) {
-        MainWindowProbe p = probe(*form);
-        p.flxColor->SetCol(col);
-        p.flxColor->SetRow(row);
-        p.txtColorHex->setFocus(Qt::MouseFocusReason);
-        p.txtColorHex->selectAll();
-        QTest::keyClicks(p.txtColorHex, QString::fromLatin1(code));
-        ASSERT_TRUE(p.state().changed);
-    }
-    void save() { QTest::keyClick(probe(*form).txtColorHex, Qt::Key_S, Qt::ControlModifier); }
-    static QByteArray key(const QByteArray& text, const QByteArray& name) {
-        for (const QByteArray& line : text.split('\n'))
-            if (line.startsWith(name + '=')) return line.mid(name.size() + 1);
-        return "<missing>";
+        probe(*form).flxColor->SetCol(col);
+        probe(*form).flxColor->SetRow(row);
+        typeColour(code);
     }
     // The other copy: this process as it stands, forked, doing one thing and ending. Its exit
     // status says whether it went as expected.

@@ -1,0 +1,59 @@
+#pragma once
+// The main window over a program folder of its own, with scripted message boxes, and the steps
+// the tests of the palette and settings files share: the files beside the program, a colour typed
+// into the HTML code box, Ctrl+S.
+#include "gui/documents_fakes.h"
+#include "support/MainWindowProbe.h"
+#include "support/TestFolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class PaletteFilesFixture : public ::testing::Test {
+protected:
+    TestFolder folder;
+    ScriptedMessageBoxes messages;
+    std::unique_ptr<frmHueloom> form;
+
+    QString palette() const { return folder.file(QStringLiteral("hueloom.hlm")); }
+    QString settings() const { return folder.file(QStringLiteral("hueloom.ini")); }
+    static QString put(const QString& path, const QByteArray& text) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    static QByteArray get(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    // The value of a key in a file's text.
+    static QByteArray key(const QByteArray& text, const QByteArray& name) {
+        for (const QByteArray& line : text.split('\n'))
+            if (line.startsWith(name + '=')) return line.mid(name.size() + 1);
+        return "<missing>";
+    }
+    // The window as the user starts it: shown and active.
+    void open() {
+        form = std::make_unique<frmHueloom>();
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // The user types a colour into the HTML code box: the current cell takes it.
+    void typeColour(const char* code) {
+        QLineEdit* box = probe(*form).txtColorHex;
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(code));
+        ASSERT_TRUE(probe(*form).state().changed);
+    }
+    void save() { QTest::keyClick(probe(*form).txtColorHex, Qt::Key_S, Qt::ControlModifier); }
+};
