@@ -20,7 +20,7 @@ void frmHueloom::flxColor_Drop(QPoint position, std::int32_t color) {
     }
     sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(), flxColor->RowSel(), QVariant(),
                   color);
-    flxColor_Click();
+    sShowColorOnly(color);
     m_state.changed = true;
 }
 

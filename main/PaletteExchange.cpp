@@ -41,6 +41,11 @@ std::vector<std::int32_t> frmHueloom::fPaletteColors() const {
     return colors;
 }
 
+std::int32_t frmHueloom::fCurrentCellColor() const {
+    const std::int32_t v = flxColor->CellBackColor();
+    return v < 2 ? 0 : v;
+}
+
 void frmHueloom::sSetPaletteColors(const std::vector<std::int32_t>& colors) {
     const int count = flxColor->Cols() * flxColor->Rows();
     for (int n = 0; n < count; ++n) {
@@ -65,7 +70,7 @@ void frmHueloom::sImportPalette() {
     {
         const auto step = sCellStep();
         sSetPaletteColors(palette.colors);
-        flxColor_Click(); // the current cell may hold another colour now
+        sShowColorOnly(fCurrentCellColor()); // the current cell may hold another colour now
         m_state.changed = true;
     }
     const QString notes = importNotes(palette);

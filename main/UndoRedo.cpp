@@ -38,17 +38,24 @@ void frmHueloom::sRestore(const PaletteSnapshot& snapshot) {
     flxColor->SetCol(snapshot.col);
     flxColor->SetRowSel(snapshot.rowSel);
     flxColor->SetColSel(snapshot.colSel);
-    picColor->SetBackColor(snapshot.currentColor);
-    sSetRGBScroll(snapshot.currentColor);
-    {
-        // The HTML box would paint the block with the code it is given, over the cells just put back.
-        const QSignalBlocker quiet(txtColorHex);
-        sShowCodes();
-    }
     m_state.busy = false;
+    sShowColorOnly(snapshot.currentColor);
     sSetArrowPos();
     // Back at the saved cells there is nothing left to save.
     m_state.changed = !m_history->AtSaved();
+}
+
+void frmHueloom::sShowColorOnly(std::int32_t color) {
+    const bool wasBusy = m_state.busy;
+    m_state.busy = true; // a focused scroll bar paints the block unless busy
+    picColor->SetBackColor(color);
+    sSetRGBScroll(color);
+    {
+        // A focused HTML box would paint the block with the code it is given.
+        const QSignalBlocker quiet(txtColorHex);
+        sShowCodes();
+    }
+    m_state.busy = wasBusy;
 }
 
 void frmHueloom::sUndo() {

@@ -113,6 +113,9 @@ private:
     PaletteSnapshot fSnapshot() const;
     void sRestore(const PaletteSnapshot& snapshot);
     void sShowUndoState();
+    // The editor shows the colour without painting the cells, wherever the focus is.
+    void sShowColorOnly(std::int32_t color);
+    std::int32_t fCurrentCellColor() const; // black as 0
 
     // --- palettes of other programs ---
     std::vector<std::int32_t> fPaletteColors() const; // in file order, black as 0

@@ -466,3 +466,33 @@ TEST_F(Undo, AnExportThatCannotBeWrittenIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+// The editor shows the new current colour after an import; with the focus in the HTML box or on a
+// scroll bar that showing must not paint the selected block over the imported colours.
+class ImportWithFocus : public Undo, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ImportWithFocus, LeavesTheImportedColoursInTheBlock) {
+    QByteArray text("GIMP Palette\n");
+    std::vector<std::int32_t> colors;
+    for (int n = 0; n < 500; ++n) {
+        const int r = n % 256, g = (n * 7) % 256, b = (n * 13) % 256;
+        text += QByteArray::number(r) + ' ' + QByteArray::number(g) + ' ' + QByteArray::number(b) + '\n';
+        colors.push_back(r + 256 * g + 65536 * b);
+    }
+    dialogs.files.push_back(write(QStringLiteral("all.gpl"), text));
+    QWidget* const targets[] = {probe(*form).txtColorHex, probe(*form).scbRGB[1]};
+    focus(targets[GetParam()]);
+    probe(*form).mnuImport->trigger();
+    for (int n = 0; n < 500; ++n) {
+        const std::int32_t want = colors[std::size_t(n)] == 0 ? 1 : colors[std::size_t(n)];
+        ASSERT_EQ(grid->CellBackColorAt(n % 10, n / 10), want) << "cell " << n + 1;
+    }
+    EXPECT_EQ(probe(*form).picColor->BackColor(), colors[32]); // the current cell, column 3 row 2
+    expectEditorAgrees();
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, ImportWithFocus, ::testing::Values(0, 1));
+
+} // namespace
