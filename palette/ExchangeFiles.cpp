@@ -2,11 +2,10 @@
 
 #include "commondialog/clsCommonDialog.h"
 #include "platform/CommonDialogs.h"
+#include "platform/SafeFile.h"
 #include "platform/WindowSystem.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace exchange {
@@ -55,18 +54,13 @@ QString AskExportFile(const QWidget& owner, const QString& suggestion) {
 }
 
 ReadResult ReadPaletteFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return ReadError{QStringLiteral("ファイルが見つかりません。")};
     // A folder, a pipe or a device is never opened: reading a pipe would wait for a writer.
-    if (!info.isFile()) return ReadError{QStringLiteral("パレットのファイルではありません。")};
-    if (info.size() > kMaxPaletteFileBytes) return ReadError{QStringLiteral("ファイルが大きすぎます。")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ReadError{file.errorString()};
-    const QByteArray bytes = file.read(kMaxPaletteFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) return ReadError{file.errorString()};
-    if (bytes.size() > kMaxPaletteFileBytes) return ReadError{QStringLiteral("ファイルが大きすぎます。")};
-    if (bytes.startsWith("ASEF") || hasExtension(path, ".ase")) return ReadAse(bytes);
-    return ReadGpl(bytes);
+    const platform::FileRead file = platform::ReadRegularFile(path, kMaxPaletteFileBytes);
+    if (file.kind == platform::FileKind::Missing) return ReadError{QStringLiteral("ファイルが見つかりません。")};
+    if (file.tooLarge) return ReadError{QStringLiteral("ファイルが大きすぎます。")};
+    if (!file.error.isEmpty()) return ReadError{file.error};
+    if (file.data.startsWith("ASEF") || hasExtension(path, ".ase")) return ReadAse(file.data);
+    return ReadGpl(file.data);
 }
 
 std::optional<QString> WritePaletteFile(const QString& path, const std::vector<std::int32_t>& colors) {
@@ -80,17 +74,9 @@ std::optional<QString> WritePaletteFile(const QString& path, const std::vector<s
     else
         return QStringLiteral("書き出せるのは .gpl、.ase、.css のファイルです。");
 
-    // Only a regular file is replaced; a link is followed to the file it names.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) return QStringLiteral("通常のファイルではないため置き換えられません。");
-    QSaveFile file(info.exists() ? info.canonicalFilePath() : path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit()) return file.errorString();
+    // Only a regular file is replaced, whole or not at all; a link is followed to the file it names.
+    const platform::FileReplace written = platform::ReplaceFile(path, bytes);
+    if (!written.ok) return written.error;
     return std::nullopt;
 }
 
