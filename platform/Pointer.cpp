@@ -39,8 +39,11 @@ public:
 
 template <> PointerDevice& Seam<PointerDevice>::defaultInstance() {
     static const std::unique_ptr<PointerDevice> real = [] {
-        std::unique_ptr<PointerDevice> x11 = detail::makeX11PointerDevice();
-        return x11 ? std::move(x11) : std::make_unique<LogicalPointerDevice>();
+        if (std::unique_ptr<PointerDevice> x11 = detail::makeX11PointerDevice())
+            return x11;
+        if (std::unique_ptr<PointerDevice> wayland = detail::makeWaylandPointerDevice())
+            return wayland;
+        return std::unique_ptr<PointerDevice>(std::make_unique<LogicalPointerDevice>());
     }();
     return *real;
 }
@@ -48,5 +51,7 @@ template <> PointerDevice& Seam<PointerDevice>::defaultInstance() {
 std::optional<QPoint> PointerPosition() { return Seam<PointerDevice>::get().position(); }
 
 void MovePointer(QPoint device) { Seam<PointerDevice>::get().moveTo(device); }
+
+bool PointerMoves() { return Seam<PointerDevice>::get().movesThePointer(); }
 
 } // namespace platform

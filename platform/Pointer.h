@@ -16,15 +16,23 @@ public:
     // Where the pointer's hot spot is; nothing when the window system does not say.
     virtual std::optional<QPoint> position() = 0;
     // Puts the pointer there, as if the user had moved it (the window system reports the move).
+    // Where the window system lets no program move the pointer, the position moves for the program
+    // alone, until the user moves the pointer, and nothing is reported.
     virtual void moveTo(QPoint device) = 0;
+    virtual bool movesThePointer() const { return true; }
 };
 
 std::optional<QPoint> PointerPosition();
 void MovePointer(QPoint device);
+// False where MovePointer cannot move the pointer on screen (Wayland): whoever moves it must show
+// the new place itself.
+bool PointerMoves();
 
 namespace detail {
 // The X11 pointer, or nothing when the program does not run on an X server.
 std::unique_ptr<PointerDevice> makeX11PointerDevice();
+// The pointer under a Wayland compositor, or nothing when the program does not run on one.
+std::unique_ptr<PointerDevice> makeWaylandPointerDevice();
 } // namespace detail
 
 } // namespace platform

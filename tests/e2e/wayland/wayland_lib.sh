@@ -124,8 +124,10 @@ ctrl_key() { wtype -M ctrl "$1" -m ctrl; }
 shot() { grim "$E2E_DIR/$1.png"; echo "screenshot: $E2E_DIR/$1.png"; }
 # The colour of one device pixel of the output as RRGGBB.
 pixel_at() {
-    grim -g "$(awk -v x="$1" -v y="$2" -v s="$SCALE" 'BEGIN { printf "%g,%g 1x1", x / s, y / s }')" -s "$SCALE" - |
-        convert - -crop 1x1+0+0 -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
+    local lx=$(($1 / SCALE)) ly=$(($2 / SCALE))
+    grim -g "$lx,$ly 1x1" -s "$SCALE" - |
+        convert - -crop "1x1+$(($1 - lx * SCALE))+$(($2 - ly * SCALE))" -depth 8 txt:- |
+        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
 }
 
 # The program's full-screen window (the capture), if one is shown: its title.
@@ -164,4 +166,39 @@ write_palette() { # file value
             else echo "SC_$(printf %03d "$n")=16777215"; fi
         done
     } > "$1"
+}
+
+# --- The gradient window: every device pixel names its place ------------------------------------
+# The colour of device pixel (x, y) of the gradient window at the output's corner, as a colour
+# value and as RRGGBB.
+gradient_value() { echo $(($1 % 256 + 256 * ($2 % 256) + 65536 * (64 + 16 * ($1 / 256) + $2 / 256))); }
+gradient_rgb() { printf '%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $((64 + 16 * ($1 / 256) + $2 / 256)); }
+# The layout coordinate of the middle of device pixel p.
+centre() { awk -v p="$1" -v s="$SCALE" 'BEGIN { print (p + 0.5) / s }'; }
+# One pixel of a screenshot as RRGGBB.
+pixel_of() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1; }
+
+# The gradient window floating without a border at the output's corner, then the program with an
+# all-white palette, its window out of the way in the opposite corner.
+start_gradient_and_app() {
+    "$E2E_BIN/gradient_window" 200 150 > "$E2E_DIR/gradient.log" 2>&1 &
+    bg_pids+=($!)
+    for _ in $(seq 200); do swaymsg -t get_tree | grep -q '"name": "gradient"' && break; sleep 0.05; done
+    swaymsg -q '[title="^gradient$"] floating enable, border none, move position 0 0'
+    APP_DIR=$E2E_DIR/app
+    mkdir -p "$APP_DIR"
+    write_palette "$APP_DIR/hueloom.hlm" 16777215
+    start_app "$APP_DIR"
+    swaymsg -q "[pid=$APP_PID] move position $((1280 / SCALE - WW - 4)) $((1024 / SCALE - WH - 30))"
+    sleep 0.5
+    [ "$(pixel_at 7 5)" = "$(gradient_rgb 7 5)" ] || fail "the gradient is not at the corner: $(pixel_at 7 5)"
+    PICKED=16777215
+}
+
+# Saves the palette after a pick and sets PICKED to the current cell's colour.
+saved_pick() {
+    local before=$PICKED
+    ctrl_key s
+    for _ in $(seq 40); do [ "$(palette_value SC_001)" != "$before" ] && break; sleep 0.05; done
+    PICKED=$(palette_value SC_001)
 }

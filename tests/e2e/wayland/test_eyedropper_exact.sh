@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Pixel-exact picks under Wayland at the output's scale (SWAY_SCALE): a window whose every device
+# pixel names its place lies at the output's corner; the pointer goes to the middle of one device
+# pixel after another, along a row and down a column, and each click takes exactly that pixel.
+# Once, the pointer rests where it was at Ctrl+T and the click comes without any movement.
+source "$E2E_BIN/wayland_lib.sh"
+start_real_portal
+start_gradient_and_app
+
+pick() { # device x y
+    pointer_at 100 100
+    ctrl_key t
+    wait_capture
+    glide 100 100 "$(centre "$1")" "$(centre "$2")"
+    sleep 0.1
+    click
+    wait_capture_gone
+    saved_pick
+    local want
+    want=$(gradient_value "$1" "$2")
+    [ "$PICKED" = "$want" ] || { shot "pick-$1-$2"; fail "device pixel $1,$2: picked $PICKED, want $want"; }
+}
+x0=$((101 * SCALE)); y0=$((61 * SCALE))
+for i in $(seq 0 9); do pick $((x0 + i)) "$y0"; done
+for i in $(seq 1 9); do pick "$x0" $((y0 + i)); done
+
+# Still: the capture appears under the resting pointer, which the program learns only from the
+# compositor's entering the new window. The headless compositor draws the pointer into its
+# pictures, so the pixel under it is the pointer's own: the one in the portal's file.
+x=$((x0 + 13)); y=$((y0 + 7))
+pointer_at "$(centre "$x")" "$(centre "$y")"
+ctrl_key t
+wait_capture
+sleep 0.3
+click
+wait_capture_gone
+saved_pick
+rgb=$(pixel_of /tmp/out.png "$x" "$y")
+want=$((0x${rgb:0:2} + 256 * 0x${rgb:2:2} + 65536 * 0x${rgb:4:2}))
+[ "$PICKED" = "$want" ] || fail "a click without movement at $x,$y picked $PICKED, want $want (#$rgb)"
+echo "PASS: 20 picks exact at scale $SCALE"
