@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 
+#include <QBitmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,11 +61,44 @@ std::int32_t CapturePicture::Point(QPoint pixel) const {
     return qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c);
 }
 
+QImage CapturePicture::CrosshairShape() {
+    const QBitmap bits(QStringLiteral(":/cursors/crosshair.xbm"));
+    if (bits.isNull())
+        return QImage();
+    QImage shape = bits.toImage().convertToFormat(QImage::Format_ARGB32);
+    // The bitmap's set bits are black in the image; the rest is clear.
+    for (int y = 0; y < shape.height(); ++y)
+        for (int x = 0; x < shape.width(); ++x)
+            shape.setPixel(x, y, qGray(shape.pixel(x, y)) < 128 ? qRgba(0, 0, 0, 255) : qRgba(0, 0, 0, 0));
+    return shape;
+}
+
+void CapturePicture::ShowCrosshair(std::optional<QPoint> device) {
+    if (device == m_crosshair)
+        return;
+    if (device && !m_crosshair) {
+        m_ownCursor = cursor();
+        setCursor(Qt::BlankCursor);
+    } else if (!device) {
+        setCursor(m_ownCursor);
+    }
+    m_crosshair = device;
+    update();
+}
+
 void CapturePicture::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     painter.fillRect(e->rect(), palette().color(QPalette::Window));
-    if (!m_picture.isNull())
-        painter.drawImage(QPointF(0, 0), m_picture); // at the picture's own ratio: one screen pixel each
+    if (m_picture.isNull())
+        return;
+    painter.drawImage(QPointF(0, 0), m_picture); // at the picture's own ratio: one screen pixel each
+    if (m_crosshair) {
+        static const QImage shape = CrosshairShape();
+        QImage drawn = shape;
+        drawn.setDevicePixelRatio(m_picture.devicePixelRatio());
+        const QPoint corner = *m_crosshair - m_deviceOrigin - kCrosshairHotSpot;
+        painter.drawImage(QPointF(corner) / m_picture.devicePixelRatio(), drawn);
+    }
 }
 
 void CapturePicture::mouseMoveEvent(QMouseEvent* e) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QCursor>
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QKeyEvent;
 
@@ -30,6 +32,16 @@ public:
     // The colour value of a picture pixel, or -1 outside the picture.
     std::int32_t Point(QPoint pixel) const;
 
+    // Draws the crosshair over the picture with its hot spot on that desktop device pixel, one
+    // shape pixel to each device pixel, and hides the pointer's own cursor over the picture; none
+    // takes the drawing away and gives the cursor back. For a pointer the program cannot move.
+    void ShowCrosshair(std::optional<QPoint> device);
+    std::optional<QPoint> Crosshair() const { return m_crosshair; }
+    // 32 x 32, black where drawn: two lines one pixel apart along each arm, with the pixel row and
+    // column through the hot spot left clear.
+    static QImage CrosshairShape();
+    static constexpr QPoint kCrosshairHotSpot{15, 15};
+
 signals:
     // Buttons and shift as the form's mouse events give them (1 left, 2 right, 4 middle); the
     // position is the box's own, in logical pixels.
@@ -50,6 +62,8 @@ private:
     QImage m_picture;
     QPoint m_deviceOrigin;
     bool m_pressed = false;
+    std::optional<QPoint> m_crosshair;
+    QCursor m_ownCursor; // the cursor given back when the drawn crosshair goes
 };
 
 // A key that ends a pick: one that types a character (letters, digits, punctuation, Space), Enter

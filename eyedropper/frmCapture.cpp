@@ -9,9 +9,9 @@
 #include "platform/ScreenSource.h"
 #include "platform/WindowSystem.h"
 
-#include <QBitmap>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -26,13 +26,13 @@ constexpr int kGrabWaitMs = 100;
 constexpr int kNudge = 1;      // device pixels per arrow key
 constexpr int kShiftNudge = 10; // with Shift
 
-// 32 x 32, hot spot at the crossing: two black lines one pixel apart along each arm, with the
-// pixel row and column through the hot spot left clear.
+// The crosshair as a picture rather than a bitmap and mask: Qt under Wayland shows no bitmap cursor.
 QCursor crosshairCursor() {
-    const QBitmap shape(QStringLiteral(":/cursors/crosshair.xbm"));
+    const QImage shape = CapturePicture::CrosshairShape();
     if (shape.isNull())
         return QCursor(Qt::CrossCursor);
-    return QCursor(shape, shape, 15, 15);
+    return QCursor(QPixmap::fromImage(shape), CapturePicture::kCrosshairHotSpot.x(),
+                   CapturePicture::kCrosshairHotSpot.y());
 }
 
 bool fitsScreen(const QImage& picture, const QRect& screen) {
@@ -73,7 +73,12 @@ frmCapture::~frmCapture() = default;
 
 void frmCapture::attach(CapturePicture* picture) {
     picture->setCursor(crosshairCursor());
-    connect(picture, &CapturePicture::MouseMove, this, [this] { followPointer(); });
+    connect(picture, &CapturePicture::MouseMove, this, [this] {
+        // The pointer moved: the crosshair is its own again.
+        for (CapturePicture* each : m_pictures)
+            each->ShowCrosshair(std::nullopt);
+        followPointer();
+    });
     connect(picture, &CapturePicture::MouseDown, this, [this] { sEndPick(); });
     connect(picture, &CapturePicture::Click, this, [this] { sEndCapture(); });
     connect(picture, &CapturePicture::KeyPress, this, [this] { sEndPick(); });
@@ -242,7 +247,12 @@ void frmCapture::nudge(int dx, int dy) {
     const std::optional<QPoint> at = platform::PointerPosition();
     if (!at)
         return;
-    platform::MovePointer(*at + QPoint(dx, dy));
+    const QPoint to = *at + QPoint(dx, dy);
+    platform::MovePointer(to);
+    // Where the pointer cannot be moved, the crosshair drawn in the picture shows the new place.
+    if (!platform::PointerMoves())
+        for (CapturePicture* picture : m_pictures)
+            picture->ShowCrosshair(picture->DeviceRect().contains(to) ? std::optional<QPoint>(to) : std::nullopt);
     // The window system reports the move too, but a move within one logical pixel may reach the
     // picture as no move at all.
     followPointer();

@@ -211,6 +211,41 @@ TEST_F(Eyedropper, ArrowKeysNudgeThePointer) {
     EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(203, 151));
 }
 
+// Where the program cannot move the pointer, the crosshair drawn in the picture moves instead and
+// the pick takes its pixel; the next movement of the pointer gives the crosshair back to it.
+TEST_F(Eyedropper, ArrowKeysMoveADrawnCrosshairWhereThePointerCannotMove) {
+    pointer.warps = false;
+    std::optional<QPoint> drawn, afterMovement, afterSecondNudge;
+    Qt::CursorShape whileDrawn = Qt::ArrowCursor, afterwards = Qt::ArrowCursor;
+    QString shownX;
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&capture));
+        CapturePicture& picture = *capture.picCapture;
+        moveTo(capture, QPoint(200, 150));
+        EXPECT_EQ(picture.Crosshair(), std::nullopt);
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+            QTest::keyClick(&picture, key);
+        drawn = picture.Crosshair();
+        whileDrawn = picture.cursor().shape();
+        shownX = capture.mfrmPreview->lblPosX->text();
+        moveTo(capture, QPoint(120, 90));
+        afterMovement = picture.Crosshair();
+        afterwards = picture.cursor().shape();
+        QTest::keyClick(&picture, Qt::Key_Left, Qt::ShiftModifier);
+        afterSecondNudge = picture.Crosshair();
+        QTest::keyClick(&picture, Qt::Key_Return);
+        if (capture.isVisible())
+            capture.cmdCancel->click();
+    }));
+    EXPECT_EQ(drawn, QPoint(203, 151));
+    EXPECT_EQ(whileDrawn, Qt::BlankCursor);
+    EXPECT_EQ(shownX, QStringLiteral("203"));
+    EXPECT_EQ(afterMovement, std::nullopt);
+    EXPECT_EQ(afterwards, Qt::BitmapCursor);
+    EXPECT_EQ(afterSecondNudge, QPoint(110, 90));
+    EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(110, 90));
+}
+
 TEST_F(Eyedropper, ClickBeforeAnyMovementTakesThePixelUnderThePointer) {
     pointer.at = QPoint(250, 120);
     ASSERT_TRUE(run([](frmCapture& capture) { QTest::keyClick(capture.picCapture, Qt::Key_Space); }));
@@ -288,6 +323,13 @@ TEST_F(Eyedropper, FailedCaptureBeepsTwiceAndChangesNothing) {
     screen.shots = {{QImage(320, 200, QImage::Format_RGB32), good[0].geometry}};
     EXPECT_FALSE(run([](frmCapture&) {}));
     EXPECT_EQ(beeper.beeps, 4);
+    EXPECT_EQ(screen.grabs, 1);
+    // A source that waits for its own answer is not asked again: that would ask the user again.
+    screen.grabs = 0;
+    screen.shots.clear();
+    screen.retry = false;
+    EXPECT_FALSE(run([](frmCapture&) {}));
+    EXPECT_EQ(beeper.beeps, 6);
     EXPECT_EQ(screen.grabs, 1);
     EXPECT_EQ(editor(), before);
     EXPECT_FALSE(probe(*form).state().changed);

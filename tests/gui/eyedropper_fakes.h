@@ -47,8 +47,10 @@ public:
         ++grabs;
         return shots;
     }
+    bool retryable() const override { return retry; }
     std::vector<platform::ScreenShot> shots;
     int grabs = 0;
+    bool retry = true; // false: a source that waits for its own answer (the desktop portal)
 
 private:
     platform::Seam<platform::ScreenSource>::Scope m_scope{*this};
@@ -62,8 +64,10 @@ public:
         at = device;
         ++moves;
     }
+    bool movesThePointer() const override { return warps; }
     std::optional<QPoint> at = QPoint(0, 0);
     int moves = 0;
+    bool warps = true; // false: the position moves for the program alone, as under Wayland
 
 private:
     platform::Seam<platform::PointerDevice>::Scope m_scope{*this};
