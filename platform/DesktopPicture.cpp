@@ -2,9 +2,31 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
+
+namespace {
+
+// Each pixel of the result takes the source pixel under its middle. A compositor that renders a
+// screen of ratio 1 at 2 may shift the enlargement by one of its pixels (grim does: source pixel k
+// lands on 2k+1 and 2k+2); the middle of each 2 x 2 block is right either way, a corner is not.
+QImage resampleAtMiddles(const QImage& source, QSize size) {
+    QImage out(size, QImage::Format_RGB32);
+    const double sx = double(source.width()) / size.width();
+    const double sy = double(source.height()) / size.height();
+    for (int y = 0; y < size.height(); ++y) {
+        const int from = std::min(source.height() - 1, int(std::floor((y + 0.5) * sy)));
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(from));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = in[std::min(source.width() - 1, int(std::floor((x + 0.5) * sx)))];
+    }
+    return out;
+}
+
+} // namespace
 
 QList<ScreenArea> ScreenAreas() {
     QList<ScreenArea> areas;
@@ -39,7 +61,7 @@ QList<QImage> CutDesktopPicture(const QImage& desktop, const QList<ScreenArea>& 
             return {};
         QImage picture = desktop.copy(inside);
         if (picture.size() != device)
-            picture = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            picture = resampleAtMiddles(picture, device);
         picture.setDevicePixelRatio(s.devicePixelRatio);
         pictures.append(picture);
     }

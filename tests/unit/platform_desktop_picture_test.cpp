@@ -3,6 +3,7 @@
 #include "platform/DesktopPicture.h"
 #include "platform/ScreenSource.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,14 +70,31 @@ INSTANTIATE_TEST_SUITE_P(
                {2560, 1024},
                {{0, 0}, {1280, 0}},
                {{1279, 1023}, {2559, 1023}}},
-        // The compositor renders at the larger ratio: the screen at 1 takes every other pixel,
-        // the one at 2 its pixels as they are.
+        // The compositor renders at the larger ratio: the screen at 1 takes the pixel under the
+        // middle of each 2 x 2 block, the one at 2 its pixels as they are.
         Layout{"MixedScales",
                {{QRect(0, 0, 400, 300), 1}, {QRect(400, 0, 300, 200), 2}},
                {1400, 600},
-               {{0, 0}, {800, 0}},
-               {{798, 598}, {1399, 399}}}),
+               {{1, 1}, {800, 0}},
+               {{799, 599}, {1399, 399}}}),
     [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+
+// A screen of ratio 1 beside one of ratio 2 comes back enlarged twice; the compositor may shift the
+// enlargement by one of its pixels. Either way the screen gets its own pixels back exactly.
+TEST(CutDesktopPicture, AScreenRenderedLargerGetsItsOwnPixelsBack) {
+    const QImage screen = gradient(300, 200);
+    for (const int shift : {0, 1}) {
+        QImage desktop(2 * 300 + 2 * 100, 2 * 200, QImage::Format_RGB32);
+        desktop.fill(Qt::black);
+        for (int y = 0; y < desktop.height(); ++y)
+            for (int x = 0; x < 600; ++x)
+                desktop.setPixel(x, y, screen.pixel(std::clamp((x - shift) / 2, 0, 299), std::clamp((y - shift) / 2, 0, 199)));
+        const QList<QImage> pictures =
+            platform::CutDesktopPicture(desktop, {{QRect(0, 0, 300, 200), 1}, {QRect(300, 0, 100, 200), 2}});
+        ASSERT_EQ(pictures.size(), 2) << "shift " << shift;
+        EXPECT_EQ(pictures[0].convertToFormat(QImage::Format_RGB32), screen) << "shift " << shift;
+    }
+}
 
 TEST(CutDesktopPicture, APictureThatIsNotOfTheDesktopGivesNothing) {
     const QList<ScreenArea> twoScreens{{QRect(0, 0, 1280, 1024), 1}, {QRect(1280, 0, 1280, 1024), 1}};
