@@ -222,8 +222,20 @@ bool frmCapture::eventFilter(QObject* watched, QEvent* e) {
     // The window's own KeyPress: with key preview it sees every character key first.
     if (e->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->window() == this && IsCharacterKey(*static_cast<QKeyEvent*>(e)))
+        const auto& key = *static_cast<QKeyEvent*>(e);
+        if (widget->window() == this && IsCharacterKey(key))
             sEndPick();
+        // Another screen's picture is a window of its own, which a compositor may give the
+        // keyboard: Esc and the arrows there are the capture's too (its character keys end the
+        // pick through the picture itself).
+        const bool otherScreen = widget->isWindow() && widget != this &&
+                                 std::find(m_pictures.begin(), m_pictures.end(), widget) != m_pictures.end();
+        if (otherScreen) {
+            int code = platform::KeyCodeOf(key);
+            Form_KeyDown(code, platform::ShiftState(key.modifiers()));
+            if (code == 0)
+                return true;
+        }
     }
     // A pointer that lands on the magnifier (a jump, a nudge) still moves it: it goes to the
     // quarter opposite, out from under the pointer. Its clicks stay its own.

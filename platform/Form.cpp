@@ -19,8 +19,11 @@ namespace {
 // for a window that is not mapped yet.
 QMargins s_lastSeenMargins;
 
-int vbKeyCode(const QKeyEvent* e) {
-    const int key = e->key();
+
+} // namespace
+
+int KeyCodeOf(const QKeyEvent& e) {
+    const int key = e.key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return vbKeyA + (key - Qt::Key_A);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -49,8 +52,6 @@ int vbKeyCode(const QKeyEvent* e) {
     default: return 0;
     }
 }
-
-} // namespace
 
 int ShiftState(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |
@@ -327,7 +328,7 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
         if (watched == target && (target == this || isAncestorOf(target))) {
             auto* ke = static_cast<QKeyEvent*>(e);
-            int code = vbKeyCode(ke);
+            int code = KeyCodeOf(*ke);
             if (code != 0) {
                 Form_KeyDown(code, ShiftState(ke->modifiers()));
                 if (code == 0)

@@ -12,6 +12,8 @@
 
 class QEventLoop;
 
+class QKeyEvent;
+
 namespace platform {
 
 class Form;
@@ -162,6 +164,8 @@ enum KeyCodeConstants {
 
 int MouseButtonCode(Qt::MouseButton button);
 int ShiftState(Qt::KeyboardModifiers modifiers);
+// The key code a form's KeyDown handler gets for a key, or 0 for a key it does not name.
+int KeyCodeOf(const QKeyEvent& key);
 
 // Places a control in twips within its parent.
 void place(QWidget* control, double left, double top, double width, double height);
