@@ -2,6 +2,7 @@
 // editor's nested change events, block painting and the position markers.
 #include "TestFolder.h"
 #include "help_fakes.h"
+#include "support/ScrollBarParts.h"
 #include "support/MainWindowProbe.h"
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
@@ -14,8 +15,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSettings>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -328,21 +327,6 @@ TEST_F(MainWindow, AccessKeysPutTheFocusOnTheControlThatFollows) {
 
 // ---------------------------------------------------------------------------------------------
 // What a user notices first: the HTML box, the scroll bars' keys, Alt+H and F1, the markers.
-
-// The place of one of a scroll bar's parts as its style draws it.
-QRect scrollBarPart(const QScrollBar* bar, QStyle::SubControl sc) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.subControls = QStyle::SC_All;
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar);
-}
 
 TEST_F(MainWindow, HtmlBoxTakesWholePastedColoursAndRefusesOtherKeys) {
     auto form = open();

@@ -1,10 +1,9 @@
 // The channel scroll bar: its keys move it the way its arrow buttons do, and focus shows.
 #include "platform/Controls.h"
+#include "support/ScrollBarParts.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,20 +31,7 @@ protected:
         QApplication::setActiveWindow(&window);
     }
 
-    QRect part(QStyle::SubControl sc) const {
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.orientation = Qt::Horizontal;
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.singleStep = bar->singleStep();
-        opt.pageStep = bar->pageStep();
-        opt.upsideDown = bar->invertedAppearance();
-        opt.subControls = QStyle::SC_All;
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, bar);
-    }
+    QRect part(QStyle::SubControl sc) const { return scrollBarPart(bar, sc); }
     int thumbLeft() const { return part(QStyle::SC_ScrollBarSlider).left(); }
 
     // How far the thumb moves when the given button is clicked 40 times, from the middle of the
