@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     arguments.process(app);
 
     frmHueloom form;
+    // Message boxes and dialogs show the program's icon too.
+    QApplication::setWindowIcon(form.windowIcon());
     ShutdownSignals shutdown(form);
     form.Load();
     if (!arguments.positionalArguments().isEmpty())

@@ -25,7 +25,14 @@ for scale in 1 1.5 2; do
             start_app "$E2E_DIR/app-$scale-$points"
         client_geometry "$WID"
         name="window-scale$scale-${points}pt"
+        # The window as it settles: two pictures in a row alike, on a machine that may be busy.
         import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$E2E_DIR/$name.png"
+        for _ in $(seq 10); do
+            sleep 0.3
+            import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$E2E_DIR/$name-again.png"
+            [ "$(compare -metric AE "$E2E_DIR/$name.png" "$E2E_DIR/$name-again.png" null: 2>&1 || true)" = 0 ] && break
+            mv "$E2E_DIR/$name-again.png" "$E2E_DIR/$name.png"
+        done
         echo "screenshot: $E2E_DIR/$name.png"
         if [ -z "$reference" ]; then
             reference=$E2E_DIR/$name.png
