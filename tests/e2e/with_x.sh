@@ -4,7 +4,9 @@
 set -euo pipefail
 script=$1
 export HUELOOM_BIN=$2
-export E2E_DIR=${E2E_DIR:-$(mktemp -d /tmp/hueloom-e2e.XXXXXX)}
+own_dir=""
+if [ -z "${E2E_DIR:-}" ]; then E2E_DIR=$(mktemp -d /tmp/hueloom-e2e.XXXXXX); own_dir=$E2E_DIR; fi
+export E2E_DIR
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export E2E_LIB=$here/lib.sh
 
@@ -36,4 +38,13 @@ cleanup() {
 trap cleanup EXIT
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
-bash "$script"
+# A passing run leaves nothing behind; a failing one keeps its screenshots and logs to look at.
+status=0
+bash "$script" || status=$?
+if [ "$status" -eq 0 ] && [ -n "$own_dir" ]; then
+    cleanup
+    rm -rf "$own_dir"
+else
+    echo "screenshots and logs kept in $E2E_DIR" >&2
+fi
+exit "$status"

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -23,16 +24,20 @@ namespace {
 
 // The screen the control's figures are worked out for: 1024 x 768 pixels at 96 dpi, 15 twips a
 // pixel. Set before the test main creates the application.
+QString screenConfigPath() {
+    return QDir::temp().filePath(QStringLiteral("hueloom_formfit_screen_%1.json").arg(getpid()));
+}
 const bool g_screen = [] {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && platform != "offscreen") return false;
-    const QString path =
-        QDir::temp().filePath(QStringLiteral("hueloom_formfit_screen_%1.json").arg(getpid()));
+    const QString path = screenConfigPath();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(
         R"({"screens":[{"name":"fit","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
+    // The platform reads the file once, when the application starts; nothing needs it at exit.
+    std::atexit([] { QFile::remove(screenConfigPath()); });
     return true;
 }();
 
