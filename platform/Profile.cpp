@@ -32,13 +32,20 @@ QByteArray trimmed(QByteArrayView bytes) {
     return trimmedView(bytes).toByteArray();
 }
 
+// Every character of the text: a plain UTF-8 conversion drops a leading U+FEFF, which would make
+// "\uFEFFSC_011" the key SC_011 here and no key to any other reader of the file.
+QString decodeWhole(QByteArrayView utf8) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decode(utf8);
+}
+
 QByteArray matchName(QByteArrayView utf8) {
     const QByteArrayView name = trimmedView(utf8);
     QByteArray folded(name.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char c = name[i];
         if (static_cast<unsigned char>(c) >= 0x80)
-            return QString::fromUtf8(name).toCaseFolded().toUtf8();
+            return decodeWhole(name).toCaseFolded().toUtf8();
         folded[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
     }
     return folded;
@@ -322,9 +329,7 @@ QString ProfileFile::GetString(const QString& section, const QString& key,
                                const QString& vDefault) const {
     const Line* line = d->findLine(section, key);
     if (!line) return vDefault;
-    // Every character of the value: a plain UTF-8 conversion would drop one leading U+FEFF.
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decode(Impl::valueOf(*line));
+    return decodeWhole(Impl::valueOf(*line));
 }
 
 void ProfileFile::Write(const QString& section, const QString& key, const QString& value) {

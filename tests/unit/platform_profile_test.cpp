@@ -65,6 +65,9 @@ TEST_F(ProfileTest, ReadsIntegersAsTheSystemDoes) {
         {"NULs and garbage around", QByteArray("\x01\xff\x00\n[S]\n\x00\x00\nk=3\x00 9\n", 18), "S",
          "k", 3},
         {"section without close", "[S\nk=1\n", "S", "k", -5},
+        // Only the file's own start may carry a byte-order mark; elsewhere it is part of the name.
+        {"byte-order mark before a key", "[S]\n\xEF\xBB\xBFk=1\n", "S", "k", -5},
+        {"byte-order mark before a section", "x=0\n[\xEF\xBB\xBFS]\nk=1\n", "S", "k", -5},
     };
     for (const IntCase& c : cases) {
         put(c.text);
