@@ -38,7 +38,7 @@ void CellHistory::Record(const PaletteSnapshot& before, const PaletteSnapshot& a
         m_steps.push_back(Entry{before, after, join, m_run});
         ++m_done;
         if (m_steps.size() > static_cast<std::size_t>(kStepLimit)) {
-            m_steps.erase(m_steps.begin());
+            m_steps.pop_front();
             --m_done;
             if (m_saved) {
                 if (*m_saved == 0)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -97,7 +98,7 @@ private:
 
     void notifyIfChanged(bool couldUndo, bool couldRedo);
 
-    std::vector<Entry> m_steps;
+    std::deque<Entry> m_steps; // the oldest leave from the front
     std::size_t m_done = 0;            // steps applied: m_steps[0 .. m_done)
     std::optional<std::size_t> m_saved; // m_done at the last save; none when that state was dropped
     int m_run = 0;
