@@ -2,7 +2,8 @@
 // - one pointer move over a 3840 x 2160 capture (the magnifier moved, its view and codes
 //   redrawn), against the least any magnifier can do: enlarging the 16 x 16 source cells into the
 //   view and reading one pixel;
-// - the command to the capture window on the screen, against a bare grab of the same screen.
+// - the command to every screen's frozen picture on screen, against a bare grab of every screen shown
+//   in bare windows of the same kind.
 // Run it under an X server (DISPLAY set) for the second pair to mean anything.
 #include "bench/BenchRatio.h"
 #include "eyedropper/CapturePicture.h"
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QPixmap>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +26,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
 #include <map>
 #include <string>
 
@@ -74,61 +81,139 @@ void BM_ZoomBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
 }
 
-// From the eyedropper command to the capture window's first paint; the pick is then cancelled.
+// Stops a clock when every screen's window has painted and the window system holds what they drew:
+// the frozen picture is on screen. `painted` counts first paints of the watched kind of window.
+template <class Window> class OnScreen : public QObject {
+public:
+    OnScreen() { qApp->installEventFilter(this); }
+    ~OnScreen() override { qApp->removeEventFilter(this); }
+    void start() {
+        m_painted.clear();
+        done = false;
+        m_clock.start();
+    }
+    bool done = false;
+    double seconds = 0;
+    std::function<void()> whenDone;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Paint || done || !dynamic_cast<Window*>(watched))
+            return false;
+        m_painted.insert(watched);
+        if (m_painted.size() == static_cast<std::size_t>(QGuiApplication::screens().size())) {
+            done = true;
+            // After this paint the backing store is flushed; the round trip then waits for the
+            // X server to have drawn it.
+            QTimer::singleShot(0, this, [this] {
+                QGuiApplication::sync();
+                seconds = m_clock.nsecsElapsed() / 1e9;
+                if (whenDone)
+                    whenDone();
+            });
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    std::set<QObject*> m_painted;
+};
+
+// A user starts from rest: the last pick's windows are gone before the command.
+void rest() {
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < 30) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// From the eyedropper command to every screen's frozen picture on screen; the pick is then cancelled.
 void BM_CommandToCaptureShown(benchmark::State& state) {
     frmHueloom form;
     form.Show();
     QCoreApplication::processEvents();
-    struct Watch : QObject {
-        QElapsedTimer clock;
-        double seconds = 0;
-        bool painted = false;
-        bool eventFilter(QObject* watched, QEvent* e) override {
-            if (e->type() == QEvent::Paint && !painted && qobject_cast<CapturePicture*>(watched)) {
-                painted = true;
-                seconds = clock.nsecsElapsed() / 1e9;
-                auto* capture = qobject_cast<frmCapture*>(static_cast<QWidget*>(watched)->window());
-                QTimer::singleShot(0, capture, [capture] { capture->cmdCancel->click(); });
-            }
-            return false;
-        }
-    } watch;
-    qApp->installEventFilter(&watch);
+    OnScreen<CapturePicture> watch;
+    watch.whenDone = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* capture = qobject_cast<frmCapture*>(w); capture && capture->isVisible())
+                capture->cmdCancel->click();
+    };
     for (auto _ : state) {
-        // A user starts from rest: the last pick's windows are gone before the command.
-        QElapsedTimer rest;
-        rest.start();
-        while (rest.elapsed() < 30) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        watch.painted = false;
-        watch.clock.start();
+        rest();
+        watch.start();
         form.sColorCapture();
-        if (!watch.painted) {
+        if (!watch.done) {
             state.SkipWithError("the capture window was not shown (no screen to grab?)");
             break;
         }
         state.SetIterationTime(watch.seconds);
     }
-    qApp->removeEventFilter(&watch);
 }
 
-void BM_BareGrab(benchmark::State& state) {
-    QScreen* screen = QGuiApplication::primaryScreen();
+// The least any eyedropper does: a bare grab of every screen, each shown in a bare window over its
+// screen, of the same kind as the capture's (out of the window manager's hands).
+class BareWindow final : public QWidget {
+public:
+    explicit BareWindow(QPixmap picture)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
+          m_picture(std::move(picture)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, m_picture); }
+
+private:
+    QPixmap m_picture;
+};
+
+void BM_BareGrabAndShow(benchmark::State& state) {
+    OnScreen<BareWindow> watch;
+    QEventLoop loop;
+    watch.whenDone = [&loop] { loop.quit(); };
     for (auto _ : state) {
-        const QImage image = screen->grabWindow(0).toImage();
-        if (image.isNull()) {
-            state.SkipWithError("no screen to grab");
-            break;
+        rest();
+        watch.start();
+        std::vector<std::unique_ptr<BareWindow>> windows;
+        for (QScreen* screen : QGuiApplication::screens()) {
+            QPixmap picture = screen->grabWindow(0);
+            if (picture.isNull()) {
+                state.SkipWithError("no screen to grab");
+                return;
+            }
+            auto window = std::make_unique<BareWindow>(std::move(picture));
+            window->setScreen(screen);
+            window->setGeometry(screen->geometry());
+            window->show();
+            windows.push_back(std::move(window));
         }
-        benchmark::DoNotOptimize(image.constBits());
+        if (!watch.done)
+            loop.exec();
+        state.SetIterationTime(watch.seconds);
+    }
+}
+
+// The grab alone, for reference.
+void BM_BareGrab(benchmark::State& state) {
+    for (auto _ : state) {
+        for (QScreen* screen : QGuiApplication::screens()) {
+            const QImage image = screen->grabWindow(0).toImage();
+            if (image.isNull()) {
+                state.SkipWithError("no screen to grab");
+                return;
+            }
+            benchmark::DoNotOptimize(image.constBits());
+        }
     }
 }
 
 BENCHMARK(BM_MovePos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZoomBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommandToCaptureShown)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareGrabAndShow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareGrab)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
@@ -136,5 +221,5 @@ BENCHMARK(BM_BareGrab)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv) {
     return bench::Run(argc, argv,
                       {{"pointer move", "BM_MovePos", "BM_ZoomBaseline"},
-                       {"command to capture window", "BM_CommandToCaptureShown", "BM_BareGrab"}});
+                       {"command to frozen screens on screen", "BM_CommandToCaptureShown", "BM_BareGrabAndShow"}});
 }

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
+#include <QRegion>
 
 namespace {
 
@@ -37,6 +39,13 @@ bool IsCharacterKey(const QKeyEvent& key) {
 
 CapturePicture::CapturePicture(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    // A frozen screen looks the same whether its window is active or not: becoming active (right
+    // after it appears) must not repaint it.
+    QPalette steady = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        steady.setBrush(QPalette::Inactive, QPalette::ColorRole(role),
+                        steady.brush(QPalette::Active, QPalette::ColorRole(role)));
+    setPalette(steady);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -88,7 +97,10 @@ void CapturePicture::ShowCrosshair(std::optional<QPoint> device) {
 
 void CapturePicture::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
-    painter.fillRect(e->rect(), palette().color(QPalette::Window));
+    // Only what the picture leaves uncovered is filled: the picture is a whole screen.
+    const QRect shown = m_picture.isNull() ? QRect() : QRect(QPoint(0, 0), LogicalSize());
+    for (const QRect& r : QRegion(e->rect()).subtracted(shown))
+        painter.fillRect(r, palette().color(QPalette::Window));
     if (m_picture.isNull())
         return;
     painter.drawImage(QPointF(0, 0), m_picture); // at the picture's own ratio: one screen pixel each
