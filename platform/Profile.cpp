@@ -35,7 +35,9 @@ QByteArray trimmed(QByteArrayView bytes) {
 // Every character of the text: a plain UTF-8 conversion drops a leading U+FEFF, which would make
 // "\uFEFFSC_011" the key SC_011 here and no key to any other reader of the file.
 QString decodeWhole(QByteArrayView utf8) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    // Stateless: a broken character at the end is a replacement character, not held back.
+    QStringDecoder decode(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     return decode(utf8);
 }
 

@@ -68,6 +68,8 @@ TEST_F(ProfileTest, ReadsIntegersAsTheSystemDoes) {
         // Only the file's own start may carry a byte-order mark; elsewhere it is part of the name.
         {"byte-order mark before a key", "[S]\n\xEF\xBB\xBFk=1\n", "S", "k", -5},
         {"byte-order mark before a section", "x=0\n[\xEF\xBB\xBFS]\nk=1\n", "S", "k", -5},
+        {"a broken character ending a section name", "[S\xC3]\nk=1\n", "S", "k", -5},
+        {"a broken character ending a key", "[S]\nk\xE3\x81=1\n", "S", "k", -5},
     };
     for (const IntCase& c : cases) {
         put(c.text);
@@ -315,6 +317,11 @@ TEST_F(ProfileTest, AStringValueIsReadWhole) {
     // A NUL inside is kept, so the caller can tell the value is no usable text.
     EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("n"), {}),
               QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"));
+    // A value that ends in half a character keeps it, as replacement characters.
+    put("[S]\nv=a\xE3\x81\n");
+    const QString broken = ProfileFile(path()).GetString(QStringLiteral("S"), QStringLiteral("v"), {});
+    ASSERT_GE(broken.size(), 2);
+    EXPECT_EQ(broken, QStringLiteral("a") + QString(broken.size() - 1, QChar(0xFFFD)));
     // A value that starts with a byte-order mark keeps it.
     EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("m"), {}),
               QString(QChar(0xFEFF)) + u'x');
