@@ -1,5 +1,6 @@
 #include "eyedropper/ColorCapture.h"
 
+#include "common/ColorCodes.h"
 #include "eyedropper/frmCapture.h"
 #include "platform/App.h"
 
@@ -18,7 +19,7 @@ std::optional<std::int32_t> PickColor() {
         capture->ShowCapture(); // places each screen's picture on its screen
         const std::int32_t picked = capture->SelectColor();
         // A sample that never saw a pixel holds a system colour reference, not a colour.
-        if (!capture->Cancel() && picked >= 0 && picked <= 0xFFFFFF)
+        if (!capture->Cancel() && picked >= 0 && picked <= colorcodes::kWhite)
             result = picked;
     } else {
         platform::Beep();
