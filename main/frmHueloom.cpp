@@ -472,8 +472,6 @@ void frmHueloom::sSetCaption() {
     SetCaption(platform::App::Title() + QStringLiteral(" - ") + m_state.fileName.mid(slash));
 }
 
-void frmHueloom::sCreateFiles() { m_document->sCreateFiles(); }
-
 void frmHueloom::sSaveSettings() {
     const QString ini = programfiles::SettingsFile();
     // One replace for all the keys, so that two copies closing together never mix their values. A

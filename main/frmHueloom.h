@@ -72,7 +72,6 @@ private:
     // --- start-up, settings and shut-down ---
     bool fLoadSettings();
     void sSaveSettings();
-    void sCreateFiles();
     void sSetCaption(); // "Hueloom - " and the file-name part of the palette file's path
     void sKeepOnScreen();
 
