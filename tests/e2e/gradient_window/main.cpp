@@ -1,6 +1,6 @@
 // gradient_window WIDTH HEIGHT: a window titled "gradient" of that logical size whose device pixel
-// (x, y) is red x mod 256, green y mod 256, blue 64 + 16 * (x / 256) + (y / 256), at whatever
-// device pixel ratio its screen has.
+// (x, y) is red x mod 256, green y mod 256, blue 16 * (x / 256) + (y / 256) (the X11 scripts'
+// desktop), at whatever device pixel ratio its screen has.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -18,7 +18,7 @@ protected:
         QImage picture(size() * ratio, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
-                picture.setPixel(x, y, qRgb(x % 256, y % 256, 64 + 16 * (x / 256) + y / 256));
+                picture.setPixel(x, y, qRgb(x % 256, y % 256, 16 * (x / 256) + y / 256));
         picture.setDevicePixelRatio(ratio);
         QPainter(this).drawImage(QPointF(0, 0), picture);
     }

@@ -171,8 +171,8 @@ write_palette() { # file value
 # --- The gradient window: every device pixel names its place ------------------------------------
 # The colour of device pixel (x, y) of the gradient window at the output's corner, as a colour
 # value and as RRGGBB.
-gradient_value() { echo $(($1 % 256 + 256 * ($2 % 256) + 65536 * (64 + 16 * ($1 / 256) + $2 / 256))); }
-gradient_rgb() { printf '%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $((64 + 16 * ($1 / 256) + $2 / 256)); }
+gradient_value() { echo $(($1 % 256 + 256 * ($2 % 256) + 65536 * (16 * ($1 / 256) + $2 / 256))); }
+gradient_rgb() { printf '%02X%02X%02X' $(($1 % 256)) $(($2 % 256)) $((16 * ($1 / 256) + $2 / 256)); }
 # The layout coordinate of the middle of device pixel p.
 centre() { awk -v p="$1" -v s="$SCALE" 'BEGIN { print (p + 0.5) / s }'; }
 # One pixel of a screenshot as RRGGBB.
