@@ -55,15 +55,9 @@ for op in "topmost 1" "topmost 0" "taskbar 0" "taskbar 1" "center" "workcenter" 
 done
 
 # The compositor's resizes stop at the limits.
-swaymsg -q "[pid=$APP_PID] resize set width 1200 px height 1000 px"
-sleep 0.5
-wait_window '^formfit probe$'
-echo "asked 1200x1000: ${WW}x${WH}"
+compositor_resize '^formfit probe$' 1200 1000
 [ "$WW" -le 900 ] && [ "$WH" -le 700 ] || fail "the window grew past its maximum to ${WW}x${WH}"
-swaymsg -q "[pid=$APP_PID] resize set width 200 px height 100 px"
-sleep 0.5
-wait_window '^formfit probe$'
-echo "asked 200x100: ${WW}x${WH}"
+compositor_resize '^formfit probe$' 200 100
 [ "$WW" -ge 500 ] && [ "$WH" -ge 400 ] || fail "the window shrank past its minimum to ${WW}x${WH}"
 
 # A size set from code applies: fitting the work area (the whole output here) lifts the maximum

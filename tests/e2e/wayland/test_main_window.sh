@@ -18,16 +18,10 @@ walk(json.load(sys.stdin))' "$APP_PID")
 echo "frame: $border"
 [ "${border%% *}" = normal ] && [ "${border##* }" -gt 0 ] || fail "the compositor draws no title bar ($border)"
 
-swaymsg -q "[pid=$APP_PID] resize set width 1000 px height 600 px"
-sleep 0.5
-wait_window '^Hueloom - '
-echo "asked 1000x600: ${WW}x${WH}"
+compositor_resize '^Hueloom - ' 1000 600
 [ "$WH" -eq 340 ] || fail "height changed to $WH"
 [ "$WW" -le 783 ] && [ "$WW" -gt 400 ] || fail "width $WW, want above 400 and at most 783 (11750 twips)"
-swaymsg -q "[pid=$APP_PID] resize set width 100 px height 100 px"
-sleep 0.5
-wait_window '^Hueloom - '
-echo "asked 100x100: ${WW}x${WH}"
+compositor_resize '^Hueloom - ' 100 100
 [ "$WW" -eq 400 ] && [ "$WH" -eq 340 ] || fail "resized in to ${WW}x${WH}, want 400x340"
 
 # Select cells (2,2)-(3,2) with the keyboard, then type a code into the HTML box.

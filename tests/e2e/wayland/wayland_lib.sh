@@ -106,6 +106,15 @@ start_app() {
     sleep 0.5
 }
 
+# The compositor resizes the program's window titled like $1 to W x H; sets WX WY WW WH to what
+# the window took.
+compositor_resize() { # title-pattern w h
+    swaymsg -q "[pid=$APP_PID] resize set width $2 px height $3 px"
+    sleep 0.5
+    wait_window "$1"
+    echo "asked $2x$3: ${WW}x${WH}"
+}
+
 wait_exit() {
     for _ in $(seq 100); do kill -0 "$APP_PID" 2>/dev/null || return 0; sleep 0.05; done
     fail "program did not exit"
