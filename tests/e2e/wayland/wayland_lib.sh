@@ -6,7 +6,15 @@ source "$E2E_LIB" # fail, count_colour
 export QT_QPA_PLATFORM=wayland
 SCALE=${SWAY_SCALE:-1}
 bg_pids=()
-trap 'for p in ${APP_PID:-} "${bg_pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+# The program first, and given a moment to end, so it does not see the compositor go from under it.
+end_all() {
+    local p
+    if [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2> /dev/null; then
+        for _ in $(seq 40); do kill -0 "$APP_PID" 2> /dev/null || break; sleep 0.05; done
+    fi
+    for p in "${bg_pids[@]}"; do kill "$p" 2> /dev/null || true; done
+}
+trap end_all EXIT
 
 # The real portal front end with the wlroots back end (which takes the picture) and the gtk one
 # (whose Access implementation makes the front end offer Screenshot at all).

@@ -7,7 +7,9 @@
 set -euo pipefail
 script=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-export E2E_DIR=${E2E_DIR:-$(mktemp -d /tmp/hueloom-wl.XXXXXX)}
+own_dir=""
+if [ -z "${E2E_DIR:-}" ]; then E2E_DIR=$(mktemp -d /tmp/hueloom-wl.XXXXXX); own_dir=$E2E_DIR; fi
+export E2E_DIR
 
 for tool in sway swaymsg grim wtype pipewire dbus-run-session /usr/libexec/xdg-desktop-portal \
             /usr/libexec/xdg-desktop-portal-wlr; do
@@ -28,13 +30,24 @@ session=(env HUELOOM_BIN="$stage/hueloom" E2E_BIN="$stage" E2E_DIR="$E2E_DIR"
          dbus-run-session -- bash "$stage/sway_session.sh" "$stage/test.sh")
 if [ "$(id -u)" -eq 0 ]; then
     user=hueloom-wl
-    # Scripts run side by side: one of them adds the user.
+    # Scripts may run side by side: one of them adds the user.
     (
         flock 9
         id "$user" > /dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
-    ) 9> /tmp/hueloom-wl-user.lock
+    ) 9< "${BASH_SOURCE[0]}"
     chown -R "$user:" "$E2E_DIR"
     home=$(getent passwd "$user" | cut -d: -f6)
-    exec runuser -u "$user" -- env -i PATH="$PATH" HOME="$home" USER="$user" LANG=C.UTF-8 "${session[@]}"
+    session=(runuser -u "$user" -- env -i PATH="$PATH" HOME="$home" USER="$user" LANG=C.UTF-8 "${session[@]}")
+else
+    session=(env -u DISPLAY -u WAYLAND_DISPLAY "${session[@]}")
 fi
-exec env -u DISPLAY -u WAYLAND_DISPLAY "${session[@]}"
+# A passing run leaves nothing of its own behind; a failing one keeps its screenshots and logs to
+# look at. The wlroots portal's /tmp/out.png stays: another run may be reading it.
+status=0
+"${session[@]}" || status=$?
+if [ "$status" -eq 0 ]; then
+    [ -n "$own_dir" ] && rm -rf "$own_dir"
+else
+    echo "screenshots and logs kept in $E2E_DIR" >&2
+fi
+exit "$status"
