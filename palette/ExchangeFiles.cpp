@@ -29,6 +29,8 @@ QString askFile(const QWidget& owner, bool save, const QString& fileName) {
                           : QStringLiteral("パレット (*.gpl;*.ase)|*.gpl;*.ase|GIMP パレット (*.gpl)|*.gpl|"
                                            "Adobe Swatch Exchange (*.ase)|*.ase"));
     dialog.SetFilterIndex(0);
+    // The dialog adds the chosen type's extension to a bare name before it asks about replacing.
+    if (save) dialog.SetDefaultExt(QStringLiteral("gpl"));
     if (save)
         dialog.ShowSave();
     else

@@ -13,6 +13,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -52,6 +53,16 @@ QStringList nameFilters(const char* filterList) {
         if (patterns.isEmpty()) break;
     }
     return filters;
+}
+
+QString defaultSuffixFor(const QString& nameFilter, const QString& recordDefault) {
+    const qsizetype open = nameFilter.lastIndexOf(u'(');
+    const qsizetype close = nameFilter.lastIndexOf(u')');
+    if (open < 0 || close < open) return recordDefault;
+    const QString first = nameFilter.mid(open + 1, close - open - 1).section(u' ', 0, 0, QString::SectionSkipEmpty);
+    static const QRegularExpression plainExtension(QStringLiteral("^\\*\\.([A-Za-z0-9_]+)$"));
+    const QRegularExpressionMatch match = plainExtension.match(first);
+    return match.hasMatch() ? match.captured(1) : recordDefault;
 }
 
 QString initialFile(const OPENFILENAMEA& record) {
@@ -237,8 +248,16 @@ private:
             dialog.selectNameFilter(filters.value(
                 index >= 1 && index <= std::uint32_t(filters.size()) ? index - 1 : 0));
         }
-        if (record.lpstrDefExt && *record.lpstrDefExt)
-            dialog.setDefaultSuffix(QString::fromUtf8(record.lpstrDefExt));
+        // A default extension follows the chosen file type, so that the name the dialog checks for
+        // overwriting is the name that will be written.
+        if (record.lpstrDefExt && *record.lpstrDefExt) {
+            const QString recordDefault = QString::fromUtf8(record.lpstrDefExt);
+            dialog.setDefaultSuffix(dialogrecords::defaultSuffixFor(dialog.selectedNameFilter(), recordDefault));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog, recordDefault](const QString& filter) {
+                                 dialog.setDefaultSuffix(dialogrecords::defaultSuffixFor(filter, recordDefault));
+                             });
+        }
 
         const QString initial = dialogrecords::initialFile(record);
         const QFileInfo initialInfo(initial);

@@ -191,6 +191,9 @@ namespace platform::dialogrecords {
 // Qt name filters, one per description/pattern pair, "description (patterns)"; the dialog is told
 // to hide the parenthesis so that the user sees the description alone.
 QStringList nameFilters(const char* filterList);
+// The extension a save dialog adds to a typed name without one while this Qt name filter is
+// chosen: that of its first pattern when it is a plain "*.ext", else the record's own default.
+QString defaultSuffixFor(const QString& nameFilter, const QString& recordDefault);
 // The initial name in the file buffer, without the blanks that callers pad it with.
 QString initialFile(const OPENFILENAMEA& record);
 // Writes the chosen path, its offsets and its title into the record: 0 when it fits, else

@@ -35,6 +35,33 @@ head -n 5 "$E2E_DIR/out.gpl"
 grep -qx 'Columns: 10' "$E2E_DIR/out.gpl" || fail "out.gpl has no Columns: 10 line"
 [ "$(grep -c $'^ *[0-9]\\+ \\+[0-9]\\+ \\+[0-9]\\+\t#[0-9A-F]\\{6\\}$' "$E2E_DIR/out.gpl")" -eq 500 ] ||
     fail "out.gpl does not hold 500 named colours"
+
+# A bare name is exported with the chosen type's extension, and the dialog asks before that file
+# is replaced: the question is its second window of the same title.
+before=$(stat -c %y "$E2E_DIR/out.gpl")
+xdotool windowactivate --sync "$WID"
+xdotool key alt+f
+sleep 0.3
+xdotool key e
+wait_window '^名前を付けて保存$'
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 30 "$E2E_DIR/out"
+xdotool key Return
+asked=0
+for _ in $(seq 60); do
+    [ "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^名前を付けて保存$' 2>/dev/null | wc -l)" -ge 2 ] &&
+        { asked=1; break; }
+    sleep 0.05
+done
+shot replace-question
+[ "$asked" = 1 ] || fail "exporting to a bare name over out.gpl asked nothing"
+xdotool key Escape
+sleep 0.3
+xdotool key Escape
+sleep 0.5
+[ "$(stat -c %y "$E2E_DIR/out.gpl")" = "$before" ] || fail "out.gpl was replaced although the question was declined"
+[ ! -e "$E2E_DIR/out" ] || fail "the export wrote a file without an extension"
 close_app
 
 # A fresh copy starts white, imports the file and saves it as its own palette.

@@ -25,6 +25,28 @@ TEST(FileDialogRecord, FilterListBecomesNameFilters) {
     EXPECT_TRUE(dialogrecords::nameFilters(nullptr).isEmpty());
 }
 
+// The extension added to a bare name follows the chosen type, so that the overwrite question is
+// asked about the name that is written.
+TEST(FileDialogRecord, DefaultExtensionFollowsTheChosenType) {
+    const struct {
+        const char* filter;
+        const char* expected;
+    } cases[] = {
+        {"GIMP パレット (*.gpl) (*.gpl)", "gpl"},
+        {"Adobe Swatch Exchange (*.ase) (*.ase)", "ase"},
+        {"CSS (*.css) (*.css)", "css"},
+        {"Hueloom ファイル (*.hlm) (*.hlm)", "hlm"},
+        {"Text (*.txt *.log)", "txt"},      // the first pattern names the type
+        {"All (*.*)", "gpl"},               // no single extension: the record's own
+        {"パレット (*.gp?)", "gpl"},
+        {"No patterns", "gpl"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dialogrecords::defaultSuffixFor(QString::fromUtf8(c.filter), QStringLiteral("gpl")),
+                  QString::fromUtf8(c.expected))
+            << c.filter;
+}
+
 TEST(FileDialogRecord, InitialFileWithoutPadding) {
     std::string buffer = "/tmp/web.hlm" + std::string(242, ' ') + '\0';
     OPENFILENAMEA record{};
