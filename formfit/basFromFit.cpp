@@ -103,9 +103,9 @@ bool fGetShowInTaskbar(HWND vlnghWnd) {
 
 bool fSetShowInTaskbar(HWND vlnghWnd, bool vblnShow) {
     bool result = true;
-    // The taskbar takes up or drops a button when the window is shown again. A Wayland compositor
-    // has no such bit to hear of, and would place the window anew.
-    const bool visible = IsWindowVisible(vlnghWnd) != 0 && !CompositorPlacesWindows();
+    // The taskbar takes up or drops a button when the window is shown again, unless the desktop
+    // hears of the change as it is made.
+    const bool visible = IsWindowVisible(vlnghWnd) != 0 && TaskbarNeedsTheWindowShownAgain();
     if (visible) ShowWindow(vlnghWnd, SW_HIDE);
     const LONG_PTR oldStyle = GetWindowLongA(vlnghWnd, GWL_EXSTYLE);
     const LONG_PTR newStyle =

@@ -20,6 +20,9 @@ public:
     virtual void setShowInTaskbar(QWidget* window, bool show) = 0;
     // Whether the window asks for attention (X11: the urgency bit of WM_HINTS).
     virtual void setUrgent(QWidget* window, bool urgent) = 0;
+    // Whether the taskbar hears of a shown window's change as it is made, so that the window need
+    // not be hidden and shown again (X11: the manager supports _NET_WM_STATE_SKIP_TASKBAR).
+    virtual bool taskbarHearsOfShownWindows() { return false; }
 };
 
 // The desktop work area in pixels: the screen less the panels of the desktop.

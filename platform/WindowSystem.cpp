@@ -443,6 +443,10 @@ bool CompositorPlacesWindows() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool TaskbarNeedsTheWindowShownAgain() {
+    return !CompositorPlacesWindows() && !Seam<WindowManagerHints>::get().taskbarHearsOfShownWindows();
+}
+
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     WindowRecord* rec = recordOf(hwnd);
     if (!rec) return 0;

@@ -142,6 +142,10 @@ BOOL IsWindowVisible(HWND hwnd);
 // pointer: those requests do nothing there, and a window that must cover a screen asks to be
 // full-screen instead.
 bool CompositorPlacesWindows();
+// Whether a shown window must be hidden and shown again for the taskbar to take up or drop its
+// button: not under a compositor, which would place it anew, nor under an X11 manager that hears
+// of the change directly (hiding and showing there let openbox frame it anew at a wrong place).
+bool TaskbarNeedsTheWindowShownAgain();
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 // invert nonzero marks the window as wanting attention (its caption flashed), zero restores it.
 // Returns whether it was marked before.

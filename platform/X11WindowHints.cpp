@@ -60,6 +60,7 @@ public:
     explicit X11WindowManagerHints(xcb_connection_t* connection) : m_c(connection) {
         m_netWmState = atom("_NET_WM_STATE");
         m_skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+        m_netSupported = atom("_NET_SUPPORTED");
     }
 
     void setShowInTaskbar(QWidget* window, bool show) override {
@@ -139,6 +140,17 @@ public:
         if (has != skip) sendSkipTaskbar(id, skip);
     }
 
+    bool taskbarHearsOfShownWindows() override {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        if (!screen) return false;
+        auto cookie = xcb_get_property(m_c, 0, screen->root, m_netSupported, XCB_ATOM_ATOM, 0, 4096);
+        auto reply = Reply::take(xcb_get_property_reply(m_c, cookie, nullptr));
+        if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM) return false;
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        return std::find(atoms, atoms + count, m_skipTaskbar) != atoms + count;
+    }
+
     static xcb_window_t nativeId(QWidget* window) {
         QWindow* handle = window ? window->windowHandle() : nullptr;
         return handle && handle->handle() ? static_cast<xcb_window_t>(handle->winId()) : 0;
@@ -167,6 +179,7 @@ private:
     QHash<const QWidget*, QPointer<TaskbarWatch>> m_watches; // an entry goes null with its window
     xcb_atom_t m_netWmState = XCB_ATOM_NONE;
     xcb_atom_t m_skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t m_netSupported = XCB_ATOM_NONE;
 };
 
 bool TaskbarWatch::eventFilter(QObject* watched, QEvent* e) {
