@@ -17,7 +17,7 @@ start_app() {
     APP_PID=$!
     WID=""
     for _ in $(seq 600); do # a loaded machine may take a while to map the first window
-        WID=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom' 2>/dev/null | head -n1 || true)
+        WID=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom' 2>/dev/null | head -n1 || true)
         [ -n "$WID" ] && break
         kill -0 "$APP_PID" 2>/dev/null || { cat "$APP_DIR/stdout.log" >&2; fail "the program ended at start-up"; }
         sleep 0.05
@@ -56,7 +56,7 @@ pixel_at() {
 wait_window() {
     FOUND=""
     for _ in $(seq 100); do
-        FOUND=$(xdotool search --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | head -n1 || true)
+        FOUND=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | head -n1 || true)
         [ -n "$FOUND" ] && return 0
         sleep 0.05
     done
