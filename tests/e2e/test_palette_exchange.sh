@@ -50,7 +50,7 @@ xdotool type --delay 30 "$E2E_DIR/out"
 xdotool key Return
 asked=0
 for _ in $(seq 60); do
-    [ "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^名前を付けて保存$' 2>/dev/null | wc -l)" -ge 2 ] &&
+    [ "$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^名前を付けて保存$' 2>/dev/null | wc -l)" -ge 2 ] &&
         { asked=1; break; }
     sleep 0.05
 done
