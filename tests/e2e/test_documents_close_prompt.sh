@@ -20,7 +20,7 @@ shot question
 xdotool key Escape
 sleep 0.5
 kill -0 "$APP_PID" 2>/dev/null || fail "Cancel did not keep the window"
-xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom - ' > /dev/null || fail "main window gone"
+xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom - ' > /dev/null || fail "main window gone"
 
 close_app_request
 wait_box

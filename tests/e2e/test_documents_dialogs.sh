@@ -20,7 +20,7 @@ sleep 0.3
 shot missing-file
 xdotool key Return
 sleep 0.3
-xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom - hueloom\.hlm$' > /dev/null ||
+xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom - hueloom\.hlm$' > /dev/null ||
     fail "the caption changed after the missing-file message"
 [ ! -e "$APP_DIR/nothing.hlm" ] || fail "open made a file"
 

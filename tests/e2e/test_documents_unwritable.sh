@@ -28,7 +28,7 @@ before=$(cat "$PALETTE" 2>/dev/null || echo "<none>")
 printf '[System]\nHueloomFile=%s\n' "$PALETTE" > "$APP_DIR/hueloom.ini"
 
 start_app "$APP_DIR"
-xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom - locked\.hlm$' > /dev/null || fail "caption does not name the palette"
+xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom - locked\.hlm$' > /dev/null || fail "caption does not name the palette"
 client_geometry "$WID"
 # A change as the user makes it: pick a cell, then type a code into the HTML box.
 xdotool mousemove $((X + 60)) $((Y + 70)) click 1

@@ -60,14 +60,14 @@ sleep 0.3
 tx=$(cell_x 1); ty=$(cell_y 5)
 xdotool key ctrl+t
 for _ in $(seq 100); do
-    [ -n "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Form1$' 2>/dev/null)" ] && break
+    [ -n "$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null)" ] && break
     sleep 0.05
 done
 for i in $(seq 0 10); do xdotool mousemove $((200 + (tx - 200) * i / 10)) $((150 + (ty - 150) * i / 10)); sleep 0.02; done
 sleep 0.3
 xdotool click 1
 for _ in $(seq 100); do
-    [ -z "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Form1$' 2>/dev/null)" ] && break
+    [ -z "$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null)" ] && break
     sleep 0.05
 done
 sleep 0.3

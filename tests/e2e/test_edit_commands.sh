@@ -122,7 +122,7 @@ xdotool mousemove "$(cell_x 2)" "$(cell_y 4)" sleep 0.2 mousedown 1 sleep 0.2 \
     mousemove "$(cell_x 4)" "$(cell_y 5)" sleep 0.2 mouseup 1
 sleep 0.3
 # Another visible window of the program: the dialog.
-other_window() { xdotool search --onlyvisible --pid "$APP_PID" --name . 2>/dev/null | grep -vx "$WID" | head -n1 || true; }
+other_window() { xdotool search --all --onlyvisible --pid "$APP_PID" --name . 2>/dev/null | grep -vx "$WID" | head -n1 || true; }
 wait_dialog() {
     for _ in $(seq 100); do [ -n "$(other_window)" ] && break; sleep 0.05; done
     [ -n "$(other_window)" ] || fail "$1 showed no colour dialog"

@@ -7,7 +7,7 @@ source "$E2E_LIB"
 # Titles are compared as bytes: xdotool's own name patterns do not take Japanese text.
 titled() {
     local w
-    for w in $(xdotool search --onlyvisible --pid "$APP_PID" --name '.' 2>/dev/null || true); do
+    for w in $(xdotool search --all --onlyvisible --pid "$APP_PID" --name '.' 2>/dev/null || true); do
         [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
     done
     return 0

@@ -80,7 +80,7 @@ xdotool key Return
 sleep 0.8
 shot imported
 xdotool windowactivate --sync "$WID"
-xdotool search --onlyvisible --pid "$APP_PID" --name '^Hueloom - hueloom\.hlm$' > /dev/null ||
+xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom - hueloom\.hlm$' > /dev/null ||
     fail "the import changed the caption"
 save_palette
 for n in $(seq -f '%03g' 1 500); do

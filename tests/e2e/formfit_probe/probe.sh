@@ -23,7 +23,7 @@ start_probe() {
 find_probe_window() {
     WID=""
     for _ in $(seq "$1"); do
-        WID=$(xdotool search --onlyvisible --pid "$PROBE_PID" --name '^formfit probe$' 2>/dev/null | head -n1 || true)
+        WID=$(xdotool search --all --onlyvisible --pid "$PROBE_PID" --name '^formfit probe$' 2>/dev/null | head -n1 || true)
         [ -n "$WID" ] && return 0
         sleep 0.05
     done
