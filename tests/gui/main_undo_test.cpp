@@ -6,6 +6,7 @@
 #include "platform/CommonDialogs.h"
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
+#include "support/ScrollBarParts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,7 +18,6 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <functional>
@@ -116,18 +116,7 @@ protected:
         QApplication::sendEvent(target, &drop);
     }
     void dragSlider(QScrollBar* bar, int dx) {
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = bar->orientation();
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        option.subControls = QStyle::SC_All;
-        const QPoint from =
-            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+        const QPoint from = scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
         QTest::mousePress(bar, Qt::LeftButton, {}, from);
         for (int step = 1; step <= 4; ++step)
             QTest::mouseMove(bar, from + QPoint(dx * step / 4, 0));
