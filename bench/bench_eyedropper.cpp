@@ -10,8 +10,8 @@
 #include "eyedropper/frmCapture.h"
 #include "eyedropper/frmPreview.h"
 #include "main/frmHueloom.h"
-#include "platform/Controls.h"
-#include "platform/ScreenSource.h"
+#include "platform/forms/Controls.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Painting the whole palette (10 x 50 cells, one block fill, then a full render of the grid)
 // against the least any painter can do for it: 500 rectangle fills on an image of the same size.
 
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
-#include "platform/Form.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/forms/Form.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,9 +5,9 @@
 
 #include "bench/BenchRatio.h"
 #include "support/MainWindowProbe.h"
-#include "platform/App.h"
-#include "platform/FlexGrid.h"
-#include "platform/Profile.h"
+#include "platform/forms/App.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/files/Profile.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Start-up of the main window to its first paint, against an empty QMainWindow's in the same run.
 #include "bench/BenchRatio.h"
 #include "main/frmHueloom.h"
-#include "platform/App.h"
+#include "platform/forms/App.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // stored) against the change alone: painting all 500 cells of the grid as one block.
 
 #include "palette/CellHistory.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include "bench/BenchRatio.h"
 

@@ -1,8 +1,8 @@
 #include "common/basHueloom.h"
 
-#include "platform/App.h"
-#include "platform/Form.h"
-#include "platform/HelpViewer.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
+#include "platform/help/HelpViewer.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "common/ProgramFiles.h"
 
-#include "platform/App.h"
+#include "platform/forms/App.h"
 
 namespace programfiles {
 

@@ -1,8 +1,8 @@
 // Apart from the dialogs, so that a program using only those does not pull in the help viewer.
 #include "commondialog/clsCommonDialog.h"
 
-#include "platform/CommonDialogs.h"
-#include "platform/HelpViewer.h"
+#include "platform/dialogs/CommonDialogs.h"
+#include "platform/help/HelpViewer.h"
 
 void clsCommonDialog::ShowHelp() {
     try {

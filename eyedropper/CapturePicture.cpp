@@ -1,6 +1,6 @@
 #include "eyedropper/CapturePicture.h"
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 #include <QBitmap>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "common/ColorCodes.h"
 #include "eyedropper/frmCapture.h"
-#include "platform/App.h"
+#include "platform/forms/App.h"
 
 #include <memory>
 

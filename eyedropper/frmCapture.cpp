@@ -2,12 +2,12 @@
 
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmPreview.h"
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Pointer.h"
-#include "platform/Rounding.h"
-#include "platform/ScreenSource.h"
-#include "platform/WindowSystem.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Controls.h"
+#include "platform/screen/Pointer.h"
+#include "platform/base/Rounding.h"
+#include "platform/screen/ScreenSource.h"
+#include "platform/forms/WindowSystem.h"
 
 #include <QCursor>
 #include <QKeyEvent>

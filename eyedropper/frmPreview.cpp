@@ -2,9 +2,9 @@
 
 #include "common/ColorCodes.h"
 #include "eyedropper/CapturePicture.h"
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Rounding.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Controls.h"
+#include "platform/base/Rounding.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ComponentHost.h"
-#include "platform/WindowSystem.h"
+#include "platform/forms/ComponentHost.h"
+#include "platform/forms/WindowSystem.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // line of each winning) and written back as the writer does: the written file holds each cell
 // key once in its palette section, and reads back the colours written.
 #include "fuzz/FuzzCheck.h"
-#include "platform/Profile.h"
+#include "platform/files/Profile.h"
 
 #include <QList>
 

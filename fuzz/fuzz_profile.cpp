@@ -2,7 +2,7 @@
 // value written reads back (in memory and from the text the writer makes), and that text reads as
 // the same file when read again.
 #include "fuzz/FuzzCheck.h"
-#include "platform/Profile.h"
+#include "platform/files/Profile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

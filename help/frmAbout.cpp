@@ -1,6 +1,6 @@
 #include "help/frmAbout.h"
 
-#include "platform/App.h"
+#include "platform/forms/App.h"
 
 #include <QFont>
 #include <QFrame>

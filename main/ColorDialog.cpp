@@ -2,9 +2,9 @@
 #include "main/frmHueloom.h"
 
 #include "common/ColorCodes.h"
-#include "platform/CommonDialogs.h"
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
+#include "platform/dialogs/CommonDialogs.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 #include "main/frmHueloom.h"
 
 #include "palette/ColorDragDrop.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QPoint>
 

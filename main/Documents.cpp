@@ -3,7 +3,7 @@
 #include "main/frmHueloom.h"
 
 #include "palette/PaletteDocument.h"
-#include "platform/App.h"
+#include "platform/forms/App.h"
 
 void frmHueloom::sReadColorFile(const QString& vstrFileName) { m_document->sReadColorFile(vstrFileName); }
 

@@ -4,8 +4,8 @@
 
 #include "common/ColorCodes.h"
 #include "common/basHueloom.h"
-#include "platform/App.h"
-#include "platform/FlexGrid.h"
+#include "platform/forms/App.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QAction>
 #include <QKeyEvent>

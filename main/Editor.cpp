@@ -4,9 +4,9 @@
 #include "common/ColorCodes.h"
 #include "common/basHueloom.h"
 #include "eyedropper/ColorCapture.h"
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QLineEdit>

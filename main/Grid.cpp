@@ -1,10 +1,10 @@
 // The palette grid: painting blocks, loading a cell's colour, and the position markers.
 #include "main/frmHueloom.h"
 
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
-#include "platform/Rounding.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/base/Rounding.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 
 #include "common/ColorCodes.h"
 #include "palette/ExchangeFiles.h"
-#include "platform/App.h"
-#include "platform/FlexGrid.h"
+#include "platform/forms/App.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QDir>
 #include <QFileInfo>

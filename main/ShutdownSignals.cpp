@@ -1,6 +1,6 @@
 #include "main/ShutdownSignals.h"
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

@@ -2,8 +2,8 @@
 // cells, the selected block and the colour the editor showed.
 #include "main/frmHueloom.h"
 
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -8,12 +8,12 @@
 #include "main/ArrowMarkers.h"
 #include "palette/ColorDragDrop.h"
 #include "palette/PaletteDocument.h"
-#include "platform/App.h"
-#include "platform/ComponentHost.h"
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
-#include "platform/Profile.h"
-#include "platform/Rounding.h"
+#include "platform/forms/App.h"
+#include "platform/forms/ComponentHost.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/files/Profile.h"
+#include "platform/base/Rounding.h"
 
 #include <QAction>
 #include <QApplication>

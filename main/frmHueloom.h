@@ -3,7 +3,7 @@
 #include "palette/CellClipboard.h"
 #include "palette/CellHistory.h"
 #include "palette/PaletteDocument.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 #include <QStringList>
 #include <QVariant>

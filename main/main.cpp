@@ -1,6 +1,6 @@
 #include "main/frmHueloom.h"
 #include "main/ShutdownSignals.h"
-#include "platform/App.h"
+#include "platform/forms/App.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

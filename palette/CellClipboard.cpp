@@ -1,6 +1,6 @@
 #include "palette/CellClipboard.h"
 
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <algorithm>
 #include <cstdlib>

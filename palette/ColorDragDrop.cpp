@@ -1,8 +1,8 @@
 #include "palette/ColorDragDrop.h"
 
 #include "common/ColorCodes.h"
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Seam.h"
+#include "platform/base/Seam.h"
 
 #include <QObject>
 #include <QPoint>

@@ -3,8 +3,8 @@
 
 #include "commondialog/clsCommonDialog.h"
 #include "common/basHueloom.h"
-#include "platform/App.h"
-#include "platform/FlexGrid.h"
+#include "platform/forms/App.h"
+#include "platform/grid/FlexGrid.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "palette/ExchangeFiles.h"
 
 #include "commondialog/clsCommonDialog.h"
-#include "platform/CommonDialogs.h"
-#include "platform/SafeFile.h"
-#include "platform/WindowSystem.h"
+#include "platform/dialogs/CommonDialogs.h"
+#include "platform/files/SafeFile.h"
+#include "platform/forms/WindowSystem.h"
 
 #include <QFileInfo>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "palette/PaletteExchange.h"
 
 #include "common/ColorCodes.h"
-#include "platform/Rounding.h"
+#include "platform/base/Rounding.h"
 
 #include <QByteArrayView>
 #include <algorithm>

@@ -4,9 +4,9 @@
 
 #include "common/ColorCodes.h"
 #include "common/ProgramFiles.h"
-#include "platform/App.h"
-#include "platform/FlexGrid.h"
-#include "platform/Profile.h"
+#include "platform/forms/App.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/files/Profile.h"
 
 #include <QDir>
 #include <QFile>

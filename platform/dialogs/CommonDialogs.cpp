@@ -1,6 +1,6 @@
-#include "platform/CommonDialogs.h"
+#include "platform/dialogs/CommonDialogs.h"
 
-#include "platform/Placement.h"
+#include "platform/forms/Placement.h"
 
 #include <QColor>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
-#include "platform/Profile.h"
+#include "platform/files/Profile.h"
 
-#include "platform/SafeFile.h"
+#include "platform/files/SafeFile.h"
 
 #include <QHash>
 #include <QSet>

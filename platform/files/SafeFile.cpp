@@ -1,4 +1,4 @@
-#include "platform/SafeFile.h"
+#include "platform/files/SafeFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/App.h"
+#include "platform/forms/App.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
-#include "platform/ComponentHost.h"
+#include "platform/forms/ComponentHost.h"
 
-#include "platform/Form.h"
-#include "platform/Rounding.h"
+#include "platform/forms/Form.h"
+#include "platform/base/Rounding.h"
 
 #include <QPointer>
 #include <algorithm>

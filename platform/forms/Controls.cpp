@@ -1,4 +1,4 @@
-#include "platform/Controls.h"
+#include "platform/forms/Controls.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
-#include "platform/App.h"
-#include "platform/Rounding.h"
-#include "platform/WindowSystem.h"
+#include "platform/forms/App.h"
+#include "platform/base/Rounding.h"
+#include "platform/forms/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>

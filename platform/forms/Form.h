@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WindowSystem.h"
+#include "platform/forms/WindowSystem.h"
 
 #include <QMainWindow>
 #include <QMargins>

@@ -1,4 +1,4 @@
-#include "platform/WindowDecoration.h"
+#include "platform/forms/WindowDecoration.h"
 
 #include <QApplication>
 #include <QGuiApplication>

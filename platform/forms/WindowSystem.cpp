@@ -1,8 +1,8 @@
-#include "platform/WindowSystem.h"
+#include "platform/forms/WindowSystem.h"
 
-#include "platform/App.h"
-#include "platform/Form.h"
-#include "platform/WindowDecoration.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/WindowDecoration.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 // The window manager's X11 protocol: the taskbar state and the urgency hint, which Qt 6.4
 // does not offer.
-#include "platform/WindowDecoration.h"
+#include "platform/forms/WindowDecoration.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
 
 #include <QApplication>
 #include <QFocusEvent>

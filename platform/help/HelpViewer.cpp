@@ -1,8 +1,8 @@
-#include "platform/HelpViewer.h"
+#include "platform/help/HelpViewer.h"
 
-#include "platform/App.h"
-#include "platform/Placement.h"
-#include "platform/SafeFile.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Placement.h"
+#include "platform/files/SafeFile.h"
 
 #include <QApplication>
 #include <QCollator>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Seam.h"
-#include "platform/WindowSystem.h"
+#include "platform/base/Seam.h"
+#include "platform/forms/WindowSystem.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "platform/DesktopPicture.h"
+#include "platform/screen/DesktopPicture.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "platform/Pointer.h"
+#include "platform/screen/Pointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // The pointer under a Wayland compositor, which tells a client where the pointer is only over the
 // client's own surfaces, at a precision finer than a logical pixel, and lets no client move it.
-#include "platform/Pointer.h"
+#include "platform/screen/Pointer.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

@@ -1,5 +1,5 @@
 // The pointer as the X server has it: root-window coordinates are device pixels.
-#include "platform/Pointer.h"
+#include "platform/screen/Pointer.h"
 
 #include <QGuiApplication>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/PortalScreenshot.h"
+#include "platform/screen/PortalScreenshot.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

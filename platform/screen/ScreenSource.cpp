@@ -1,8 +1,8 @@
-#include "platform/ScreenSource.h"
+#include "platform/screen/ScreenSource.h"
 
-#include "platform/App.h"
-#include "platform/Form.h"
-#include "platform/PortalScreenshot.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
+#include "platform/screen/PortalScreenshot.h"
 
 #include <QGuiApplication>
 #include <QScreen>

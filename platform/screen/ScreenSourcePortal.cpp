@@ -1,6 +1,6 @@
-#include "platform/DesktopPicture.h"
-#include "platform/PortalScreenshot.h"
-#include "platform/ScreenSource.h"
+#include "platform/screen/DesktopPicture.h"
+#include "platform/screen/PortalScreenshot.h"
+#include "platform/screen/ScreenSource.h"
 
 
 namespace platform {

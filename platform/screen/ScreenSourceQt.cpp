@@ -1,4 +1,4 @@
-#include "platform/ScreenSource.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

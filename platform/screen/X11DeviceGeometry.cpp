@@ -1,7 +1,7 @@
 // A window's place in device pixels, told to the X server directly: Qt places windows in logical
 // pixels and rounds each of place and size on its own, so at a fractional ratio a window meant to
 // cover a screen may reach one pixel into the next.
-#include "platform/ScreenSource.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QGuiApplication>
 #include <QWidget>

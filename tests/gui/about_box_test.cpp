@@ -2,7 +2,7 @@
 #include "TestFolder.h"
 #include "help/frmAbout.h"
 #include "support/MainWindowProbe.h"
-#include "platform/App.h"
+#include "platform/forms/App.h"
 
 #include <QApplication>
 #include <QLabel>

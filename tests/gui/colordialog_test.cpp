@@ -1,9 +1,9 @@
 // The colour dialog from the swatch, the Edit menu, the toolbar and a grid cell, with the dialog's
 // answers scripted.
 #include "edit_window_fixture.h"
-#include "platform/CommonDialogs.h"
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
+#include "platform/dialogs/CommonDialogs.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Saving the palette and the settings where a careless writer loses them: a full disk, special
 // files in their place, a save killed half-way, a long path, stale duplicate keys.
 #include "gui/palette_files_fixture.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/FileTraps.h"
 
 #include <QApplication>

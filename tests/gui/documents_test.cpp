@@ -1,7 +1,7 @@
 // Open, save, save as, exit and the close box, with scripted dialogs and message boxes.
 #include "gui/documents_fakes.h"
 #include "support/MainWindowProbe.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

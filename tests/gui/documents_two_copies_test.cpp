@@ -2,7 +2,7 @@
 // own: a save never silently replaces what the other copy saved, and closing together never leaves
 // one copy's settings beside the other's.
 #include "gui/palette_files_fixture.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QDir>

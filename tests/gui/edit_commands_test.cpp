@@ -1,8 +1,8 @@
 // Cut, copy, paste and delete in the main window: on grid cells through the cell clipboard, and in
 // the code boxes through their own edit handling, reached with the Edit menu's keys.
 #include "edit_window_fixture.h"
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // colour-dialog tests share.
 #include "TestFolder.h"
 #include "support/MainWindowProbe.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QTest>

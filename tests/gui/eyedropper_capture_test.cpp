@@ -6,10 +6,10 @@
 #include "eyedropper/frmCapture.h"
 #include "eyedropper/frmPreview.h"
 #include "support/MainWindowProbe.h"
-#include "platform/App.h"
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
-#include "platform/ScreenSource.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 // picture whose every device pixel names its place on the desktop.
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmCapture.h"
-#include "platform/App.h"
-#include "platform/Pointer.h"
-#include "platform/ScreenSource.h"
+#include "platform/forms/App.h"
+#include "platform/screen/Pointer.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QApplication>
 #include <QEvent>

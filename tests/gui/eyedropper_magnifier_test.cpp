@@ -2,8 +2,8 @@
 // the codes and the sample, and its place opposite the pointer.
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmPreview.h"
-#include "platform/App.h"
-#include "platform/Controls.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Controls.h"
 
 #include <QImage>
 #include <QLabel>

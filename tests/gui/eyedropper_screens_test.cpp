@@ -6,7 +6,7 @@
 #include "eyedropper/frmPreview.h"
 #include "eyedropper_fakes.h"
 #include "eyedropper/ColorCapture.h"
-#include "platform/Controls.h"
+#include "platform/forms/Controls.h"
 
 #include <QApplication>
 #include <QDir>

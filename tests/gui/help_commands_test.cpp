@@ -3,8 +3,8 @@
 #include "common/basHueloom.h"
 #include "help_fakes.h"
 #include "support/MainWindowProbe.h"
-#include "platform/App.h"
-#include "platform/HelpViewer.h"
+#include "platform/forms/App.h"
+#include "platform/help/HelpViewer.h"
 
 #include <gtest/gtest.h>
 #include <memory>

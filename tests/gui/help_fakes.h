@@ -1,8 +1,8 @@
 #pragma once
 
 // Stand-ins for the help viewer and the message boxes, for the help and About tests.
-#include "platform/App.h"
-#include "platform/HelpViewer.h"
+#include "platform/forms/App.h"
+#include "platform/help/HelpViewer.h"
 
 #include <QString>
 #include <vector>

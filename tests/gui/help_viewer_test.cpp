@@ -3,7 +3,7 @@
 #include "FileTraps.h"
 #include "TestFolder.h"
 #include "help_fakes.h"
-#include "platform/HelpViewer.h"
+#include "platform/help/HelpViewer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // any screen scale (the test runs again under QT_SCALE_FACTOR 1.5 and 2).
 #include "TestFolder.h"
 #include "support/MainWindowProbe.h"
-#include "platform/Controls.h"
+#include "platform/forms/Controls.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 // The palette file: file text into the grid and the grid back into the file.
 #include "gui/documents_fakes.h"
 #include "support/MainWindowProbe.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 // operation each entry reaches.
 #include "TestFolder.h"
 #include "support/MainWindowProbe.h"
-#include "platform/App.h"
-#include "platform/CommonDialogs.h"
-#include "platform/FlexGrid.h"
-#include "platform/HelpViewer.h"
-#include "platform/ScreenSource.h"
+#include "platform/forms/App.h"
+#include "platform/dialogs/CommonDialogs.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/help/HelpViewer.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QFile>
 #include <functional>

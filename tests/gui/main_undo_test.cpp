@@ -3,9 +3,9 @@
 #include "edit_window_fixture.h"
 #include "gui/documents_fakes.h"
 #include "palette/PaletteExchange.h"
-#include "platform/CommonDialogs.h"
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
+#include "platform/dialogs/CommonDialogs.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/ScrollBarParts.h"
 
 #include <QAction>

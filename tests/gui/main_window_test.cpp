@@ -4,9 +4,9 @@
 #include "help_fakes.h"
 #include "support/ScrollBarParts.h"
 #include "support/MainWindowProbe.h"
-#include "platform/Controls.h"
-#include "platform/FlexGrid.h"
-#include "platform/Rounding.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/base/Rounding.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // The cell clipboard on a bare grid: which cells a copy keeps and where a paste puts them, up to
 // the grid's edges.
 #include "palette/CellClipboard.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // unsaved-changes question, with scripted dialogs and message boxes.
 #include "gui/documents_fakes.h"
 #include "palette/PaletteDocument.h"
-#include "platform/FlexGrid.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // The channel scroll bar: its keys move it the way its arrow buttons do, and focus shows.
-#include "platform/Controls.h"
+#include "platform/forms/Controls.h"
 #include "support/ScrollBarParts.h"
 
 #include <QApplication>

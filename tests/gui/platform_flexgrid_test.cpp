@@ -1,6 +1,6 @@
-#include "platform/App.h"
-#include "platform/FlexGrid.h"
-#include "platform/Form.h"
+#include "platform/forms/App.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/forms/Form.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The form's unload sequence when a second close arrives while the first one is still asking, and
 // the key preview's watch over the application's events.
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 #include <QApplication>
 #include <QKeyEvent>

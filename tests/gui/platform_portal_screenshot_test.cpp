@@ -2,7 +2,7 @@
 // the handshake in each order of messages a portal may use, each way a request can end, and the
 // pictures an answer may name.
 #include "FakePortal.h"
-#include "platform/PortalScreenshot.h"
+#include "platform/screen/PortalScreenshot.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,9 +1,9 @@
 // The window layer's menu, styles, visibility, placement, flashing, work area and size limits,
 // carried out on Qt windows.
-#include "platform/App.h"
-#include "platform/Form.h"
-#include "platform/WindowDecoration.h"
-#include "platform/WindowSystem.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/WindowDecoration.h"
+#include "platform/forms/WindowSystem.h"
 #include "platform_window_fakes.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-ins for the window manager and the desktop in the window-layer and form-fit tests.
-#include "platform/WindowDecoration.h"
+#include "platform/forms/WindowDecoration.h"
 
 #include <QRect>
 #include <vector>

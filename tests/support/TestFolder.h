@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/App.h"
+#include "platform/forms/App.h"
 
 #include <QString>
 #include <QTemporaryDir>

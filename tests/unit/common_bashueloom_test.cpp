@@ -1,5 +1,5 @@
 #include "common/basHueloom.h"
-#include "platform/Rounding.h"
+#include "platform/base/Rounding.h"
 
 #include <gtest/gtest.h>
 

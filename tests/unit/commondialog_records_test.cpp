@@ -1,5 +1,5 @@
 // How the dialogs of the platform read and fill a file-dialog record.
-#include "platform/CommonDialogs.h"
+#include "platform/dialogs/CommonDialogs.h"
 
 #include <gtest/gtest.h>
 

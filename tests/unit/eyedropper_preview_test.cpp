@@ -2,7 +2,7 @@
 // keys end a pick.
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmPreview.h"
-#include "platform/App.h"
+#include "platform/forms/App.h"
 
 #include <QImage>
 #include <QKeyEvent>

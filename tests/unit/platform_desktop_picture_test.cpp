@@ -1,7 +1,7 @@
 // Cutting the portal's one picture of the whole desktop into each screen's own, and which source
 // reads the screen where.
-#include "platform/DesktopPicture.h"
-#include "platform/ScreenSource.h"
+#include "platform/screen/DesktopPicture.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // A replaced file survives a power cut only when its data is on disk before the rename and the
 // folder is on disk after it. The system calls are watched by wrapping them in this program.
-#include "platform/Profile.h"
+#include "platform/files/Profile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Profile files on disks and names that lose data under a careless writer: special files, links,
 // a full disk, leftovers of a writer that died, a writer killed at any moment.
-#include "platform/Profile.h"
+#include "platform/files/Profile.h"
 #include "support/FileTraps.h"
 
 #include <QDir>
