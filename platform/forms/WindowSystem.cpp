@@ -439,10 +439,6 @@ BOOL IsWindowVisible(HWND hwnd) {
     return w && w->isVisible() ? 1 : 0;
 }
 
-bool CompositorPlacesWindows() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 bool TaskbarNeedsTheWindowShownAgain() {
     return !CompositorPlacesWindows() && !Seam<WindowManagerHints>::get().taskbarHearsOfShownWindows();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Session.h"
+
 #include <QtGlobal>
 #include <cstdint>
 
@@ -138,10 +140,6 @@ BOOL IsWindowVisible(HWND hwnd);
 // Place and size in pixels of the outer frame. HWND_TOPMOST and HWND_NOTOPMOST put the window in
 // or out of the topmost band (WS_EX_TOPMOST); SWP_SHOWWINDOW with SWP_NOACTIVATE shows it without
 // giving it the focus.
-// Under a Wayland compositor a window cannot place itself, stay on top of others or move the
-// pointer: those requests do nothing there, and a window that must cover a screen asks to be
-// full-screen instead.
-bool CompositorPlacesWindows();
 // Whether a shown window must be hidden and shown again for the taskbar to take up or drop its
 // button: not under a compositor, which would place it anew, nor under an X11 manager that hears
 // of the change directly (hiding and showing there let openbox frame it anew at a wrong place).

@@ -1,9 +1,9 @@
 // The window manager's X11 protocol: the taskbar state and the urgency hint, which Qt 6.4
 // does not offer.
+#include "platform/base/Session.h"
 #include "platform/forms/WindowDecoration.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -206,8 +206,7 @@ void TaskbarWatch::watchNativeWindow() {
 } // namespace
 
 std::unique_ptr<WindowManagerHints> makeX11WindowManagerHints() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (!connection) return nullptr;
     return std::make_unique<X11WindowManagerHints>(connection);
 }

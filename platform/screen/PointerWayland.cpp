@@ -1,10 +1,10 @@
 // The pointer under a Wayland compositor, which tells a client where the pointer is only over the
 // client's own surfaces, at a precision finer than a logical pixel, and lets no client move it.
+#include "platform/base/Session.h"
 #include "platform/screen/Pointer.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
@@ -57,7 +57,7 @@ private:
 
 namespace detail {
 std::unique_ptr<PointerDevice> makeWaylandPointerDevice() {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (CurrentSession().windowSystem != WindowSystemKind::Wayland)
         return nullptr;
     return std::make_unique<WaylandPointerDevice>();
 }

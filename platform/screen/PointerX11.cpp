@@ -1,7 +1,8 @@
 // The pointer as the X server has it: root-window coordinates are device pixels.
 #include "platform/screen/Pointer.h"
 
-#include <QGuiApplication>
+#include "platform/base/Session.h"
+
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -36,8 +37,7 @@ private:
 } // namespace
 
 std::unique_ptr<PointerDevice> makeX11PointerDevice() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (!connection)
         return nullptr;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;

@@ -14,9 +14,7 @@ template <> ScreenSource& Seam<ScreenSource>::defaultInstance() {
     static QtScreenSource qt;
     static PortalScreenSource portal;
     static NullScreenSource none;
-    const ScreenSourceKind kind = ChooseScreenSource(QGuiApplication::platformName(),
-                                                     qEnvironmentVariable("XDG_SESSION_TYPE"),
-                                                     PortalScreenshot().available());
+    const ScreenSourceKind kind = ChooseScreenSource(CurrentSession(), PortalScreenshot().available());
     switch (kind) {
     case ScreenSourceKind::WindowSystem: return qt;
     case ScreenSourceKind::Portal: return portal;
@@ -25,13 +23,15 @@ template <> ScreenSource& Seam<ScreenSource>::defaultInstance() {
     return none;
 }
 
-ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool portalAvailable) {
-    const bool wayland = platformName.startsWith(QLatin1String("wayland"));
+ScreenSourceKind ChooseScreenSource(const Session& session, bool portalAvailable) {
     // An X11 client of a Wayland compositor reads only the X11 windows: the portal sees them all.
-    const bool waylandSession = wayland || sessionType == QLatin1String("wayland");
-    if (waylandSession && portalAvailable)
+    if (session.waylandDesktop && portalAvailable)
         return ScreenSourceKind::Portal;
-    return wayland ? ScreenSourceKind::None : ScreenSourceKind::WindowSystem;
+    return session.windowSystem == WindowSystemKind::Wayland ? ScreenSourceKind::None : ScreenSourceKind::WindowSystem;
+}
+
+ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool portalAvailable) {
+    return ChooseScreenSource(SessionOf(platformName, sessionType), portalAvailable);
 }
 
 

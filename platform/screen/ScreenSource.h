@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Seam.h"
+#include "platform/base/Session.h"
 
 #include <QImage>
 #include <QRect>
@@ -55,6 +56,7 @@ enum class ScreenSourceKind { WindowSystem, Portal, None };
 // Which source reads the screen on this platform (Qt's platform name), in this kind of session
 // (XDG_SESSION_TYPE), with or without a desktop portal on the session bus.
 ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool portalAvailable);
+ScreenSourceKind ChooseScreenSource(const Session& session, bool portalAvailable);
 
 // Every screen from the source in place (the real one unless a test replaced it).
 std::vector<ScreenShot> GrabScreens();

@@ -1,17 +1,16 @@
 // A window's place in device pixels, told to the X server directly: Qt places windows in logical
 // pixels and rounds each of place and size on its own, so at a fractional ratio a window meant to
 // cover a screen may reach one pixel into the next.
+#include "platform/base/Session.h"
 #include "platform/screen/ScreenSource.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 #include <xcb/xcb.h>
 
 namespace platform::detail {
 
 bool setX11DeviceGeometry(QWidget* window, const QRect& device) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (!connection || !window->isWindow())
         return false;
     const std::uint32_t values[] = {static_cast<std::uint32_t>(device.x()), static_cast<std::uint32_t>(device.y()),
