@@ -3,7 +3,7 @@
 // Parsing grows with the file, not with its square: the topic counts show it.
 
 #include "bench/BenchRatio.h"
-#include "platform/help/HelpViewer.h"
+#include "platform/help/HelpWindow.h"
 
 #include <QXmlStreamReader>
 

@@ -1,7 +1,7 @@
 // Help files of any bytes: the reader never crashes, never runs out of stack, and a book it
 // accepts leads only to topics it holds.
 #include "fuzz/FuzzCheck.h"
-#include "platform/help/HelpViewer.h"
+#include "platform/help/HelpBook.h"
 
 
 namespace {

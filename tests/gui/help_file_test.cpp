@@ -1,6 +1,6 @@
 // The program's own help file: it reads, every link and picture leads somewhere, and the index
 // knows the words a user looks for.
-#include "platform/help/HelpViewer.h"
+#include "platform/help/HelpBook.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "TestFolder.h"
 #include "help_fakes.h"
 #include "platform/help/HelpViewer.h"
+#include "platform/help/HelpWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>

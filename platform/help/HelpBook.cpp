@@ -1,0 +1,241 @@
+#include "platform/help/HelpBook.h"
+
+#include "platform/files/SafeFile.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <algorithm>
+
+namespace platform::help {
+
+namespace {
+
+// Far beyond any real help file; keeps a stray huge file from being read into memory.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Far deeper than any contents a person reads; a file nested deeper is no help file, and reading
+// it must not run out of stack.
+constexpr int kMaxContentsDepth = 32;
+
+void readContents(QXmlStreamReader& xml, std::vector<ContentsEntry>& into, int depth = 1) {
+    while (xml.readNextStartElement()) {
+        ContentsEntry entry;
+        entry.title = xml.attributes().value(QLatin1StringView("title")).toString().trimmed();
+        if (xml.name() == u"chapter") {
+            if (depth >= kMaxContentsDepth) {
+                xml.raiseError(QStringLiteral("目次の章の入れ子が深すぎます。"));
+                return;
+            }
+            readContents(xml, entry.children, depth + 1);
+            into.push_back(std::move(entry));
+        } else if (xml.name() == u"entry") {
+            entry.topic = xml.attributes().value(QLatin1StringView("topic")).toString().trimmed();
+            xml.skipCurrentElement();
+            into.push_back(std::move(entry));
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+// Entries naming no known topic go; entries take their topic's title unless they have their own;
+// chapters left empty go too.
+void settleContents(std::vector<ContentsEntry>& entries, const Book& book) {
+    std::vector<ContentsEntry> kept;
+    for (ContentsEntry& e : entries) {
+        if (e.topic.isEmpty()) {
+            settleContents(e.children, book);
+            if (!e.children.empty())
+                kept.push_back(std::move(e));
+        } else if (const Topic* t = book.topic(e.topic)) {
+            if (e.title.isEmpty())
+                e.title = t->title;
+            e.children.clear();
+            kept.push_back(std::move(e));
+        }
+    }
+    entries = std::move(kept);
+}
+
+const ContentsEntry* firstEntry(const std::vector<ContentsEntry>& entries) {
+    for (const ContentsEntry& e : entries) {
+        if (!e.topic.isEmpty())
+            return &e;
+        if (const ContentsEntry* inner = firstEntry(e.children))
+            return inner;
+    }
+    return nullptr;
+}
+
+// A line break between two wide characters is no space in Japanese text: drop it, as browsers do.
+QString joinWideLines(const QString& html) {
+    static const QRegularExpression wideBreak(QStringLiteral("(?<=[^\\x00-\\x{2E7F}])[ \\t]*\\r?\\n[ \\t]*(?=[^\\x00-\\x{2E7F}])"));
+    QString joined = html;
+    joined.replace(wideBreak, QString());
+    return joined;
+}
+
+} // namespace
+
+bool Book::add(Topic topic) {
+    if (m_byId.contains(topic.id))
+        return false;
+    m_byId.insert(topic.id, m_topics.size());
+    if (topic.context != 0 && !m_byContext.contains(topic.context))
+        m_byContext.insert(topic.context, m_topics.size());
+    m_topics.push_back(std::move(topic));
+    return true;
+}
+
+const Topic* Book::topic(const QString& id) const {
+    const auto it = m_byId.constFind(id);
+    return it == m_byId.cend() ? nullptr : &m_topics[*it];
+}
+
+const Topic* Book::topicByContext(int number) const {
+    const auto it = m_byContext.constFind(number);
+    return it == m_byContext.cend() ? nullptr : &m_topics[*it];
+}
+
+QString foldForIndex(const QString& text) {
+    QString s = text.normalized(QString::NormalizationForm_KC).toCaseFolded().trimmed();
+    for (QChar& c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x30A1 && u <= 0x30F6) // katakana to hiragana
+            c = QChar(char16_t(u - 0x60));
+    }
+    return s;
+}
+
+ReadResult read(const QString& path) {
+    ReadResult result;
+    // Never opens a pipe or a device: a help file is a regular file or nothing.
+    FileRead file = ReadRegularFile(path, kMaxFileSize);
+    if (file.kind == FileKind::Missing) {
+        result.error = QStringLiteral("ヘルプ ファイル %1 が見つかりません。\n\n"
+                                      "プログラムと同じフォルダーにヘルプ ファイルがあるか確認してください。")
+                           .arg(shown(path));
+    } else if (file.kind == FileKind::Other) {
+        result.error = QStringLiteral("%1 はヘルプ ファイルではありません。").arg(shown(path));
+    } else if (file.tooLarge) {
+        result.error = QStringLiteral("ヘルプ ファイル %1 は大きすぎるため開けません。").arg(shown(path));
+    } else if (!file.error.isEmpty()) {
+        result.error = QStringLiteral("ヘルプ ファイル %1 を読み込めません。\n\n%2").arg(shown(path), file.error);
+    } else {
+        result.data = std::move(file.data);
+    }
+    return result;
+}
+
+LoadResult parse(const QByteArray& data, const QString& path) {
+    LoadResult result;
+    auto book = std::make_unique<Book>();
+    QXmlStreamReader xml(data);
+    std::vector<ContentsEntry> contents;
+    std::vector<Keyword> keywords;
+    QHash<QString, std::size_t> keywordAt; // keyword text -> its index entry
+    auto keywordFor = [&](const QString& text, const QString& reading) -> Keyword& {
+        const auto it = keywordAt.constFind(text);
+        if (it != keywordAt.cend())
+            return keywords[*it];
+        keywordAt.insert(text, keywords.size());
+        keywords.push_back({text, foldForIndex(reading.isEmpty() ? text : reading), {}, foldForIndex(text)});
+        return keywords.back();
+    };
+
+    if (xml.readNextStartElement() && xml.name() == u"helpfile") {
+        book->title = xml.attributes().value(QLatin1StringView("title")).toString().trimmed();
+        book->home = xml.attributes().value(QLatin1StringView("home")).toString().trimmed();
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"contents") {
+                readContents(xml, contents);
+                continue;
+            }
+            if (xml.name() != u"topic") {
+                xml.skipCurrentElement();
+                continue;
+            }
+            Topic topic;
+            topic.id = xml.attributes().value(QLatin1StringView("id")).toString().trimmed();
+            topic.title = xml.attributes().value(QLatin1StringView("title")).toString().trimmed();
+            topic.context = xml.attributes().value(QLatin1StringView("context")).toInt();
+            std::vector<std::pair<QString, QString>> words;
+            while (xml.readNextStartElement()) {
+                if (xml.name() == u"keyword") {
+                    const QString reading = xml.attributes().value(QLatin1StringView("yomi")).toString().trimmed();
+                    const QString text = xml.readElementText().simplified();
+                    if (!text.isEmpty())
+                        words.emplace_back(text, reading);
+                } else if (xml.name() == u"body") {
+                    topic.body = joinWideLines(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+                } else {
+                    xml.skipCurrentElement();
+                }
+            }
+            // A topic without a name cannot be reached; the first of two with one name wins.
+            if (topic.id.isEmpty() || book->topic(topic.id))
+                continue;
+            if (topic.title.isEmpty())
+                topic.title = topic.id;
+            for (const auto& [text, reading] : words) {
+                Keyword& k = keywordFor(text, reading);
+                // Topics come one at a time: a repeat can only be this topic's own.
+                if (k.topics.empty() || k.topics.back() != topic.id)
+                    k.topics.push_back(topic.id);
+            }
+            book->add(std::move(topic));
+        }
+    } else if (!xml.hasError()) {
+        xml.raiseError(QStringLiteral("not a help file"));
+    }
+    if (xml.hasError()) {
+        result.error = QStringLiteral("ヘルプ ファイル %1 の形式が正しくありません（%2 行目）。\n\n%3")
+                           .arg(shown(path))
+                           .arg(xml.lineNumber())
+                           .arg(xml.errorString());
+        return result;
+    }
+    if (book->topics().empty()) {
+        result.error = QStringLiteral("ヘルプ ファイル %1 にはトピックがありません。").arg(shown(path));
+        return result;
+    }
+
+    settleContents(contents, *book);
+    if (contents.empty()) {
+        for (const Topic& t : book->topics())
+            contents.push_back({t.title, t.id, {}});
+    }
+    book->contents = std::move(contents);
+    if (!book->topic(book->home)) {
+        const ContentsEntry* first = firstEntry(book->contents);
+        book->home = first ? first->topic : book->topics().front().id;
+    }
+    if (book->title.isEmpty())
+        book->title = QStringLiteral("ヘルプ");
+
+    QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Collation keys made once per keyword, not once per comparison.
+    std::vector<std::pair<QCollatorSortKey, QCollatorSortKey>> keys;
+    keys.reserve(keywords.size());
+    for (const Keyword& k : keywords)
+        keys.emplace_back(collator.sortKey(k.sortKey), collator.sortKey(k.text));
+    std::vector<std::size_t> order(keywords.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int bySortKey = keys[a].first.compare(keys[b].first);
+        return bySortKey != 0 ? bySortKey < 0 : keys[a].second.compare(keys[b].second) < 0;
+    });
+    book->keywords.reserve(keywords.size());
+    for (std::size_t i : order)
+        book->keywords.push_back(std::move(keywords[i]));
+    result.book = std::move(book);
+    return result;
+}
+
+} // namespace platform::help
