@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Drag and drop and undo as a user does them: a colour dragged from a cell with the mouse and
-# dropped on another cell paints that cell; Ctrl+Z takes the drop back. A block painted by an
-# eyedropper pick comes back whole with Ctrl+Z, and Ctrl+Y paints it again.
+# Drag and drop and undo as a user does them: a colour dragged from a cell with the mouse (pressed
+# and held still first) and dropped on another cell paints that cell; Ctrl+Z takes the drop back.
+# A block painted by an eyedropper pick comes back whole with Ctrl+Z, and Ctrl+Y paints it again.
 source "$E2E_LIB"
 
 BLUE_VALUE=$((0x33 + 256 * 0x66 + 65536 * 0xCC)) # 3366CC
@@ -33,9 +33,9 @@ client_geometry "$WID"
 find_grid
 [ "$(cell_pixel 0 0)" = FF0000 ] || fail "the palette did not open: cell 0,0 shows $(cell_pixel 0 0)"
 
-# --- a colour dragged from the current cell onto another cell ----------------------------------
+# --- a colour dragged from the current cell (held still first) onto another cell ---------------
 x0=$(cell_x 0); y0=$(cell_y 0); x1=$(cell_x 3); y1=$(cell_y 6)
-xdotool mousemove "$x0" "$y0" sleep 0.2 mousedown 1 sleep 0.2
+xdotool mousemove "$x0" "$y0" sleep 0.2 mousedown 1 sleep 0.6
 for i in $(seq 1 12); do
     xdotool mousemove $((x0 + (x1 - x0) * i / 12)) $((y0 + (y1 - y0) * i / 12)) sleep 0.05
 done
