@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Profile.h"
 #include "platform/Rounding.h"
+#include "platform/WindowSystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -478,8 +479,12 @@ void frmHueloom::sSaveSettings() {
     // settings write that fails costs only the next start-up's place: nothing to tell the user.
     platform::ProfileFile settings(ini);
     if (WindowState() != platform::vbMinimized) {
-        settings.Write(kSection, QStringLiteral("WndTop"), shortestDecimal(Top()));
-        settings.Write(kSection, QStringLiteral("WndLeft"), shortestDecimal(Left()));
+        // Where the compositor places windows, the window never learns its place (Qt reports 0,0):
+        // the place a session that knew it stored stays.
+        if (!platform::CompositorPlacesWindows()) {
+            settings.Write(kSection, QStringLiteral("WndTop"), shortestDecimal(Top()));
+            settings.Write(kSection, QStringLiteral("WndLeft"), shortestDecimal(Left()));
+        }
         settings.Write(kSection, QStringLiteral("WndWidth"), shortestDecimal(Width()));
     }
     settings.Write(kSection, QStringLiteral("Col"), QString::number(flxColor->Col()));
