@@ -117,7 +117,9 @@ private:
     std::int32_t fCurrentCellColor() const; // black as 0
 
     // --- palettes of other programs ---
-    std::vector<std::int32_t> fPaletteColors() const; // in file order, black as 0
+    // What an export writes, black as 0: the selected block when it is more than one cell, in
+    // file order; otherwise every cell in file order up to the last one that is not white.
+    std::vector<std::int32_t> fExportColors() const;
     void sSetPaletteColors(const std::vector<std::int32_t>& colors);
 
     // --- drag and drop of colours ---
