@@ -224,7 +224,9 @@ void frmHueloom::createControls() {
 
         lblRGBValue[i] = new QLabel(fraColor);
         place(lblRGBValue[i], 5340, 270 + 270 * i, 330, 180);
-        lblRGBValue[i]->setText(QStringLiteral("0"));
+        // Shown now, as every change will show it: a channel that stays at 0 from the start sees
+        // no change, and its value would have no tip.
+        sShowChannelValue(i);
         lblRGBValue[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     // Tab order as the controls were laid out: grid, the two codes, the three channels.

@@ -81,6 +81,7 @@ private:
     void sSetRGBScroll(std::int32_t vlngColor);
     bool fIsActiveControl(const QWidget* rctlControl) const;
     void scbRGB_Change(int index);
+    void sShowChannelValue(int index); // the value label and its tip, from the scroll bar
     void txtColorHex_Change();
     void lblRGB_Click(int index);
     void lblCodeName_DblClick(int index);
