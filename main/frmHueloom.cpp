@@ -12,6 +12,7 @@
 #include "platform/ComponentHost.h"
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
+#include "platform/MenuText.h"
 #include "platform/Profile.h"
 #include "platform/Rounding.h"
 #include "platform/WindowSystem.h"
@@ -282,6 +283,9 @@ void frmHueloom::createMenus() {
     mnuHelp[1] = mnuHelps->addAction(QStringLiteral("キーワード(&I)"));
     mnuHelp[2] = mnuHelps->addSeparator();
     mnuHelp[3] = mnuHelps->addAction(QStringLiteral("バージョン情報(&A)"));
+
+    for (QMenu* menu : {mnuMain, mnuEdits, mnuHelps})
+        platform::FitMenuText(*menu);
 
     // The menus' shortcuts work wherever the focus is in this window.
     for (QAction* a : {mnuSystem[0], mnuSystem[2], mnuSystem[5], mnuUndo, mnuRedo, mnuEdit[0], mnuEdit[1],
