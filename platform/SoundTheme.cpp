@@ -18,12 +18,11 @@ public:
             return;
         }
         const QByteArray name = QCoreApplication::applicationName().toUtf8();
-        ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, name.constData(), CA_PROP_APPLICATION_ID,
-                                "io.hueloom.Hueloom", nullptr);
+        ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, name.constData(),
+                                CA_PROP_APPLICATION_ID, "io.hueloom.Hueloom", nullptr);
     }
     ~SoundContext() {
-        if (m_context)
-            ca_context_destroy(m_context);
+        if (m_context) ca_context_destroy(m_context);
     }
     SoundContext(const SoundContext&) = delete;
     SoundContext& operator=(const SoundContext&) = delete;
@@ -38,10 +37,9 @@ private:
 
 bool PlaySoundThemeBell() {
     static SoundContext sounds;
-    if (!sounds.get())
-        return false;
-    return ca_context_play(sounds.get(), 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Hueloom",
-                           nullptr) == CA_SUCCESS;
+    if (!sounds.get()) return false;
+    return ca_context_play(sounds.get(), 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
+                           "Hueloom", nullptr) == CA_SUCCESS;
 }
 
 } // namespace platform

@@ -12,10 +12,11 @@ TEST(Bell, TheWindowSystemsOnlyWhereQtRingsOne) {
         const char* platform;
         platform::Bell bell;
     };
-    for (const Case& c : {Case{"xcb", platform::Bell::WindowSystem}, Case{"wayland", platform::Bell::SoundTheme},
-                          Case{"wayland-egl", platform::Bell::SoundTheme}, Case{"offscreen", platform::Bell::SoundTheme},
-                          Case{"eglfs", platform::Bell::SoundTheme}, Case{"vnc", platform::Bell::SoundTheme},
-                          Case{"", platform::Bell::SoundTheme}})
+    for (const Case& c :
+         {Case{"xcb", platform::Bell::WindowSystem}, Case{"wayland", platform::Bell::SoundTheme},
+          Case{"wayland-egl", platform::Bell::SoundTheme},
+          Case{"offscreen", platform::Bell::SoundTheme}, Case{"eglfs", platform::Bell::SoundTheme},
+          Case{"vnc", platform::Bell::SoundTheme}, Case{"", platform::Bell::SoundTheme}})
         EXPECT_EQ(platform::BellOf(QString::fromLatin1(c.platform)), c.bell) << c.platform;
 }
 

@@ -24,23 +24,20 @@ void QApplication::beep() {
     note("beep");
     using Beep = void (*)();
     static const auto qtBeep = reinterpret_cast<Beep>(dlsym(RTLD_NEXT, "_ZN12QApplication4beepEv"));
-    if (qtBeep)
-        qtBeep();
+    if (qtBeep) qtBeep();
 }
 
 // A sound of the desktop's theme: noted as "sound EVENT-ID", then played with the same properties.
 extern "C" int ca_context_play(ca_context* context, uint32_t id, ...) {
     ca_proplist* properties = nullptr;
-    if (ca_proplist_create(&properties) != CA_SUCCESS)
-        return CA_ERROR_OOM;
+    if (ca_proplist_create(&properties) != CA_SUCCESS) return CA_ERROR_OOM;
     std::va_list args;
     va_start(args, id);
     const char* event = "";
     while (const char* key = va_arg(args, const char*)) {
         const char* value = va_arg(args, const char*);
         ca_proplist_sets(properties, key, value);
-        if (std::strcmp(key, CA_PROP_EVENT_ID) == 0)
-            event = value;
+        if (std::strcmp(key, CA_PROP_EVENT_ID) == 0) event = value;
     }
     va_end(args);
     char line[128];
