@@ -130,20 +130,24 @@ void expectWholeTexts(QMenu& menu, const std::string& which) {
 class LayoutFont : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override { QApplication::setFont(m_before); }
+    // The desktop's font reaches the program as the application font, before its window is made
+    // and again when a desktop changes it later.
+    void openAtDesktopFont() {
+        const QFont desktop(QStringLiteral("DejaVu Sans"), GetParam());
+        QApplication::setFont(desktop);
+        form = std::make_unique<frmHueloom>();
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::setFont(desktop);
+        QApplication::processEvents();
+    }
     QFont m_before = QApplication::font();
     TestFolder folder;
+    std::unique_ptr<frmHueloom> form;
 };
 
 TEST_P(LayoutFont, NoTextIsCutAtAnyDesktopFont) {
-    // The desktop's font reaches the program as the application font, before its window is made
-    // and again when a desktop changes it later.
-    const QFont desktop(QStringLiteral("DejaVu Sans"), GetParam());
-    QApplication::setFont(desktop);
-    auto form = std::make_unique<frmHueloom>();
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QApplication::setFont(desktop);
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openAtDesktopFont());
     probe(*form).lblRGB_Click(1);
     probe(*form).txtColorHex->setText(QStringLiteral("FFFFFF"));
     probe(*form).txtColorVb->setText(QStringLiteral("&HFFFFFF"));
@@ -182,13 +186,7 @@ TEST_P(LayoutFont, NoTextIsCutAtAnyDesktopFont) {
 // menus of the menu bar, opened by a click on their titles, and the grid's pop-up, opened by a
 // right click on a cell.
 TEST_P(LayoutFont, EveryMenuShowsItsItemsWhole) {
-    const QFont desktop(QStringLiteral("DejaVu Sans"), GetParam());
-    QApplication::setFont(desktop);
-    auto form = std::make_unique<frmHueloom>();
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QApplication::setFont(desktop);
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openAtDesktopFont());
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
