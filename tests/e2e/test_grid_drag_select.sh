@@ -19,12 +19,6 @@ mkdir -p "$APP_DIR"
     done
 } > "$APP_DIR/hueloom.hlm"
 cp "$APP_DIR/hueloom.hlm" "$E2E_DIR/original.hlm"
-key_of() { printf 'SC_%03d' $((10 * $1 + $2 + 1)); }
-expect_key() { # col row value what
-    local have
-    have=$(palette_key "$APP_DIR/hueloom.hlm" "$(key_of "$1" "$2")")
-    [ "$have" = "$3" ] || fail "$4: cell $1,$2 holds $have, want $3"
-}
 start_app "$APP_DIR"
 client_geometry "$WID"
 find_grid
@@ -77,9 +71,9 @@ shot held-drag
 xdotool mouseup 1
 sleep 0.5
 save_palette
-expect_key 6 8 "$BLUE_VALUE" "after the held drag"
-expect_key 1 5 "$BLUE_VALUE" "after the held drag"
-for c in 2 3 4 5 6; do expect_key "$c" 5 16777215 "after the held drag"; done
+expect_cell 6 8 "$BLUE_VALUE" "after the held drag"
+expect_cell 1 5 "$BLUE_VALUE" "after the held drag"
+for c in 2 3 4 5 6; do expect_cell "$c" 5 16777215 "after the held drag"; done
 echo "a press held still drags the cell's colour: ok"
 close_app
 echo "PASS"
