@@ -33,8 +33,8 @@ bool IsCharacterKey(const QKeyEvent& key) {
     case Qt::Key_Delete: return false;
     default: break;
     }
-    const QString text = key.text();
-    return !text.isEmpty() && text.at(0).isPrint();
+    // Ctrl with a letter types a control character (Ctrl+A is code 1), which ends the pick too.
+    return !key.text().isEmpty();
 }
 
 CapturePicture::CapturePicture(QWidget* parent) : QWidget(parent) {

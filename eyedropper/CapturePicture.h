@@ -66,6 +66,7 @@ private:
     QCursor m_ownCursor; // the cursor given back when the drawn crosshair goes
 };
 
-// A key that ends a pick: one that types a character (letters, digits, punctuation, Space), Enter
-// or Backspace. Esc, Tab, Delete, the arrows and the other keys that type nothing do not.
+// A key that ends a pick: one that types a character (letters, digits, punctuation, Space, a
+// control character such as Ctrl+A's), Enter or Backspace. Esc, Tab, Shift+Tab, Delete, the arrows
+// and the other keys that type nothing do not.
 bool IsCharacterKey(const QKeyEvent& key);

@@ -65,11 +65,15 @@ void frmHueloom::sColorCapture() {
     activateWindow();
 }
 
-void frmHueloom::scbRGB_Change(int index) {
-    const auto step = sCellStep();
+void frmHueloom::sShowChannelValue(int index) {
     const int value = scbRGB[index]->value();
     lblRGBValue[index]->setText(QString::number(value));
     lblRGBValue[index]->setToolTip(colorcodes::ChannelTip(value));
+}
+
+void frmHueloom::scbRGB_Change(int index) {
+    const auto step = sCellStep();
+    sShowChannelValue(index);
     if (!fIsActiveControl(scbRGB[index]))
         return;
     m_state.changed = true;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -31,13 +32,27 @@ QString importNotes(const exchange::Imported& palette) {
 
 } // namespace
 
-std::vector<std::int32_t> frmHueloom::fPaletteColors() const {
+std::vector<std::int32_t> frmHueloom::fExportColors() const {
+    const auto colorAt = [this](int row, int col) {
+        const std::int32_t v = flxColor->CellBackColorAt(row, col);
+        return v < 2 ? 0 : v; // the grid keeps black as 1
+    };
     std::vector<std::int32_t> colors;
-    const int count = flxColor->Cols() * flxColor->Rows();
-    for (int n = 0; n < count; ++n) {
-        const std::int32_t v = flxColor->CellBackColorAt(n % kGridRows, n / kGridRows);
-        colors.push_back(v < 2 ? 0 : v); // the grid keeps black as 1
+    const int col0 = std::min(flxColor->Col(), flxColor->ColSel()), col1 = std::max(flxColor->Col(), flxColor->ColSel());
+    const int row0 = std::min(flxColor->Row(), flxColor->RowSel()), row1 = std::max(flxColor->Row(), flxColor->RowSel());
+    if (col0 != col1 || row0 != row1) {
+        for (int c = col0; c <= col1; ++c)
+            for (int r = row0; r <= row1; ++r)
+                colors.push_back(colorAt(r, c));
+        return colors;
     }
+    // The white cells after the last colour are the palette's unused rest, which an import fills
+    // in again; the first cell goes out even when white, so that the file is a palette.
+    const int count = flxColor->Cols() * flxColor->Rows();
+    for (int n = 0; n < count; ++n)
+        colors.push_back(colorAt(n % kGridRows, n / kGridRows));
+    while (colors.size() > 1 && colors.back() == colorcodes::kWhite)
+        colors.pop_back();
     return colors;
 }
 
@@ -85,7 +100,7 @@ void frmHueloom::sExportPalette() {
     const QString path = exchange::AskExportFile(*this, suggestion);
     if (path.isEmpty()) return;
     platform::Screen::SetMousePointer(platform::vbHourglass);
-    const std::optional<QString> failure = exchange::WritePaletteFile(path, fPaletteColors());
+    const std::optional<QString> failure = exchange::WritePaletteFile(path, fExportColors());
     platform::Screen::SetMousePointer(platform::vbDefault);
     if (failure) sShowWriteFailure(nativePath(path), *failure);
 }

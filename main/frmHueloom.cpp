@@ -14,6 +14,8 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/files/Profile.h"
 #include "platform/base/Rounding.h"
+#include "platform/forms/MenuText.h"
+#include "platform/forms/WindowSystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -223,7 +225,9 @@ void frmHueloom::createControls() {
 
         lblRGBValue[i] = new QLabel(fraColor);
         place(lblRGBValue[i], 5340, 270 + 270 * i, 330, 180);
-        lblRGBValue[i]->setText(QStringLiteral("0"));
+        // Shown now, as every change will show it: a channel that stays at 0 from the start sees
+        // no change, and its value would have no tip.
+        sShowChannelValue(i);
         lblRGBValue[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     // Tab order as the controls were laid out: grid, the two codes, the three channels.
@@ -279,6 +283,9 @@ void frmHueloom::createMenus() {
     mnuHelp[1] = mnuHelps->addAction(QStringLiteral("キーワード(&I)"));
     mnuHelp[2] = mnuHelps->addSeparator();
     mnuHelp[3] = mnuHelps->addAction(QStringLiteral("バージョン情報(&A)"));
+
+    for (QMenu* menu : {mnuMain, mnuEdits, mnuHelps})
+        platform::FitMenuText(*menu);
 
     // The menus' shortcuts work wherever the focus is in this window.
     for (QAction* a : {mnuSystem[0], mnuSystem[2], mnuSystem[5], mnuUndo, mnuRedo, mnuEdit[0], mnuEdit[1],
@@ -478,8 +485,12 @@ void frmHueloom::sSaveSettings() {
     // settings write that fails costs only the next start-up's place: nothing to tell the user.
     platform::ProfileFile settings(ini);
     if (WindowState() != platform::vbMinimized) {
-        settings.Write(kSection, QStringLiteral("WndTop"), shortestDecimal(Top()));
-        settings.Write(kSection, QStringLiteral("WndLeft"), shortestDecimal(Left()));
+        // Where the compositor places windows, the window never learns its place (Qt reports 0,0):
+        // the place a session that knew it stored stays.
+        if (!platform::CompositorPlacesWindows()) {
+            settings.Write(kSection, QStringLiteral("WndTop"), shortestDecimal(Top()));
+            settings.Write(kSection, QStringLiteral("WndLeft"), shortestDecimal(Left()));
+        }
         settings.Write(kSection, QStringLiteral("WndWidth"), shortestDecimal(Width()));
     }
     settings.Write(kSection, QStringLiteral("Col"), QString::number(flxColor->Col()));

@@ -81,6 +81,7 @@ private:
     void sSetRGBScroll(std::int32_t vlngColor);
     bool fIsActiveControl(const QWidget* rctlControl) const;
     void scbRGB_Change(int index);
+    void sShowChannelValue(int index); // the value label and its tip, from the scroll bar
     void txtColorHex_Change();
     void lblRGB_Click(int index);
     void lblCodeName_DblClick(int index);
@@ -117,7 +118,9 @@ private:
     std::int32_t fCurrentCellColor() const; // black as 0
 
     // --- palettes of other programs ---
-    std::vector<std::int32_t> fPaletteColors() const; // in file order, black as 0
+    // What an export writes, black as 0: the selected block when it is more than one cell, in
+    // file order; otherwise every cell in file order up to the last one that is not white.
+    std::vector<std::int32_t> fExportColors() const;
     void sSetPaletteColors(const std::vector<std::int32_t>& colors);
 
     // --- drag and drop of colours ---

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleHints>
 #include <QWidget>
 #include <algorithm>
 
@@ -69,13 +70,13 @@ template <> DragLauncher& platform::Seam<DragLauncher>::defaultInstance() {
     return launcher;
 }
 
-ColorDragDrop::ColorDragDrop(QWidget& widget, ColorAt colorAt)
-    : QObject(&widget), m_widget(widget), m_colorAt(std::move(colorAt)) {}
+ColorDragDrop::ColorDragDrop(QWidget& widget, ColorAt colorAt, Start start)
+    : QObject(&widget), m_widget(widget), m_colorAt(std::move(colorAt)), m_start(start) {}
 
 ColorDragDrop::~ColorDragDrop() = default;
 
-ColorDragDrop* ColorDragDrop::Attach(QWidget& widget, ColorAt colorAt) {
-    auto* component = new ColorDragDrop(widget, std::move(colorAt));
+ColorDragDrop* ColorDragDrop::Attach(QWidget& widget, ColorAt colorAt, Start start) {
+    auto* component = new ColorDragDrop(widget, std::move(colorAt), start);
     widget.setAcceptDrops(true);
     widget.installEventFilter(component);
     return component;
@@ -87,7 +88,14 @@ ColorDragDrop* ColorDragDrop::AttachToGrid(platform::FlexGrid& grid) {
         if (!cell || !colordrag::InSelectedBlock(grid, *cell)) return std::nullopt;
         const std::int32_t value = grid.CellBackColorAt(cell->y(), cell->x());
         return value < 2 ? 0 : value; // the grid keeps black as 1
-    });
+    }, Start::AfterHold);
+}
+
+void ColorDragDrop::replayPress() {
+    const std::unique_ptr<QMouseEvent> press = std::move(m_heldPress);
+    m_replaying = true;
+    QApplication::sendEvent(&m_widget, press.get());
+    m_replaying = false;
 }
 
 bool ColorDragDrop::eventFilter(QObject* watched, QEvent* event) {
@@ -100,6 +108,7 @@ bool ColorDragDrop::eventFilter(QObject* watched, QEvent* event) {
         if (!color) break;
         m_heldPress.reset(press->clone());
         m_heldColor = *color;
+        m_heldFor.start();
         return true;
     }
     case QEvent::MouseMove: {
@@ -111,19 +120,18 @@ bool ColorDragDrop::eventFilter(QObject* watched, QEvent* event) {
         }
         const QPoint moved = move->position().toPoint() - m_heldPress->position().toPoint();
         if (moved.manhattanLength() < QApplication::startDragDistance()) return true;
+        if (m_start == Start::AfterHold && m_heldFor.elapsed() < QGuiApplication::styleHints()->startDragTime()) {
+            replayPress(); // the widget takes this move as its own
+            break;
+        }
         m_heldPress.reset();
         platform::Seam<DragLauncher>::get().run(m_widget, colordrag::MimeDataOf(m_heldColor));
         return true;
     }
     case QEvent::MouseButtonRelease: {
         if (!m_heldPress) break;
-        const std::unique_ptr<QMouseEvent> press = std::move(m_heldPress);
-        std::unique_ptr<QMouseEvent> release(static_cast<QMouseEvent*>(event)->clone());
-        m_replaying = true;
-        QApplication::sendEvent(&m_widget, press.get());
-        QApplication::sendEvent(&m_widget, release.get());
-        m_replaying = false;
-        return true;
+        replayPress();
+        break; // the release follows its press
     }
     case QEvent::DragEnter:
     case QEvent::DragMove: {

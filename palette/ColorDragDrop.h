@@ -2,6 +2,7 @@
 
 #include "platform/base/Seam.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <cstdint>
@@ -40,18 +41,23 @@ public:
 // the system's drag distance, when the colour is dragged; a release before that gives the widget
 // the press and the release after all, so that a click stays a click. Elsewhere presses reach the
 // widget at once. Drops that carry no colour are refused, which the pointer shows while over it.
+//
+// Where pressing and moving means something of its own to the widget (dragging out a block on the
+// grid), the press must first be held still for the system's drag start time: a move before that
+// gives the widget the press and the move, as if nothing had been watching.
 class ColorDragDrop : public QObject {
     Q_OBJECT
 
 public:
     using ColorAt = std::function<std::optional<std::int32_t>(QPoint)>;
+    enum class Start { OnMove, AfterHold };
 
     ~ColorDragDrop() override;
 
     // Owned by the widget.
-    static ColorDragDrop* Attach(QWidget& widget, ColorAt colorAt);
-    // On the palette grid a press on a cell of the selected block drags that cell's colour; a press
-    // elsewhere selects as before.
+    static ColorDragDrop* Attach(QWidget& widget, ColorAt colorAt, Start start = Start::OnMove);
+    // On the palette grid a press held still on a cell of the selected block drags that cell's
+    // colour; a press that moves at once, or one elsewhere, selects as before.
     static ColorDragDrop* AttachToGrid(platform::FlexGrid& grid);
 
 signals:
@@ -62,11 +68,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ColorDragDrop(QWidget& widget, ColorAt colorAt);
+    ColorDragDrop(QWidget& widget, ColorAt colorAt, Start start);
+    // Hands the held press to the widget after all.
+    void replayPress();
 
     QWidget& m_widget;
     ColorAt m_colorAt;
+    Start m_start;
     std::unique_ptr<QMouseEvent> m_heldPress;
     std::int32_t m_heldColor = 0;
+    QElapsedTimer m_heldFor;
     bool m_replaying = false;
 };

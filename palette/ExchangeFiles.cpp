@@ -21,6 +21,8 @@ constexpr std::uint32_t kDialogFlags =
 QString askFile(const QWidget& owner, bool save, const QString& fileName) {
     clsCommonDialog dialog;
     dialog.SethwndOwner(platform::hwndOf(&owner));
+    // An export saves no palette: the save dialog's own caption would say it does.
+    if (save) dialog.SetDialogTitle(QStringLiteral("エクスポート"));
     dialog.SetCancelError(true);
     dialog.Setflags(std::int32_t(kDialogFlags | (save ? platform::OFN_OVERWRITEPROMPT : platform::OFN_FILEMUSTEXIST)));
     dialog.SetFileName(fileName);

@@ -233,10 +233,13 @@ ReadResult ReadGpl(const QByteArray& bytes) {
     Imported palette;
     int lineNumber = 0;
     while (!rest.isEmpty()) {
-        const qsizetype end = rest.indexOf('\n');
-        QByteArrayView line = end < 0 ? rest : rest.first(end);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        if (line.endsWith('\r')) line.chop(1);
+        // A line ends at LF, CRLF or a lone CR (as old Mac programs write them).
+        qsizetype end = 0;
+        while (end < rest.size() && rest[end] != '\n' && rest[end] != '\r')
+            ++end;
+        QByteArrayView line = rest.first(end);
+        if (end < rest.size()) end += rest.sliced(end).startsWith("\r\n") ? 2 : 1;
+        rest = rest.sliced(end);
         ++lineNumber;
         if (lineNumber == 1) {
             if (!line.startsWith("GIMP Palette"))

@@ -28,7 +28,12 @@ public:
 
 class RealBeeper final : public Beeper {
 public:
-    void beep() override { QApplication::beep(); }
+    void beep() override {
+        if (BellOf(QGuiApplication::platformName()) == Bell::WindowSystem)
+            QApplication::beep();
+        else
+            (void)PlaySoundThemeBell(); // a desktop without sounds stays silent, as its bell would
+    }
 };
 
 class RealMessageBoxes final : public MessageBoxes {
@@ -167,6 +172,14 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 }
 
 void Beep() { Seam<Beeper>::get().beep(); }
+
+Bell BellOf(const QString& platformName) {
+    // The platform plugins whose beep rings something; the others' does nothing.
+    return platformName == QLatin1String("xcb") || platformName == QLatin1String("windows") ||
+                   platformName == QLatin1String("cocoa")
+               ? Bell::WindowSystem
+               : Bell::SoundTheme;
+}
 
 void Sleep(int milliseconds) {
     if (milliseconds > 0)

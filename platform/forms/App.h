@@ -23,6 +23,13 @@ public:
     virtual void beep() = 0;
 };
 
+// The bell a beep rings: the window system's through Qt where Qt has one to ring (X11), otherwise
+// (Wayland, where Qt's beep does nothing) the "bell" event of the desktop's sound theme.
+enum class Bell { WindowSystem, SoundTheme };
+Bell BellOf(const QString& platformName);
+// Plays the sound theme's bell; false when no sound could be played (no sound server, sounds off).
+bool PlaySoundThemeBell();
+
 // Message boxes with the program's style numbers: the buttons in the low three bits
 // (0 OK, 3 Yes/No/Cancel, 4 Yes/No, 1 OK/Cancel), the icon in 16/32/48/64.
 // Answers: 1 OK, 2 Cancel, 6 Yes, 7 No.

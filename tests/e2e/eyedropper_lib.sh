@@ -94,15 +94,19 @@ check_nudging() { # x y
     xdotool mousemove "$1" "$2"
     sleep 0.05
     xdotool key shift+Left
-    xdotool key Tab Delete # neither ends the pick
+    xdotool key Tab Delete shift+Tab F5 # none of them types a character, nor ends the pick
     sleep 0.1
-    [ -n "$(capture_windows)" ] || fail "Tab or Delete ended the pick"
+    [ -n "$(capture_windows)" ] || fail "Tab, Delete, Shift+Tab or F5 ended the pick"
     xdotool key space
     wait_capture_gone
     LAST_PICK=$(saved_first_cell "$LAST_PICK")
     want=$(desktop_value $(($1 - 10)) "$2")
     [ "$LAST_PICK" = "$want" ] || fail "after Shift+Left the pick took $LAST_PICK, want $want"
-    echo "nudging from $1,$2: right 3 down 1 and shift+left 10 picked exactly"
+    # Ctrl+A types a control character: it ends the pick with the pixel under the pointer.
+    pick_at $(($1 + 7)) $(($2 + 5)) ctrl+a
+    want=$(desktop_value $(($1 + 7)) $(($2 + 5)))
+    [ "$LAST_PICK" = "$want" ] || fail "the pick ended by Ctrl+A took $LAST_PICK, want $want"
+    echo "nudging from $1,$2: right 3 down 1 and shift+left 10 picked exactly; Ctrl+A ends a pick"
 }
 # With the pointer on device pixel (x, y) of the screen at device rect sx sy sw sh, the magnifier
 # lies in the quarter of that screen opposite the pointer, and the cell its square frames shows

@@ -131,3 +131,11 @@ save_palette() {
 }
 # The value of one key of a palette file.
 palette_key() { sed -n "s/^$2=//p" "$1" | tr -d '\r'; }
+# The key of grid cell (col, row) in a palette file, and a check of what the program's saved
+# palette ($APP_DIR/hueloom.hlm) holds there.
+cell_key() { printf 'SC_%03d' $((10 * $1 + $2 + 1)); }
+expect_cell() { # col row value what
+    local have
+    have=$(palette_key "$APP_DIR/hueloom.hlm" "$(cell_key "$1" "$2")")
+    [ "$have" = "$3" ] || fail "$4: cell $1,$2 holds $have, want $3"
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Drag and drop and undo as a user does them: a colour dragged from a cell with the mouse and
-# dropped on another cell paints that cell; Ctrl+Z takes the drop back. A block painted by an
-# eyedropper pick comes back whole with Ctrl+Z, and Ctrl+Y paints it again.
+# Drag and drop and undo as a user does them: a colour dragged from a cell with the mouse (pressed
+# and held still first) and dropped on another cell paints that cell; Ctrl+Z takes the drop back.
+# A block painted by an eyedropper pick comes back whole with Ctrl+Z, and Ctrl+Y paints it again.
 source "$E2E_LIB"
 
 BLUE_VALUE=$((0x33 + 256 * 0x66 + 65536 * 0xCC)) # 3366CC
@@ -22,20 +22,14 @@ block_value() { echo $(( (($1 * 30) << 16) + (($2 * 50) << 8) + 17 )); }
     done
 } > "$APP_DIR/hueloom.hlm"
 cp "$APP_DIR/hueloom.hlm" "$E2E_DIR/original.hlm"
-key_of() { printf 'SC_%03d' $((10 * $1 + $2 + 1)); }
-expect_key() { # col row value
-    local have
-    have=$(palette_key "$APP_DIR/hueloom.hlm" "$(key_of "$1" "$2")")
-    [ "$have" = "$3" ] || fail "$4: cell $1,$2 holds $have, want $3"
-}
 start_app "$APP_DIR"
 client_geometry "$WID"
 find_grid
 [ "$(cell_pixel 0 0)" = FF0000 ] || fail "the palette did not open: cell 0,0 shows $(cell_pixel 0 0)"
 
-# --- a colour dragged from the current cell onto another cell ----------------------------------
+# --- a colour dragged from the current cell (held still first) onto another cell ---------------
 x0=$(cell_x 0); y0=$(cell_y 0); x1=$(cell_x 3); y1=$(cell_y 6)
-xdotool mousemove "$x0" "$y0" sleep 0.2 mousedown 1 sleep 0.2
+xdotool mousemove "$x0" "$y0" sleep 0.2 mousedown 1 sleep 0.6
 for i in $(seq 1 12); do
     xdotool mousemove $((x0 + (x1 - x0) * i / 12)) $((y0 + (y1 - y0) * i / 12)) sleep 0.05
 done
@@ -47,7 +41,7 @@ shot dropped
 [ "$(cell_pixel 3 6)" = FF0000 ] || fail "the drop left $(cell_pixel 3 6) in cell 3,6"
 [ "$(cell_pixel 0 0)" = FF0000 ] || fail "the dragged cell changed to $(cell_pixel 0 0)"
 save_palette
-expect_key 3 6 255 "after the drop"
+expect_cell 3 6 255 "after the drop"
 xdotool key ctrl+z
 sleep 0.3
 [ "$(cell_pixel 3 6)" = FFFFFF ] || fail "Ctrl+Z left $(cell_pixel 3 6) in cell 3,6"
@@ -74,18 +68,18 @@ sleep 0.3
 xdotool windowactivate --sync "$WID" 2>/dev/null || true
 shot picked
 save_palette
-for c in 5 6 7; do for r in 2 3 4; do expect_key "$c" "$r" "$BLUE_VALUE" "after the pick"; done; done
+for c in 5 6 7; do for r in 2 3 4; do expect_cell "$c" "$r" "$BLUE_VALUE" "after the pick"; done; done
 xdotool key ctrl+z
 sleep 0.3
 shot undone
 save_palette
-for c in 5 6 7; do for r in 2 3 4; do expect_key "$c" "$r" "$(block_value "$c" "$r")" "after Ctrl+Z"; done; done
+for c in 5 6 7; do for r in 2 3 4; do expect_cell "$c" "$r" "$(block_value "$c" "$r")" "after Ctrl+Z"; done; done
 cmp -s <(grep '^SC_' "$APP_DIR/hueloom.hlm") <(grep '^SC_' "$E2E_DIR/original.hlm") ||
     fail "after both undos the palette differs from the one opened"
 xdotool key ctrl+y
 sleep 0.3
 save_palette
-for c in 5 6 7; do for r in 2 3 4; do expect_key "$c" "$r" "$BLUE_VALUE" "after Ctrl+Y"; done; done
+for c in 5 6 7; do for r in 2 3 4; do expect_cell "$c" "$r" "$BLUE_VALUE" "after Ctrl+Y"; done; done
 echo "Ctrl+Z and Ctrl+Y after an eyedropper pick over a block: ok"
 close_app
 echo "PASS"

@@ -8,7 +8,7 @@ mkdir -p "$out"
 deb=$(ls "$out"/hueloom_*.deb | head -n1)
 [ -f "$deb" ] || fail "no package built"
 info=$(dpkg-deb --info "$deb")
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libqt6printsupport6 qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libqt6printsupport6 qt6-qpa-plugins libcanberra0; do
     grep -q "Depends:.*$dep" <<< "$info" || fail "package does not depend on $dep"
 done
 contents=$(dpkg-deb --contents "$deb")

@@ -23,7 +23,7 @@ xdotool key alt+f
 sleep 0.3
 shot file-menu
 xdotool key e
-wait_window '^名前を付けて保存$'
+wait_window '^エクスポート$'
 sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 30 "$E2E_DIR/out.gpl"
@@ -43,14 +43,14 @@ xdotool windowactivate --sync "$WID"
 xdotool key alt+f
 sleep 0.3
 xdotool key e
-wait_window '^名前を付けて保存$'
+wait_window '^エクスポート$'
 sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 30 "$E2E_DIR/out"
 xdotool key Return
 asked=0
 for _ in $(seq 60); do
-    [ "$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^名前を付けて保存$' 2>/dev/null | wc -l)" -ge 2 ] &&
+    [ "$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^エクスポート$' 2>/dev/null | wc -l)" -ge 2 ] &&
         { asked=1; break; }
     sleep 0.05
 done

@@ -1,6 +1,7 @@
 // Undo and redo of every kind of change to the cells, import and export, drops and copying to the
 // system clipboard, in the main window driven by keys, clicks and drops.
 #include "edit_window_fixture.h"
+#include "common/ColorCodes.h"
 #include "gui/documents_fakes.h"
 #include "palette/PaletteExchange.h"
 #include "platform/dialogs/CommonDialogs.h"
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -35,6 +37,7 @@ public:
     std::deque<QString> files;        // the chosen file of each file dialog
     std::deque<std::int32_t> colors;  // the chosen colour of each colour dialog
     std::vector<QByteArray> filters;  // what each file dialog offered
+    std::vector<QString> titles;      // each file dialog's caption, empty for the default one
 
     std::int32_t getOpenFileName(platform::OPENFILENAMEA& r) override { return file(r); }
     std::int32_t getSaveFileName(platform::OPENFILENAMEA& r) override { return file(r); }
@@ -54,6 +57,7 @@ private:
         for (const char* p = r.lpstrFilter; p && *p; p += std::strlen(p) + 1)
             filter += QByteArray(p) + '|';
         filters.push_back(filter);
+        titles.push_back(r.lpstrTitle ? QString::fromUtf8(r.lpstrTitle) : QString());
         if (files.empty()) return 0;
         const QString path = files.front();
         files.pop_front();
@@ -421,6 +425,7 @@ TEST_F(Undo, ImportTellsWhatItConvertedAndLeftOut) {
 
 TEST_F(Undo, ExportWritesEveryCellInFileOrder) {
     grid->SetCellBackColorAt(0, 0, 1);
+    select(7, 4, 7, 4); // one cell: the whole palette goes out
     struct Target {
         const char* name;
         QByteArray expected;
@@ -440,6 +445,57 @@ TEST_F(Undo, ExportWritesEveryCellInFileOrder) {
     }
     EXPECT_FALSE(probe(*form).state().changed) << "an export saves nothing of the palette";
 }
+
+// What goes out: the block selected when it is more than one cell, otherwise the cells up to the
+// last one that is not white. The cells hold colours of their own, white only where a case puts it.
+struct ExportCase {
+    const char* what;
+    std::vector<int> colored; // the cells (file order) that keep their colours; the rest are white
+    int col, row, colSel, rowSel;
+    std::vector<int> written; // the cells written, in order
+};
+void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.what; }
+
+class ExportCells : public Undo, public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(ExportCells, WritesTheBlockOrTheUsedCells) {
+    const ExportCase& c = GetParam();
+    const auto colorOf = [](int n) { return patternColor(n / 10, n % 10); };
+    for (int n = 0; n < 500; ++n)
+        if (std::find(c.colored.begin(), c.colored.end(), n) == c.colored.end())
+            grid->SetCellBackColorAt(n % 10, n / 10, colorcodes::kWhite);
+    select(c.col, c.row, c.colSel, c.rowSel);
+    std::vector<std::int32_t> expected;
+    for (const int n : c.written)
+        expected.push_back(std::find(c.colored.begin(), c.colored.end(), n) == c.colored.end() ? colorcodes::kWhite
+                                                                                                : colorOf(n));
+    dialogs.files.push_back(folder.file(QStringLiteral("out.gpl")));
+    probe(*form).mnuExport->trigger();
+    ASSERT_EQ(dialogs.titles.size(), 1u);
+    EXPECT_EQ(dialogs.titles[0], QStringLiteral("エクスポート"));
+    QFile f(folder.file(QStringLiteral("out.gpl")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), exchange::WriteGpl(expected, QStringLiteral("out")));
+}
+
+std::vector<int> range(int from, int to) { // from..to inclusive
+    std::vector<int> v;
+    for (int n = from; n <= to; ++n)
+        v.push_back(n);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, ExportCells,
+    ::testing::Values(
+        ExportCase{"eight colours, one cell selected", range(0, 7), 0, 0, 0, 0, range(0, 7)},
+        ExportCase{"white between colours is kept", {0, 3, 12}, 5, 5, 5, 5, range(0, 12)},
+        ExportCase{"the last cell coloured", {499}, 0, 0, 0, 0, range(0, 499)},
+        ExportCase{"all white gives the first cell", {}, 0, 0, 0, 0, {0}},
+        ExportCase{"a block of 2 x 3, white cells in it kept", range(0, 499), 3, 2, 4, 4, {32, 33, 34, 42, 43, 44}},
+        ExportCase{"a block selected upwards and to the left", range(0, 7), 1, 1, 0, 0, {0, 1, 10, 11}},
+        ExportCase{"a block of one column beyond the colours", range(0, 7), 20, 0, 20, 9, range(200, 209)}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Undo, AnExportThatCannotBeWrittenIsReported) {
     ScriptedMessageBoxes messages;

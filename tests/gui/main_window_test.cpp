@@ -207,6 +207,29 @@ TEST_F(MainWindow, ProgramChangesNeitherPaintNorMark) {
     EXPECT_FALSE(probe(*form).state().changed);
 }
 
+// Every channel's value label shows its value and the tip of it from the start, whichever of the
+// channels the first colour leaves at 0.
+TEST_F(MainWindow, EveryValueLabelHasItsTipFromTheStart) {
+    for (const auto& [code, value] : {std::pair{"FF00FF", 0xFF00FF}, {"000000", 0}, {"00FF00", 0x00FF00},
+                                      {"FFFFFF", 0xFFFFFF}, {"0A0000", 0x00000A}}) {
+        SCOPED_TRACE(code);
+        QFile palette(folder.file(QStringLiteral("hueloom.hlm")));
+        ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
+        palette.write("[SelectColor]\nSC_001=" + QByteArray::number(value) + "\n");
+        palette.close();
+        auto form = open();
+        ASSERT_EQ(probe(*form).txtColorHex->text(), QLatin1String(code));
+        for (int i = 0; i < 3; ++i) {
+            const int channel = QByteArray(code).mid(2 * i, 2).toInt(nullptr, 16);
+            EXPECT_EQ(probe(*form).lblRGBValue[i]->text(), QString::number(channel)) << "channel " << i;
+            EXPECT_EQ(probe(*form).lblRGBValue[i]->toolTip(),
+                      QStringLiteral("%1 (%2)").arg(channel).arg(QString::fromLatin1(code).mid(2 * i, 2)))
+                << "channel " << i;
+        }
+        ASSERT_TRUE(form->Unload());
+    }
+}
+
 TEST_F(MainWindow, TypingInTheHtmlBoxPaintsEveryStep) {
     auto form = open();
     selectBlock(*probe(*form).flxColor, 1, 1, 2, 2);

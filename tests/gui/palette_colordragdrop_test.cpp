@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ protected:
 
     QPoint center(int r, int c) const { return grid.cellRect(r, c).center(); }
     QPoint dragDistanceRight(QPoint p) const { return p + QPoint(QApplication::startDragDistance(), 0); }
+    // A press held still for the system's drag start time, and a little more.
+    static void holdStill() { QTest::qWait(QGuiApplication::styleHints()->startDragTime() + 100); }
 
     void expectBlock(int row, int col, int rowSel, int colSel) {
         EXPECT_EQ(grid.Row(), row);
@@ -81,10 +84,11 @@ TEST(ColorDragData, CarriesQtsColourTypeAndTheCodeAsText) {
     EXPECT_EQ(colordrag::ColorOf(*data), rgb(255, 128, 0));
 }
 
-TEST_F(GridDragTest, APressInTheBlockDragsThatCellsColourAndKeepsTheBlock) {
+TEST_F(GridDragTest, APressHeldInTheBlockDragsThatCellsColourAndKeepsTheBlock) {
     QSignalSpy moved(&grid, &platform::FlexGrid::RowColChange);
     QTest::mousePress(&grid, Qt::LeftButton, {}, center(3, 4));
     QTest::mouseMove(&grid, center(3, 4) + QPoint(1, 0)); // not yet the drag distance
+    holdStill();
     EXPECT_TRUE(launcher.colors.empty());
     QTest::mouseMove(&grid, dragDistanceRight(center(3, 4)));
     ASSERT_EQ(launcher.colors.size(), 1u);
@@ -101,6 +105,7 @@ TEST_F(GridDragTest, BlackIsDraggedAsBlack) {
     grid.SetCol(0);
     grid.SetCellBackColor(1); // how the grid keeps black
     QTest::mousePress(&grid, Qt::LeftButton, {}, center(0, 0));
+    holdStill();
     QTest::mouseMove(&grid, dragDistanceRight(center(0, 0)));
     ASSERT_EQ(launcher.colors.size(), 1u);
     EXPECT_EQ(launcher.colors[0], 0);
@@ -111,6 +116,34 @@ TEST_F(GridDragTest, AClickInTheBlockStillMakesTheCellCurrent) {
     QSignalSpy clicked(&grid, &platform::FlexGrid::Click);
     QTest::mouseClick(&grid, Qt::LeftButton, {}, center(4, 5));
     expectBlock(4, 5, 4, 5);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_TRUE(launcher.colors.empty());
+}
+
+// Dragging out a block from the current cell (always one of the block) or any other cell of it:
+// the press moves on at once, as a user drags out a selection.
+TEST_F(GridDragTest, APressMovedAtOnceInTheBlockSelectsANewBlock) {
+    for (const QPoint from : {QPoint(3, 2), QPoint(4, 3), QPoint(5, 4)}) { // columns, rows
+        SCOPED_TRACE(testing::Message() << "from column " << from.x() << ", row " << from.y());
+        grid.SetRow(2);
+        grid.SetCol(3);
+        grid.SetRowSel(4);
+        grid.SetColSel(5);
+        QTest::mousePress(&grid, Qt::LeftButton, {}, center(from.y(), from.x()));
+        QTest::mouseMove(&grid, center(from.y(), from.x()) + QPoint(4, 4));
+        QTest::mouseMove(&grid, center(from.y() + 3, from.x() + 3));
+        QTest::mouseRelease(&grid, Qt::LeftButton, {}, center(from.y() + 3, from.x() + 3));
+        expectBlock(from.y(), from.x(), from.y() + 3, from.x() + 3);
+        EXPECT_TRUE(launcher.colors.empty());
+    }
+}
+
+TEST_F(GridDragTest, APressHeldAndReleasedInTheBlockIsAClick) {
+    QSignalSpy clicked(&grid, &platform::FlexGrid::Click);
+    QTest::mousePress(&grid, Qt::LeftButton, {}, center(3, 4));
+    holdStill();
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, center(3, 4));
+    expectBlock(3, 4, 3, 4);
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_TRUE(launcher.colors.empty());
 }

@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Enter", Qt::Key_Return, "\r", true}, KeyCase{"keypad Enter", Qt::Key_Enter, "\r", true},
                       KeyCase{"Backspace", Qt::Key_Backspace, "\b", true}, KeyCase{"Tab", Qt::Key_Tab, "\t", false},
                       KeyCase{"Shift+Tab", Qt::Key_Backtab, "\t", false}, KeyCase{"Delete", Qt::Key_Delete, "\x7f", false},
-                      KeyCase{"Esc", Qt::Key_Escape, "\x1b", false}, KeyCase{"Ctrl+A", Qt::Key_A, "\x01", false},
+                      KeyCase{"Esc", Qt::Key_Escape, "\x1b", false}, KeyCase{"Ctrl+A", Qt::Key_A, "\x01", true},
+                      KeyCase{"Ctrl+Z", Qt::Key_Z, "\x1a", true},
+                      KeyCase{"Ctrl alone", Qt::Key_Control, "", false}, KeyCase{"F12", Qt::Key_F12, "", false},
                       KeyCase{"Left", Qt::Key_Left, "", false}, KeyCase{"F1", Qt::Key_F1, "", false}));
 
 } // namespace

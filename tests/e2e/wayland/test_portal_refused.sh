@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A portal of the test's own answers the eyedropper's request: a refusal (response 1, cancelled by
 # the user; 2, ended otherwise) and an answer whose picture cannot be read each fail the pick as a
-# failed grab does: two beeps, no capture window, nothing changed, and the portal asked once.
+# failed grab does: two beeps, no capture window, nothing changed, and the portal asked once. The
+# beeps are the desktop's sound-theme bell, since Qt has none to ring there.
 source "$E2E_BIN/wayland_lib.sh"
 
 APP_DIR=$E2E_DIR/app
@@ -36,6 +37,11 @@ for answer in "${cases[@]}"; do
     kill "${bg_pids[-1]}"
     wait "${bg_pids[-1]}" 2> /dev/null || true
 done
+
+# Qt's beep rings nothing under Wayland: each of those beeps is the sound theme's bell.
+sounds=$(grep -c '^sound bell$' "$APP_DIR/beeps.log" || true)
+echo "$(beeps) beeps in all, $sounds of them the sound theme's bell"
+[ "$sounds" -eq "$(beeps)" ] || fail "only $sounds of $(beeps) beeps played the sound theme's bell: $(sort "$APP_DIR/beeps.log" | uniq -c | tr '\n' ' ')"
 
 # The program goes on as before: its palette saves unchanged.
 ctrl_key s

@@ -106,7 +106,8 @@ start_app() {
     APP_DIR=${1:-$E2E_DIR/app}
     mkdir -p "$APP_DIR"
     cp "$HUELOOM_BIN" "$APP_DIR/hueloom"
-    # Each beep the program asks for is noted in beeps.log: Qt has no bell to ring under Wayland.
+    # Each beep the program asks for, of Qt or of the sound theme, is noted in beeps.log: a test
+    # machine has no sound server to hear it.
     ( cd "$APP_DIR" && LD_PRELOAD="$E2E_BIN/libbeep_log.so" HUELOOM_BEEP_LOG="$APP_DIR/beeps.log" \
         exec ./hueloom > "$APP_DIR/stdout.log" 2>&1 ) &
     APP_PID=$!
