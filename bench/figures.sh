@@ -28,7 +28,7 @@ done
 app_ms=$(cut -d' ' -f1 "$work/app" | median); ref_ms=$(cut -d' ' -f1 "$work/ref" | median)
 app_kb=$(cut -d' ' -f2 "$work/app" | median); ref_kb=$(cut -d' ' -f2 "$work/ref" | median)
 
-eyedropper=$("$build/bench/bench_eyedropper" --benchmark_color=false 2>/dev/null | grep -E 'ratio [0-9.]+$' || true)
+eyedropper=$("$build/bench/bench_eyedropper" 2>/dev/null | sed "s/\x1b\[[0-9;]*m//g" | grep -E 'ratio [0-9.]+$' || true)
 move=$(grep '^pointer move' <<< "$eyedropper" || echo "pointer move: not measured")
 frozen=$(grep -v '^pointer move' <<< "$eyedropper" | head -n 1 || true)
 
