@@ -1,7 +1,9 @@
-// The eyedropper's two costs that a user feels:
+// The eyedropper's costs that a user feels:
 // - one pointer move over a 3840 x 2160 capture (the magnifier moved, its view and codes
 //   redrawn), against the least any magnifier can do: enlarging the 16 x 16 source cells into the
 //   view and reading one pixel;
+// - one frame of the magnifier on screen (it paints at most once a frame, however often the pointer
+//   moves), against a bare window of its size repainted whole;
 // - the command to every screen's frozen picture on screen, against a bare grab of every screen shown
 //   in bare windows of the same kind.
 // Run it under an X server (DISPLAY set) for the second pair to mean anything.
@@ -58,11 +60,65 @@ void BM_MovePos(benchmark::State& state) {
     std::int64_t i = 0;
     for (auto _ : state) {
         preview.MovePos(picture, pathPoint(++i));
-        // The repaint the move asked for, as the event loop would run it next.
+        // What the event loop would run next. The magnifier paints at most once a frame of the
+        // screen, so between two frames a move has nothing to paint; a frame's paint is measured
+        // on its own below.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     if (preview.picSample->BackColor() != picture.Point(pathPoint(i)))
         state.SkipWithError("the sample does not hold the last pixel");
+}
+
+// Lets a frame of the screen pass, so the next repaint is due at once.
+void restFrame() {
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < 20)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// One frame of the magnifier after a move: its paint, the flush and the X server's drawing of it.
+void BM_MagnifierFrame(benchmark::State& state) {
+    CapturePicture picture;
+    picture.SetPicture(bigCapture());
+    frmPreview preview;
+    preview.Load();
+    preview.Show();
+    QCoreApplication::processEvents();
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restFrame();
+        preview.MovePos(picture, pathPoint(++i));
+        state.ResumeTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QGuiApplication::sync();
+    }
+}
+
+// The floor of a frame: a bare window of the magnifier's size showing a picture, repainted whole.
+void BM_BareFrameBaseline(benchmark::State& state) {
+    class Bare : public QWidget {
+    public:
+        QImage picture = bigCapture().copy(0, 0, 400, 400);
+    protected:
+        void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(rect(), picture); }
+    };
+    frmPreview sized;
+    sized.Load();
+    Bare bare;
+    bare.setWindowFlags(Qt::Tool);
+    bare.resize(sized.frameGeometry().size());
+    bare.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        restFrame();
+        bare.update();
+        state.ResumeTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QGuiApplication::sync();
+    }
 }
 
 void BM_ZoomBaseline(benchmark::State& state) {
@@ -212,6 +268,8 @@ void BM_BareGrab(benchmark::State& state) {
 
 BENCHMARK(BM_MovePos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZoomBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MagnifierFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BareFrameBaseline)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CommandToCaptureShown)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareGrabAndShow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareGrab)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -221,5 +279,6 @@ BENCHMARK(BM_BareGrab)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv) {
     return bench::Run(argc, argv,
                       {{"pointer move", "BM_MovePos", "BM_ZoomBaseline"},
+                       {"a frame of the magnifier", "BM_MagnifierFrame", "BM_BareFrameBaseline"},
                        {"command to frozen screens on screen", "BM_CommandToCaptureShown", "BM_BareGrabAndShow"}});
 }

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -47,9 +49,17 @@ template <class Window> void showUntilPainted(benchmark::State& state) {
     }
 }
 
-class EmptyMainWindow : public QMainWindow {};
+// The floor: an empty main window with one menu, in the program's Japanese interface font (the
+// reference of bench/startup_memory.sh and bench/figures.sh).
+class ReferenceWindow : public QMainWindow {
+public:
+    ReferenceWindow() {
+        setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
+        menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    }
+};
 
-void BM_EmptyMainWindowToFirstPaint(benchmark::State& state) { showUntilPainted<EmptyMainWindow>(state); }
+void BM_EmptyMainWindowToFirstPaint(benchmark::State& state) { showUntilPainted<ReferenceWindow>(state); }
 
 void BM_HueloomMainWindowToFirstPaint(benchmark::State& state) {
     TempProgramFolder folder; // a first run: no settings file, no palette

@@ -8,6 +8,7 @@
 #include "platform/base/Rounding.h"
 #include "platform/screen/ScreenSource.h"
 #include "platform/forms/WindowSystem.h"
+#include "platform/forms/RepaintPacer.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -52,6 +53,8 @@ frmCapture::frmCapture(QWidget* parent) : platform::Form(parent, kWindowFlags) {
     setObjectName(QStringLiteral("frmCapture"));
     SetCaption(platform::App::Title());
     SetKeyPreview(true);
+    // The magnifier inside follows the pointer: one paint a frame, however often it moves.
+    new platform::RepaintPacer(this);
 
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), client());
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -125,6 +128,7 @@ bool frmCapture::ScreenCapture() {
                 picture->setWindowFlags(kWindowFlags);
                 picture->setWindowTitle(Caption());
                 picture->setObjectName(QStringLiteral("picCapture%1").arg(i));
+                new platform::RepaintPacer(picture);
                 attach(picture);
             }
             picture->SetPicture(ordered[i]->picture, platform::DeviceRect(*ordered[i]).topLeft());

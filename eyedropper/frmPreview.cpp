@@ -5,6 +5,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
 #include "platform/base/Rounding.h"
+#include "platform/forms/RepaintPacer.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -141,6 +142,8 @@ frmPreview::frmPreview(QWidget* parent)
     setWindowIcon(icon);
     // A click on the magnifier stays with it and does not reach the capture picture beneath.
     setAttribute(Qt::WA_NoMousePropagation);
+    // Shown as a window of its own, it follows the pointer at one paint a frame.
+    new platform::RepaintPacer(this);
     QWidget* c = client();
     c->setAttribute(Qt::WA_NoMousePropagation);
 
@@ -215,7 +218,11 @@ void frmPreview::setCaption(QLabel* label, const QString& caption) {
     if (label->text() == shown)
         return;
     label->setText(shown);
-    label->adjustSize();
+    // The labels are transparent and left-aligned, so one wider than its text looks the same: it is
+    // sized again only when the text needs more room. Measuring the whole label at every pointer
+    // move cost as much as enlarging the picture.
+    if (label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width())
+        label->adjustSize();
 }
 
 void frmPreview::MovePos(CapturePicture& rpicPicture, QPoint vptPixel) {

@@ -22,6 +22,8 @@
 #include <QEvent>
 #include <QPointer>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -96,11 +98,17 @@ QFont layoutFont() {
 
 QFont codeBoxFont() {
     QFont font;
-    // Half-width digits of a CJK monospace face are half an em wide, as the layout's code font
-    // is: eight of them ("&HFFFFFF") fit the box, which a Latin monospace face's do not.
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP"),
-                      QStringLiteral("monospace")});
+    // The layout's code font has digits half an em wide, so eight of them ("&HFFFFFF") fit the box.
+    // The codes are ASCII, so a Latin monospace face comes before the CJK one: a second CJK face
+    // costs the start-up about 2.5 MB of font tables. A face whose digits are wider than half an em
+    // is narrowed to it; a full-width character typed into the box still falls back to the CJK font.
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
     font.setPointSize(9);
+    const double halfEm = QFontInfo(font).pointSizeF() / 2;
+    const double digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * 72.0 / QFontMetricsF(font).fontDpi();
+    if (digit > halfEm)
+        font.setStretch(static_cast<int>(100 * halfEm / digit));
     return font;
 }
 
