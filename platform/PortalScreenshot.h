@@ -32,6 +32,7 @@ public:
     // Asks for a picture of the whole desktop without the portal's own selection dialog and waits
     // for the answer. The wait has room for a permission dialog the desktop may show first; user
     // input to the program's windows is held back meanwhile, so the command cannot start again.
+    // The file the portal made for the request is removed once read.
     PortalScreenshotResult take(std::chrono::milliseconds answerTimeout = DefaultAnswerTimeout);
 
     static constexpr std::chrono::milliseconds DefaultAnswerTimeout{120000};

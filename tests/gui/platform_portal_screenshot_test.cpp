@@ -8,13 +8,18 @@
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -204,6 +209,80 @@ TEST_F(PortalScreenshotTest, APortalThatLeavesTheBusMidRequestEndsTheWait) {
     const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(30s);
     EXPECT_EQ(result.outcome, Outcome::NoAnswer);
     EXPECT_LT(clock.elapsed(), 5000) << "waited on after the portal had gone";
+}
+
+// The file an answer names: the portal's own picture of this request goes once read, anything else
+// the answer may name stays as it was.
+TEST_F(PortalScreenshotTest, RemovesOnlyThePictureThePortalMadeForTheRequest) {
+    const QImage desktop = gradient(64, 48);
+    const auto path = [this](const char* name) { return files.filePath(QString::fromUtf8(name)); };
+    const auto uri = [&](const char* name) { return QUrl::fromLocalFile(path(name)).toString(); };
+    // The user's own picture from before the request, which the answers below may lead to.
+    ASSERT_TRUE(desktop.save(path("mine.png")));
+    QTest::qWait(50); // older than the request by more than a tick of the file clock
+
+    struct Case {
+        const char* name;
+        const char* answered;              // the file the answer names
+        std::function<void()> duringRequest; // what the portal does before it answers
+        QStringList removed;
+        QStringList left;
+    };
+    const std::vector<Case> cases = {
+        {"ThePortalsNewPicture", "new.png", [&] { desktop.save(path("new.png")); }, {"new.png"}, {"mine.png"}},
+        {"APictureFromBefore", "mine.png", [] {}, {}, {"mine.png"}},
+        // A new name for an older file: the file was not made for the request.
+        {"AHardLinkToAnOlderFile", "second.png",
+         [&] { ASSERT_EQ(::link(QFile::encodeName(path("mine.png")), QFile::encodeName(path("second.png"))), 0); },
+         {},
+         {"second.png", "mine.png"}},
+        // A link is read through, but neither it nor what it leads to is the portal's own file.
+        {"ALinkToAnOlderFile", "link.png", [&] { QFile::link(path("mine.png"), path("link.png")); }, {},
+         {"link.png", "mine.png"}},
+        {"ALinkToANewFile", "link2.png",
+         [&] {
+             desktop.save(path("target.png"));
+             QFile::link(path("target.png"), path("link2.png"));
+         },
+         {},
+         {"link2.png", "target.png"}},
+    };
+    ASSERT_TRUE(portal->start());
+    for (const Case& c : cases) {
+        FakePortal::Answer answer;
+        answer.uri = uri(c.answered);
+        portal->setAnswer(answer);
+        const QMetaObject::Connection during =
+            QObject::connect(portal.get(), &FakePortal::asked, portal.get(), [&c] { c.duringRequest(); });
+        const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(5s);
+        QObject::disconnect(during);
+        EXPECT_EQ(result.outcome, Outcome::Taken) << c.name << ": " << result.reason.toStdString();
+        EXPECT_EQ(result.image, desktop) << c.name;
+        for (const QString& name : c.removed)
+            EXPECT_FALSE(QFileInfo::exists(files.filePath(name))) << c.name << ": " << name.toStdString() << " stayed";
+        for (const QString& name : c.left) {
+            EXPECT_TRUE(QFileInfo::exists(files.filePath(name))) << c.name << ": " << name.toStdString() << " went";
+            EXPECT_EQ(QImage(files.filePath(name)).convertToFormat(QImage::Format_RGB32), desktop) << c.name;
+        }
+    }
+}
+
+// Another user's file is never removed, even one made during the request (a user other than the
+// test's own can own a file only where the test runs as root).
+TEST_F(PortalScreenshotTest, AnotherUsersNewPictureStays) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    const QString shot = files.filePath(QStringLiteral("theirs.png"));
+    FakePortal::Answer answer;
+    answer.uri = QUrl::fromLocalFile(shot).toString();
+    answer.save = gradient(32, 24);
+    portal->setAnswer(answer);
+    QObject::connect(portal.get(), &FakePortal::asked, portal.get(),
+                     [&] { ASSERT_EQ(::chown(QFile::encodeName(shot).constData(), 65534, 65534), 0); });
+    ASSERT_TRUE(portal->start());
+    const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(5s);
+    EXPECT_EQ(result.outcome, Outcome::Taken) << result.reason.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(shot));
 }
 
 // What an answer's URI may name.

@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -29,6 +30,8 @@ bool FakePortal::start() {
 QDBusObjectPath FakePortal::Screenshot(const QString& parent_window, const QVariantMap& options) {
     const QString sender = message().service();
     m_calls.append({sender, parent_window, options});
+    if (!m_answer.save.isNull())
+        m_answer.save.save(QUrl(m_answer.uri).toLocalFile(), "PNG");
     emit asked(m_calls.back());
     ++m_requests;
     const QString token = m_answer.ownPath ? QStringLiteral("fake%1").arg(m_requests)

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusObjectPath>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QVariantMap>
@@ -21,6 +22,8 @@ public:
         bool ownPath = false;     // the request path ignores handle_token, as old portals did
         int delayMs = 0;          // the answer comes this long after the reply (a dialog)
         bool silent = false;      // the request is never answered
+        QImage save = {};         // when set, saved at the uri's file at each request, as a
+                                  // real portal saves each picture it takes
     };
     struct Call {
         QString sender;
