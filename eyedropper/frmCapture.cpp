@@ -155,6 +155,8 @@ void frmCapture::ShowCapture() {
     // since the modal show returns only when the pick is over. Where the compositor places windows,
     // only a full-screen window lies over everything else.
     const bool fullScreen = platform::CompositorPlacesWindows();
+    // Where the pointer was in the last capture says nothing of where it is now.
+    platform::ForgetPointerPosition();
     for (std::size_t i = 1; i < m_pictures.size(); ++i) {
         platform::CoverScreen(m_pictures[i], m_screens[i], m_pictures[i]->DeviceRect());
         if (fullScreen)
@@ -274,8 +276,10 @@ void frmCapture::followPointer() {
     if (!mfrmPreview || !isVisible())
         return;
     const std::optional<QPoint> at = platform::PointerPosition();
-    if (!at)
+    if (!at) {
+        mfrmPreview->ShowNoPosition();
         return;
+    }
     for (CapturePicture* picture : m_pictures) {
         if (!picture->DeviceRect().contains(*at))
             continue;
@@ -289,6 +293,17 @@ void frmCapture::followPointer() {
 }
 
 void frmCapture::sEndPick() {
+    // Until the window system has said where the pointer is (under Wayland, until it enters the
+    // capture), no pixel is under it: a key picks nothing, and the pick goes on.
+    if (!platform::PointerPosition()) {
+        // One key reaches both the window's key preview and the picture: one beep for it.
+        if (!m_refusedPick) {
+            m_refusedPick = true;
+            platform::Beep();
+            QMetaObject::invokeMethod(this, [this] { m_refusedPick = false; }, Qt::QueuedConnection);
+        }
+        return;
+    }
     followPointer();
     sEndCapture();
 }

@@ -67,4 +67,5 @@ private:
 
     std::vector<CapturePicture*> m_pictures;
     std::vector<QRect> m_screens; // each picture's screen, logical pixels
+    bool m_refusedPick = false;   // the event being handled already beeped for a pick with no pixel
 };

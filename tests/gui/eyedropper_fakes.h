@@ -65,9 +65,15 @@ public:
         ++moves;
     }
     bool movesThePointer() const override { return warps; }
+    void forget() override {
+        if (forgetful)
+            at.reset();
+    }
     std::optional<QPoint> at = QPoint(0, 0);
     int moves = 0;
     bool warps = true; // false: the position moves for the program alone, as under Wayland
+    bool forgetful = false; // true: after forget() the place is unknown until the pointer moves,
+                            // as under Wayland, where only events over the program's windows tell it
 
 private:
     platform::Seam<platform::PointerDevice>::Scope m_scope{*this};
