@@ -92,29 +92,35 @@ void frmCapture::removeOtherScreens() {
     m_screens.clear();
 }
 
-bool frmCapture::ScreenCapture() {
+frmCapture::Captured frmCapture::ScreenCapture(Grab grab) {
     try {
         picCapture->Cls();
         removeOtherScreens();
         // The pictures are read straight from the window system (the clipboard is left alone); a
         // source that has nothing yet is asked again, ten times at most, 100 ms apart, unless
         // asking again would ask the user again.
-        std::vector<platform::ScreenShot> shots = platform::GrabScreens();
-        for (int attempt = 1; attempt < kGrabTries && shots.empty() && platform::GrabRetryable(); ++attempt) {
+        platform::ScreenGrab taken =
+            grab == Grab::ByDesktopsDialog ? platform::GrabScreensWithDesktopsDialog() : platform::GrabScreens();
+        for (int attempt = 1; grab == Grab::ByProgram && attempt < kGrabTries && taken.shots.empty() &&
+                              !taken.refused && platform::GrabRetryable();
+             ++attempt) {
             platform::Sleep(kGrabWaitMs);
             platform::DoEvents();
-            shots = platform::GrabScreens();
+            taken = platform::GrabScreens();
         }
+        if (taken.refused)
+            return Captured::Refused;
+        const std::vector<platform::ScreenShot>& shots = taken.shots;
         const std::vector<QRect> screens = platform::ScreenGeometries();
         if (shots.empty() || shots.size() != screens.size())
-            return false;
+            return Captured::No;
         // Each screen must have a picture of its own size, or the pick fails as a failed grab does.
         std::vector<const platform::ScreenShot*> ordered;
         for (const QRect& screen : screens) {
             const auto shot = std::find_if(shots.begin(), shots.end(),
                                            [&](const platform::ScreenShot& s) { return s.geometry == screen; });
             if (shot == shots.end() || shot->picture.isNull() || !fitsScreen(shot->picture, screen))
-                return false;
+                return Captured::No;
             ordered.push_back(&*shot);
         }
         for (std::size_t i = 0; i < ordered.size(); ++i) {
@@ -130,9 +136,9 @@ bool frmCapture::ScreenCapture() {
             picture->SetPicture(ordered[i]->picture, platform::DeviceRect(*ordered[i]).topLeft());
             m_screens.push_back(ordered[i]->geometry);
         }
-        return true;
+        return Captured::Yes;
     } catch (const std::exception&) {
-        return false;
+        return Captured::No;
     }
 }
 

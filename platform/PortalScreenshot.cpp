@@ -34,6 +34,7 @@ const QString ResponseSignal = QStringLiteral("Response");
 
 // Response codes of org.freedesktop.portal.Request.
 constexpr uint ResponseSuccess = 0;
+constexpr uint ResponseCancelled = 1;
 
 using Outcome = PortalScreenshotResult::Outcome;
 
@@ -95,7 +96,8 @@ public slots:
         if (answer)
             return;
         if (response != ResponseSuccess)
-            answer = failure(Outcome::Refused, QStringLiteral("the portal answered %1").arg(response));
+            answer = failure(response == ResponseCancelled ? Outcome::Cancelled : Outcome::Refused,
+                             QStringLiteral("the portal answered %1").arg(response));
         else {
             const QString uri = results.value(QStringLiteral("uri")).toString();
             answer = LoadPortalPicture(uri);
@@ -155,7 +157,7 @@ bool PortalScreenshot::available() const {
     return bus->activatableServiceNames().value().contains(PortalService);
 }
 
-PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTimeout) {
+PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTimeout, Dialog dialog) {
     if (!m_bus.isConnected())
         return failure(Outcome::NoPortal, QStringLiteral("no session bus"));
 
@@ -176,7 +178,7 @@ PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTi
     QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalObject, ScreenshotInterface,
                                                        QStringLiteral("Screenshot"));
     const QVariantMap options{{QStringLiteral("handle_token"), token},
-                              {QStringLiteral("interactive"), false}};
+                              {QStringLiteral("interactive"), dialog == Dialog::Desktops}};
     call << QString() << options;
 
     QEventLoop loop;

@@ -37,7 +37,8 @@ ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& 
 
 QRect DeviceRect(const ScreenShot& shot) { return QRect(shot.geometry.topLeft(), shot.picture.size()); }
 
-std::vector<ScreenShot> GrabScreens() { return Seam<ScreenSource>::get().grab(); }
+ScreenGrab GrabScreens() { return Seam<ScreenSource>::get().grab(); }
+ScreenGrab GrabScreensWithDesktopsDialog() { return Seam<ScreenSource>::get().grabWithDesktopsDialog(); }
 bool GrabRetryable() { return Seam<ScreenSource>::get().retryable(); }
 
 std::vector<QRect> ScreenGeometries() {

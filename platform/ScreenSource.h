@@ -21,11 +21,20 @@ struct ScreenShot {
 // system has it in device pixels; only its size is divided by its ratio, so the corner is shared.
 QRect DeviceRect(const ScreenShot& shot);
 
+// What a source had to show.
+struct ScreenGrab {
+    std::vector<ScreenShot> shots; // every screen, each at its own device pixels; empty when any
+                                   // screen cannot be read
+    bool refused = false;          // the desktop refuses this program pictures of the screen
+};
+
 class ScreenSource {
 public:
     virtual ~ScreenSource() = default;
-    // Every screen, each at its own device pixels; empty when any screen cannot be read.
-    virtual std::vector<ScreenShot> grab() = 0;
+    virtual ScreenGrab grab() = 0;
+    // Asks the desktop to take the picture through its own dialog, with the user, where it
+    // refuses to take one for the program alone; nothing where it has no such dialog.
+    virtual ScreenGrab grabWithDesktopsDialog() { return {}; }
     // Whether a source that had nothing is worth asking again a moment later. One that waits for
     // its own answer is not: asking again would ask the user again.
     virtual bool retryable() const { return true; }
@@ -34,21 +43,22 @@ public:
 // Grabs through the window system (X11 and the other platforms where Qt can read the screen).
 class QtScreenSource final : public ScreenSource {
 public:
-    std::vector<ScreenShot> grab() override;
+    ScreenGrab grab() override;
 };
 
 // Asks the desktop portal for the picture, where the program may not read the screen itself
 // (Wayland, and X11 clients of a Wayland compositor, which see only the X11 windows).
 class PortalScreenSource final : public ScreenSource {
 public:
-    std::vector<ScreenShot> grab() override;
+    ScreenGrab grab() override;
+    ScreenGrab grabWithDesktopsDialog() override;
     bool retryable() const override { return false; }
 };
 
 // Where nothing can read the screen (a Wayland session without an X server).
 class NullScreenSource final : public ScreenSource {
 public:
-    std::vector<ScreenShot> grab() override { return {}; }
+    ScreenGrab grab() override { return {}; }
 };
 
 enum class ScreenSourceKind { WindowSystem, Portal, None };
@@ -57,7 +67,8 @@ enum class ScreenSourceKind { WindowSystem, Portal, None };
 ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool portalAvailable);
 
 // Every screen from the source in place (the real one unless a test replaced it).
-std::vector<ScreenShot> GrabScreens();
+ScreenGrab GrabScreens();
+ScreenGrab GrabScreensWithDesktopsDialog();
 bool GrabRetryable();
 
 // Every screen's place on the desktop in logical pixels, the primary screen first.

@@ -5,11 +5,15 @@
 
 namespace platform {
 
-std::vector<ScreenShot> PortalScreenSource::grab() {
-    const PortalScreenshotResult shot = PortalScreenshot().take();
+namespace {
+
+// The screens in the portal's picture of the whole desktop.
+ScreenGrab screensOf(const PortalScreenshotResult& shot) {
     if (shot.outcome != PortalScreenshotResult::Outcome::Taken) {
         qInfo("hueloom: no picture of the screen from the desktop portal: %s", qPrintable(shot.reason));
-        return {};
+        ScreenGrab none;
+        none.refused = shot.outcome == PortalScreenshotResult::Outcome::Refused;
+        return none;
     }
     const QList<ScreenArea> areas = ScreenAreas();
     const QList<QImage> pictures = CutDesktopPicture(shot.image, areas);
@@ -18,10 +22,19 @@ std::vector<ScreenShot> PortalScreenSource::grab() {
               shot.image.height());
         return {};
     }
-    std::vector<ScreenShot> shots;
+    ScreenGrab grab;
     for (qsizetype i = 0; i < pictures.size() && i < areas.size(); ++i)
-        shots.push_back({pictures[i], areas[i].geometry});
-    return shots;
+        grab.shots.push_back({pictures[i], areas[i].geometry});
+    return grab;
+}
+
+} // namespace
+
+ScreenGrab PortalScreenSource::grab() { return screensOf(PortalScreenshot().take()); }
+
+ScreenGrab PortalScreenSource::grabWithDesktopsDialog() {
+    return screensOf(PortalScreenshot().take(PortalScreenshot::DefaultAnswerTimeout,
+                                             PortalScreenshot::Dialog::Desktops));
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // the handshake in each order of messages a portal may use, each way a request can end, and the
 // pictures an answer may name.
 #include "FakePortal.h"
+#include "PrivateBus.h"
 #include "platform/PortalScreenshot.h"
 
 #include <QDBusConnection>
@@ -25,55 +26,6 @@ namespace {
 
 using Outcome = platform::PortalScreenshotResult::Outcome;
 using namespace std::chrono_literals;
-
-// A bus daemon of the test's own, with nothing it could start by itself: the real portal must not
-// answer in the fake's place.
-class PrivateBus {
-public:
-    PrivateBus() {
-        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                   "<busconfig><type>session</type><listen>unix:dir=" +
-                   m_dir.path().toUtf8() +
-                   "</listen><auth>EXTERNAL</auth>"
-                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        file.close();
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted(5000))
-            return;
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        for (const QString& name : m_names)
-            QDBusConnection::disconnectFromBus(name);
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    // A connection of its own: the program and the portal are two clients of the bus.
-    QDBusConnection connect(const QString& name) {
-        m_names.append(name);
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-    bool running() const { return !m_address.isEmpty(); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_names;
-};
 
 // A picture whose every pixel names its place.
 QImage gradient(int w, int h) {
@@ -166,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HandshakeCase{"PortalOfItsOwnPath", 0, false, true, 200, nullptr, Outcome::Taken},
                       // A permission dialog takes longer than the ten tries of a grab.
                       HandshakeCase{"AfterAPermissionDialog", 0, false, false, 2500, nullptr, Outcome::Taken},
-                      HandshakeCase{"CancelledByTheUser", 1, false, false, 0, nullptr, Outcome::Refused},
+                      HandshakeCase{"CancelledByTheUser", 1, false, false, 0, nullptr, Outcome::Cancelled},
                       HandshakeCase{"EndedOtherwise", 2, false, false, 0, nullptr, Outcome::Refused},
                       HandshakeCase{"DeniedAfterADialog", 2, false, false, 1500, nullptr, Outcome::Refused},
                       HandshakeCase{"DeniedBeforeReply", 2, true, false, 0, nullptr, Outcome::Refused},
