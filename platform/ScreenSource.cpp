@@ -2,6 +2,7 @@
 
 #include "platform/App.h"
 #include "platform/Form.h"
+#include "platform/KWinScreenshot.h"
 #include "platform/PortalScreenshot.h"
 
 #include <QGuiApplication>
@@ -13,22 +14,27 @@ namespace platform {
 template <> ScreenSource& Seam<ScreenSource>::defaultInstance() {
     static QtScreenSource qt;
     static PortalScreenSource portal;
+    static KWinScreenSource kwin;
     static NullScreenSource none;
-    const ScreenSourceKind kind = ChooseScreenSource(QGuiApplication::platformName(),
-                                                     qEnvironmentVariable("XDG_SESSION_TYPE"),
-                                                     PortalScreenshot().available());
+    const ScreenSourceKind kind =
+        ChooseScreenSource(QGuiApplication::platformName(), qEnvironmentVariable("XDG_SESSION_TYPE"),
+                           KWinScreenshot().offered(), PortalScreenshot().available());
     switch (kind) {
     case ScreenSourceKind::WindowSystem: return qt;
+    case ScreenSourceKind::KWin: return kwin;
     case ScreenSourceKind::Portal: return portal;
     case ScreenSourceKind::None: break;
     }
     return none;
 }
 
-ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool portalAvailable) {
+ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool kwinOffered,
+                                    bool portalAvailable) {
     const bool wayland = platformName.startsWith(QLatin1String("wayland"));
-    // An X11 client of a Wayland compositor reads only the X11 windows: the portal sees them all.
+    // An X11 client of a Wayland compositor reads only the X11 windows: the compositor sees them all.
     const bool waylandSession = wayland || sessionType == QLatin1String("wayland");
+    if (waylandSession && kwinOffered)
+        return ScreenSourceKind::KWin;
     if (waylandSession && portalAvailable)
         return ScreenSourceKind::Portal;
     return wayland ? ScreenSourceKind::None : ScreenSourceKind::WindowSystem;

@@ -55,16 +55,31 @@ public:
     bool retryable() const override { return false; }
 };
 
+// Takes the picture from KWin itself where it offers its screenshot service and lets the program
+// use it: no file, and no pointer in the picture. The portal otherwise, and for the desktop's dialog.
+class KWinScreenSource final : public ScreenSource {
+public:
+    ScreenGrab grab() override;
+    ScreenGrab grabWithDesktopsDialog() override { return m_portal.grabWithDesktopsDialog(); }
+    bool retryable() const override { return false; }
+
+private:
+    PortalScreenSource m_portal;
+    bool m_kwinRefuses = false; // KWin said no, or left: it is not asked again in this run
+};
+
 // Where nothing can read the screen (a Wayland session without an X server).
 class NullScreenSource final : public ScreenSource {
 public:
     ScreenGrab grab() override { return {}; }
 };
 
-enum class ScreenSourceKind { WindowSystem, Portal, None };
+enum class ScreenSourceKind { WindowSystem, KWin, Portal, None };
 // Which source reads the screen on this platform (Qt's platform name), in this kind of session
-// (XDG_SESSION_TYPE), with or without a desktop portal on the session bus.
-ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool portalAvailable);
+// (XDG_SESSION_TYPE), with or without KWin's screenshot service and a desktop portal on the
+// session bus.
+ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool kwinOffered,
+                                    bool portalAvailable);
 
 // Every screen from the source in place (the real one unless a test replaced it).
 ScreenGrab GrabScreens();
@@ -79,6 +94,8 @@ std::vector<QRect> ScreenGeometries();
 bool CoverScreen(QWidget* window, const QRect& screenGeometry, const QRect& deviceRect);
 
 namespace detail {
+// The screens in a picture of the whole desktop (the portal's, KWin's), cut by their layout.
+ScreenGrab screensOfDesktopPicture(const QImage& desktop, const char* from);
 // False when the program does not run on an X server.
 bool setX11DeviceGeometry(QWidget* window, const QRect& device);
 } // namespace detail

@@ -7,7 +7,6 @@ namespace platform {
 
 namespace {
 
-// The screens in the portal's picture of the whole desktop.
 ScreenGrab screensOf(const PortalScreenshotResult& shot) {
     if (shot.outcome != PortalScreenshotResult::Outcome::Taken) {
         qInfo("hueloom: no picture of the screen from the desktop portal: %s", qPrintable(shot.reason));
@@ -15,11 +14,16 @@ ScreenGrab screensOf(const PortalScreenshotResult& shot) {
         none.refused = shot.outcome == PortalScreenshotResult::Outcome::Refused;
         return none;
     }
+    return detail::screensOfDesktopPicture(shot.image, "the portal's");
+}
+
+} // namespace
+
+ScreenGrab detail::screensOfDesktopPicture(const QImage& desktop, const char* from) {
     const QList<ScreenArea> areas = ScreenAreas();
-    const QList<QImage> pictures = CutDesktopPicture(shot.image, areas);
+    const QList<QImage> pictures = CutDesktopPicture(desktop, areas);
     if (pictures.isEmpty()) {
-        qInfo("hueloom: the portal's %dx%d picture does not show the screens", shot.image.width(),
-              shot.image.height());
+        qInfo("hueloom: %s %dx%d picture does not show the screens", from, desktop.width(), desktop.height());
         return {};
     }
     ScreenGrab grab;
@@ -27,8 +31,6 @@ ScreenGrab screensOf(const PortalScreenshotResult& shot) {
         grab.shots.push_back({pictures[i], areas[i].geometry});
     return grab;
 }
-
-} // namespace
 
 ScreenGrab PortalScreenSource::grab() { return screensOf(PortalScreenshot().take()); }
 

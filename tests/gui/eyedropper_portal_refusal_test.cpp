@@ -1,7 +1,7 @@
-// The eyedropper against a desktop portal of the test's own that refuses the program pictures of the
-// screen: two beeps as for any failed capture, and the first time in a run a word on why and how to
-// allow them again, with the offer to take this pick's picture through the desktop's own dialog.
-// One test per run: what is said once a run needs a run of its own.
+// The eyedropper against a desktop portal of the test's own that refuses the program pictures of
+// the screen: two beeps as for any failed capture, and the first time in a run a word on why and
+// how to allow them again, with the offer to take this pick's picture through the desktop's own
+// dialog. One test per run: what is said once a run needs a run of its own.
 #include "FakePortal.h"
 #include "PrivateBus.h"
 #include "eyedropper/ColorCapture.h"
@@ -75,8 +75,7 @@ TEST(EyedropperRefused, SaysOnceWhyAndTakesThePictureThroughTheDesktopsDialogWhe
     ScriptedMessages messages;
     const auto pick = [&](std::optional<QPoint> at) {
         WhenShown watch([&](frmCapture& capture) {
-            if (at)
-                pointAt(pointer, capture, *at);
+            if (at) pointAt(pointer, capture, *at);
             QTest::keyClick(capture.picCapture, Qt::Key_Return);
         });
         return eyedropper::PickColor();
@@ -105,7 +104,8 @@ TEST(EyedropperRefused, SaysOnceWhyAndTakesThePictureThroughTheDesktopsDialogWhe
     EXPECT_EQ(beeper.beeps, 4);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].style & 7, int(platform::vbYesNo));
-    EXPECT_TRUE(messages.shown[0].prompt.contains(QStringLiteral("flatpak permission-remove screenshot screenshot")))
+    EXPECT_TRUE(messages.shown[0].prompt.contains(
+        QStringLiteral("flatpak permission-remove screenshot screenshot")))
         << "no way to allow screenshots again";
     EXPECT_EQ(interactiveCalls(), 1);
     EXPECT_FALSE(QFile::exists(QUrl(dialog.uri).toLocalFile())) << "the dialog's picture stayed";

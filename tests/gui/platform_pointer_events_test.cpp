@@ -13,7 +13,8 @@
 namespace {
 
 TEST(WindowEventPointer, ThePlaceComesFromTheEntryIntoAFullScreenWindowAndIsForgottenOnRequest) {
-    const std::unique_ptr<platform::PointerDevice> device = platform::detail::makeWindowEventPointerDevice();
+    const std::unique_ptr<platform::PointerDevice> device =
+        platform::detail::makeWindowEventPointerDevice();
     platform::Seam<platform::PointerDevice>::Scope scope(*device);
     QWidget window;
     window.showFullScreen();

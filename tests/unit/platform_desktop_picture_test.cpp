@@ -107,28 +107,35 @@ TEST(CutDesktopPicture, APictureThatIsNotOfTheDesktopGivesNothing) {
     EXPECT_EQ(platform::CutDesktopPicture(gradient(1280, 1025), {{QRect(0, 0, 1280, 1024), 1}}).size(), 1);
 }
 
-TEST(ChooseScreenSource, TheWindowSystemWhereItSeesEverythingThePortalWhereNot) {
+TEST(ChooseScreenSource, TheWindowSystemWhereItSeesEverythingKWinOrThePortalWhereNot) {
     using platform::ScreenSourceKind;
     const struct {
         const char* platform;
         const char* session;
+        bool kwin;
         bool portal;
         ScreenSourceKind kind;
     } cases[] = {
-        {"xcb", "x11", true, ScreenSourceKind::WindowSystem},
-        {"xcb", "", false, ScreenSourceKind::WindowSystem},
-        {"wayland", "wayland", true, ScreenSourceKind::Portal},
-        {"wayland-egl", "wayland", true, ScreenSourceKind::Portal},
-        {"wayland", "wayland", false, ScreenSourceKind::None},
+        {"xcb", "x11", false, true, ScreenSourceKind::WindowSystem},
+        {"xcb", "", false, false, ScreenSourceKind::WindowSystem},
+        // KWin as an X11 window manager: the window system reads the screen.
+        {"xcb", "x11", true, true, ScreenSourceKind::WindowSystem},
+        {"wayland", "wayland", false, true, ScreenSourceKind::Portal},
+        {"wayland-egl", "wayland", false, true, ScreenSourceKind::Portal},
+        {"wayland", "wayland", false, false, ScreenSourceKind::None},
+        {"wayland", "wayland", true, true, ScreenSourceKind::KWin},
+        {"wayland", "wayland", true, false, ScreenSourceKind::KWin},
         // An X11 client of a Wayland compositor would see only the X11 windows.
-        {"xcb", "wayland", true, ScreenSourceKind::Portal},
-        {"xcb", "wayland", false, ScreenSourceKind::WindowSystem},
-        {"offscreen", "", false, ScreenSourceKind::WindowSystem},
+        {"xcb", "wayland", false, true, ScreenSourceKind::Portal},
+        {"xcb", "wayland", true, true, ScreenSourceKind::KWin},
+        {"xcb", "wayland", false, false, ScreenSourceKind::WindowSystem},
+        {"offscreen", "", false, false, ScreenSourceKind::WindowSystem},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::ChooseScreenSource(QString::fromLatin1(c.platform), QString::fromLatin1(c.session), c.portal),
+        EXPECT_EQ(platform::ChooseScreenSource(QString::fromLatin1(c.platform), QString::fromLatin1(c.session), c.kwin,
+                                               c.portal),
                   c.kind)
-            << c.platform << " " << c.session << " " << c.portal;
+            << c.platform << " " << c.session << " " << c.kwin << " " << c.portal;
 }
 
 } // namespace
