@@ -36,6 +36,10 @@ QCursor crosshairCursor() {
 }
 
 bool fitsScreen(const QImage& picture, const QRect& screen) {
+    // Where Qt gives the screen's geometry in device pixels (Qt 6.4 under mutter's physical layout),
+    // the picture has exactly that many.
+    if (picture.size() == screen.size())
+        return true;
     // At a fractional device pixel ratio the screen's size in points is itself rounded, so the
     // picture counts as the screen's when the two agree to within one point.
     const QSizeF size = picture.deviceIndependentSize();
