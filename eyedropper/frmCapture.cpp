@@ -10,6 +10,8 @@
 #include "platform/WindowSystem.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -167,6 +169,7 @@ void frmCapture::ShowCapture() {
     const bool fullScreen = platform::CompositorPlacesWindows();
     // Where the pointer was in the last capture says nothing of where it is now.
     platform::ForgetPointerPosition();
+    m_handBackTo = QGuiApplication::focusWindow();
     for (std::size_t i = 1; i < m_pictures.size(); ++i) {
         platform::CoverScreen(m_pictures[i], m_screens[i], m_pictures[i]->DeviceRect());
         if (fullScreen)
@@ -319,6 +322,11 @@ void frmCapture::sEndPick() {
 }
 
 void frmCapture::sEndCapture() {
+    // A Wayland compositor gives the keyboard to another window only on a token from the window
+    // that has it (xdg-activation): asked while the capture still has the keyboard, the request
+    // carries the capture's own surface and the input that ended the pick.
+    if (m_handBackTo && platform::CompositorPlacesWindows())
+        m_handBackTo->requestActivate();
     Hide();
     for (std::size_t i = 1; i < m_pictures.size(); ++i)
         m_pictures[i]->hide();

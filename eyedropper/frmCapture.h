@@ -8,6 +8,7 @@
 #include <vector>
 
 class CapturePicture;
+class QWindow;
 class QPushButton;
 class frmPreview;
 
@@ -75,4 +76,5 @@ private:
     std::vector<CapturePicture*> m_pictures;
     std::vector<QRect> m_screens; // each picture's screen, logical pixels
     bool m_refusedPick = false;   // the event being handled already beeped for a pick with no pixel
+    QPointer<QWindow> m_handBackTo; // the window that had the keyboard before the capture
 };

@@ -16,6 +16,9 @@ pick() { # device x y
     sleep 0.1
     click
     wait_capture_gone
+    # The keyboard is the main window's again.
+    for _ in $(seq 40); do [ -n "$(windows | awk -F'\t' '$1 ~ /^Hueloom - / && $4 == 1')" ] && break; sleep 0.05; done
+    [ -n "$(windows | awk -F'\t' '$1 ~ /^Hueloom - / && $4 == 1')" ] || { windows >&2; fail "the keyboard stayed elsewhere"; }
     saved_pick
     local want
     want=$(gradient_value "$1" "$2")
