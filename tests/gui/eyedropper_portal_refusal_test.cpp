@@ -4,6 +4,7 @@
 // dialog. One test per run: what is said once a run needs a run of its own.
 #include "FakePortal.h"
 #include "PrivateBus.h"
+#include "documents_fakes.h"
 #include "eyedropper/ColorCapture.h"
 #include "eyedropper_fakes.h"
 #include "platform/App.h"
@@ -14,34 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <deque>
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
-
-class ScriptedMessages final : public platform::MessageBoxes {
-public:
-    int show(const QString& prompt, int style, const QString&) override {
-        shown.push_back({prompt, style});
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected message: " << prompt.toStdString();
-            return platform::vbNo;
-        }
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    struct Shown {
-        QString prompt;
-        int style;
-    };
-    std::vector<Shown> shown;
-    std::deque<int> answers;
-
-private:
-    platform::Seam<platform::MessageBoxes>::Scope m_scope{*this};
-};
 
 // The whole desktop as the portal pictures it: every pixel names its place.
 QImage desktopPicture() {
@@ -72,7 +49,7 @@ TEST(EyedropperRefused, SaysOnceWhyAndTakesThePictureThroughTheDesktopsDialogWhe
     platform::Seam<platform::ScreenSource>::Scope useThePortal(source);
     FakePointer pointer;
     BeepCounter beeper;
-    ScriptedMessages messages;
+    ScriptedMessageBoxes messages;
     const auto pick = [&](std::optional<QPoint> at) {
         WhenShown watch([&](frmCapture& capture) {
             if (at) pointAt(pointer, capture, *at);
