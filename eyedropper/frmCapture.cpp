@@ -11,6 +11,8 @@
 #include "platform/forms/RepaintPacer.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -37,6 +39,10 @@ QCursor crosshairCursor() {
 }
 
 bool fitsScreen(const QImage& picture, const QRect& screen) {
+    // Where Qt gives the screen's geometry in device pixels (Qt 6.4 under mutter's physical layout),
+    // the picture has exactly that many.
+    if (picture.size() == screen.size())
+        return true;
     // At a fractional device pixel ratio the screen's size in points is itself rounded, so the
     // picture counts as the screen's when the two agree to within one point.
     const QSizeF size = picture.deviceIndependentSize();
@@ -95,29 +101,35 @@ void frmCapture::removeOtherScreens() {
     m_screens.clear();
 }
 
-bool frmCapture::ScreenCapture() {
+frmCapture::Captured frmCapture::ScreenCapture(Grab grab) {
     try {
         picCapture->Cls();
         removeOtherScreens();
         // The pictures are read straight from the window system (the clipboard is left alone); a
         // source that has nothing yet is asked again, ten times at most, 100 ms apart, unless
         // asking again would ask the user again.
-        std::vector<platform::ScreenShot> shots = platform::GrabScreens();
-        for (int attempt = 1; attempt < kGrabTries && shots.empty() && platform::GrabRetryable(); ++attempt) {
+        platform::ScreenGrab taken =
+            grab == Grab::ByDesktopsDialog ? platform::GrabScreensWithDesktopsDialog() : platform::GrabScreens();
+        for (int attempt = 1; grab == Grab::ByProgram && attempt < kGrabTries && taken.shots.empty() &&
+                              !taken.refused && platform::GrabRetryable();
+             ++attempt) {
             platform::Sleep(kGrabWaitMs);
             platform::DoEvents();
-            shots = platform::GrabScreens();
+            taken = platform::GrabScreens();
         }
+        if (taken.refused)
+            return Captured::Refused;
+        const std::vector<platform::ScreenShot>& shots = taken.shots;
         const std::vector<QRect> screens = platform::ScreenGeometries();
         if (shots.empty() || shots.size() != screens.size())
-            return false;
+            return Captured::No;
         // Each screen must have a picture of its own size, or the pick fails as a failed grab does.
         std::vector<const platform::ScreenShot*> ordered;
         for (const QRect& screen : screens) {
             const auto shot = std::find_if(shots.begin(), shots.end(),
                                            [&](const platform::ScreenShot& s) { return s.geometry == screen; });
             if (shot == shots.end() || shot->picture.isNull() || !fitsScreen(shot->picture, screen))
-                return false;
+                return Captured::No;
             ordered.push_back(&*shot);
         }
         for (std::size_t i = 0; i < ordered.size(); ++i) {
@@ -134,9 +146,9 @@ bool frmCapture::ScreenCapture() {
             picture->SetPicture(ordered[i]->picture, platform::DeviceRect(*ordered[i]).topLeft());
             m_screens.push_back(ordered[i]->geometry);
         }
-        return true;
+        return Captured::Yes;
     } catch (const std::exception&) {
-        return false;
+        return Captured::No;
     }
 }
 
@@ -159,6 +171,9 @@ void frmCapture::ShowCapture() {
     // since the modal show returns only when the pick is over. Where the compositor places windows,
     // only a full-screen window lies over everything else.
     const bool fullScreen = platform::CompositorPlacesWindows();
+    // Where the pointer was in the last capture says nothing of where it is now.
+    platform::ForgetPointerPosition();
+    m_handBackTo = QGuiApplication::focusWindow();
     for (std::size_t i = 1; i < m_pictures.size(); ++i) {
         platform::CoverScreen(m_pictures[i], m_screens[i], m_pictures[i]->DeviceRect());
         if (fullScreen)
@@ -278,8 +293,10 @@ void frmCapture::followPointer() {
     if (!mfrmPreview || !isVisible())
         return;
     const std::optional<QPoint> at = platform::PointerPosition();
-    if (!at)
+    if (!at) {
+        mfrmPreview->ShowNoPosition();
         return;
+    }
     for (CapturePicture* picture : m_pictures) {
         if (!picture->DeviceRect().contains(*at))
             continue;
@@ -293,11 +310,27 @@ void frmCapture::followPointer() {
 }
 
 void frmCapture::sEndPick() {
+    // Until the window system has said where the pointer is (under Wayland, until it enters the
+    // capture), no pixel is under it: a key picks nothing, and the pick goes on.
+    if (!platform::PointerPosition()) {
+        // One key reaches both the window's key preview and the picture: one beep for it.
+        if (!m_refusedPick) {
+            m_refusedPick = true;
+            platform::Beep();
+            QMetaObject::invokeMethod(this, [this] { m_refusedPick = false; }, Qt::QueuedConnection);
+        }
+        return;
+    }
     followPointer();
     sEndCapture();
 }
 
 void frmCapture::sEndCapture() {
+    // A Wayland compositor gives the keyboard to another window only on a token from the window
+    // that has it (xdg-activation): asked while the capture still has the keyboard, the request
+    // carries the capture's own surface and the input that ended the pick.
+    if (m_handBackTo && platform::CompositorPlacesWindows())
+        m_handBackTo->requestActivate();
     Hide();
     for (std::size_t i = 1; i < m_pictures.size(); ++i)
         m_pictures[i]->hide();

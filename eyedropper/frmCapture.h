@@ -8,6 +8,7 @@
 #include <vector>
 
 class CapturePicture;
+class QWindow;
 class QPushButton;
 class frmPreview;
 
@@ -28,8 +29,15 @@ public:
     QPointer<frmPreview> mfrmPreview;
     bool mblnCancel = false;
 
-    // Freezes every screen; true when each screen's picture has exactly that screen's size.
-    bool ScreenCapture();
+    enum class Captured {
+        Yes,     // each screen's picture has exactly that screen's size
+        No,      // no picture, or one that does not fit the screens
+        Refused, // the desktop refuses the program pictures of the screen
+    };
+    enum class Grab { ByProgram, ByDesktopsDialog };
+    // Freezes every screen: by the program alone, or through the desktop's own screenshot dialog
+    // where the user takes the picture (once the desktop has refused the program alone).
+    Captured ScreenCapture(Grab grab = Grab::ByProgram);
     void sSetWindowTopMost(platform::Form& rfrmForm);
     // Shows the pictures on their screens, modally, with the magnifier; returns when the pick has ended.
     void ShowCapture();
@@ -67,4 +75,6 @@ private:
 
     std::vector<CapturePicture*> m_pictures;
     std::vector<QRect> m_screens; // each picture's screen, logical pixels
+    bool m_refusedPick = false;   // the event being handled already beeped for a pick with no pixel
+    QPointer<QWindow> m_handBackTo; // the window that had the keyboard before the capture
 };

@@ -247,6 +247,11 @@ void frmPreview::MovePos(CapturePicture& rpicPicture, QPoint vptPixel) {
     setCaption(lblColorCode[1], fGetHtmlCaption(color));
 }
 
+void frmPreview::ShowNoPosition() {
+    setCaption(lblPosX, QString());
+    setCaption(lblPosY, QString());
+}
+
 QString frmPreview::fGetHtmlCaption(std::int32_t vlngColor) {
     return QStringLiteral("#") +
            colorcodes::HtmlCode(colorcodes::Red(vlngColor), colorcodes::Green(vlngColor), colorcodes::Blue(vlngColor));

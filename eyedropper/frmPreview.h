@@ -79,6 +79,8 @@ public:
     // top-left corner): enlarge around it, show its desktop coordinates and colour, and move to
     // the quarter of the picture's screen opposite it.
     void MovePos(CapturePicture& rpicPicture, QPoint vptPixel);
+    // No pointer position is known yet: no coordinates are shown.
+    void ShowNoPosition();
 
     // The colour as the labels show it: "#FF8000", and the VB literal with doubled ampersands.
     static QString fGetHtmlCaption(std::int32_t vlngColor);

@@ -46,6 +46,7 @@ enum MsgBoxStyle {
     vbOKOnly = 0,
     vbOKCancel = 1,
     vbYesNoCancel = 3,
+    vbYesNo = 4,
     vbQuestion = 32,
     vbExclamation = 48,
     vbInformation = 64,

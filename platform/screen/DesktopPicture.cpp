@@ -31,8 +31,20 @@ QImage resampleAtMiddles(const QImage& source, QSize size) {
 QList<ScreenArea> ScreenAreas() {
     QList<ScreenArea> areas;
     for (const QScreen* screen : QGuiApplication::screens())
-        areas.append({screen->geometry(), screen->devicePixelRatio()});
-    return areas;
+        areas.append({screen->geometry(), screen->devicePixelRatio(), QSize(), screen->name()});
+    return WithMonitorPixels(areas, MonitorModes());
+}
+
+QList<ScreenArea> WithMonitorPixels(QList<ScreenArea> screens, const QList<MonitorMode>& monitors) {
+    for (ScreenArea& screen : screens) {
+        if (screen.devicePixelRatio <= 1.0 || screen.name.isEmpty())
+            continue;
+        const auto monitor = std::find_if(monitors.begin(), monitors.end(),
+                                          [&](const MonitorMode& m) { return m.name == screen.name; });
+        if (monitor != monitors.end() && monitor->devicePixels == screen.geometry.size())
+            screen.devicePixels = monitor->devicePixels;
+    }
+    return screens;
 }
 
 QList<QImage> CutDesktopPicture(const QImage& desktop, const QList<ScreenArea>& screens) {
@@ -53,8 +65,10 @@ QList<QImage> CutDesktopPicture(const QImage& desktop, const QList<ScreenArea>& 
         const QRect logical = s.geometry.translated(-bounds.topLeft());
         const QRect source(int(std::lround(logical.x() * scale)), int(std::lround(logical.y() * scale)),
                            int(std::lround(logical.width() * scale)), int(std::lround(logical.height() * scale)));
-        const QSize device(int(std::lround(logical.width() * s.devicePixelRatio)),
-                           int(std::lround(logical.height() * s.devicePixelRatio)));
+        const QSize device = s.devicePixels.isValid()
+                                 ? s.devicePixels
+                                 : QSize(int(std::lround(logical.width() * s.devicePixelRatio)),
+                                         int(std::lround(logical.height() * s.devicePixelRatio)));
         // At most a pixel's rounding may reach past the picture's edge.
         const QRect inside = source.intersected(desktop.rect());
         if (inside.isEmpty() || device.isEmpty())

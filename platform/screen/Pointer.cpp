@@ -54,4 +54,6 @@ void MovePointer(QPoint device) { Seam<PointerDevice>::get().moveTo(device); }
 
 bool PointerMoves() { return Seam<PointerDevice>::get().movesThePointer(); }
 
+void ForgetPointerPosition() { Seam<PointerDevice>::get().forget(); }
+
 } // namespace platform

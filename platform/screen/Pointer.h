@@ -20,6 +20,9 @@ public:
     // alone, until the user moves the pointer, and nothing is reported.
     virtual void moveTo(QPoint device) = 0;
     virtual bool movesThePointer() const { return true; }
+    // Drops what is known of the pointer's place where the window system tells of it only as it
+    // enters or moves over the program's windows: the next place is the next one reported.
+    virtual void forget() {}
 };
 
 std::optional<QPoint> PointerPosition();
@@ -27,12 +30,17 @@ void MovePointer(QPoint device);
 // False where MovePointer cannot move the pointer on screen (Wayland): whoever moves it must show
 // the new place itself.
 bool PointerMoves();
+// A new window comes up under the pointer: its place counts from the window system's next report
+// (the pointer's entry into the window), not from whatever another window last heard.
+void ForgetPointerPosition();
 
 namespace detail {
 // The X11 pointer, or nothing when the program does not run on an X server.
 std::unique_ptr<PointerDevice> makeX11PointerDevice();
 // The pointer under a Wayland compositor, or nothing when the program does not run on one.
 std::unique_ptr<PointerDevice> makeWaylandPointerDevice();
+// The pointer as the events to full-screen windows place it, whatever the window system.
+std::unique_ptr<PointerDevice> makeWindowEventPointerDevice();
 } // namespace detail
 
 } // namespace platform

@@ -23,6 +23,10 @@ public:
     // user moves the pointer again.
     void moveTo(QPoint device) override { m_nudged = device; }
     bool movesThePointer() const override { return false; }
+    void forget() override {
+        m_seen.reset();
+        m_nudged.reset();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -59,8 +63,10 @@ namespace detail {
 std::unique_ptr<PointerDevice> makeWaylandPointerDevice() {
     if (CurrentSession().windowSystem != WindowSystemKind::Wayland)
         return nullptr;
-    return std::make_unique<WaylandPointerDevice>();
+    return makeWindowEventPointerDevice();
 }
+
+std::unique_ptr<PointerDevice> makeWindowEventPointerDevice() { return std::make_unique<WaylandPointerDevice>(); }
 } // namespace detail
 
 } // namespace platform

@@ -7,13 +7,20 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -27,6 +34,7 @@ const QString ResponseSignal = QStringLiteral("Response");
 
 // Response codes of org.freedesktop.portal.Request.
 constexpr uint ResponseSuccess = 0;
+constexpr uint ResponseCancelled = 1;
 
 using Outcome = PortalScreenshotResult::Outcome;
 
@@ -37,12 +45,47 @@ PortalScreenshotResult failure(Outcome outcome, const QString& reason) {
     return result;
 }
 
+// The clock the kernel stamps files with: a file made after this moment has a time at or after it.
+timespec fileClockNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+bool notBefore(const statx_timestamp& t, const timespec& since) {
+    return t.tv_sec > since.tv_sec || (t.tv_sec == since.tv_sec && t.tv_nsec >= since.tv_nsec);
+}
+
+// The portal saves each picture it takes in the user's folders (GNOME and KDE keep a new file per
+// request): once read, that file is removed, so a colour pick keeps no picture of the screen. Only a
+// file that is plainly this request's own goes: an ordinary file (not a link) of this user's, made
+// since the request started. Anything else the answer names stays where it is.
+void removeRequestPicture(const QString& uri, const timespec& requestStarted) {
+    const QUrl url(uri);
+    if (!url.isLocalFile())
+        return;
+    const QByteArray path = QFile::encodeName(url.toLocalFile());
+    struct statx st {};
+    if (statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW,
+              STATX_TYPE | STATX_UID | STATX_BTIME | STATX_MTIME, &st) != 0)
+        return;
+    if (!S_ISREG(st.stx_mode) || st.stx_uid != geteuid())
+        return;
+    // Made: born, where the file system keeps a birth time; else last written.
+    const statx_timestamp& made = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
+    if (!notBefore(made, requestStarted))
+        return;
+    if (unlink(path.constData()) != 0)
+        qInfo("hueloom: the desktop's picture %s stays: %s", path.constData(), std::strerror(errno));
+}
+
 // Receives the request's Response signal. QtDBus delivers signals only to named slots, hence the
 // one old-style slot.
 class ResponseCatcher final : public QObject {
     Q_OBJECT
 
 public:
+    explicit ResponseCatcher(timespec requestStarted) : m_requestStarted(requestStarted) {}
     std::optional<PortalScreenshotResult> answer;
 
 signals:
@@ -53,11 +96,19 @@ public slots:
         if (answer)
             return;
         if (response != ResponseSuccess)
-            answer = failure(Outcome::Refused, QStringLiteral("the portal answered %1").arg(response));
-        else
-            answer = LoadPortalPicture(results.value(QStringLiteral("uri")).toString());
+            answer = failure(response == ResponseCancelled ? Outcome::Cancelled : Outcome::Refused,
+                             QStringLiteral("the portal answered %1").arg(response));
+        else {
+            const QString uri = results.value(QStringLiteral("uri")).toString();
+            answer = LoadPortalPicture(uri);
+            if (answer->outcome == Outcome::Taken)
+                removeRequestPicture(uri, m_requestStarted);
+        }
         emit answered();
     }
+
+private:
+    timespec m_requestStarted;
 };
 
 QString newToken() {
@@ -106,11 +157,11 @@ bool PortalScreenshot::available() const {
     return bus->activatableServiceNames().value().contains(PortalService);
 }
 
-PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTimeout) {
+PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTimeout, Dialog dialog) {
     if (!m_bus.isConnected())
         return failure(Outcome::NoPortal, QStringLiteral("no session bus"));
 
-    ResponseCatcher catcher;
+    ResponseCatcher catcher(fileClockNow());
     QString subscribed;
     auto subscribe = [&](const QString& path) {
         if (!subscribed.isEmpty())
@@ -127,7 +178,7 @@ PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTi
     QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalObject, ScreenshotInterface,
                                                        QStringLiteral("Screenshot"));
     const QVariantMap options{{QStringLiteral("handle_token"), token},
-                              {QStringLiteral("interactive"), false}};
+                              {QStringLiteral("interactive"), dialog == Dialog::Desktops}};
     call << QString() << options;
 
     QEventLoop loop;

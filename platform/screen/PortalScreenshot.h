@@ -12,7 +12,8 @@ namespace platform {
 struct PortalScreenshotResult {
     enum class Outcome {
         Taken,      // image holds the whole desktop in device pixels
-        Refused,    // the user or the desktop said no (response 1 or 2)
+        Cancelled,  // the user cancelled the request (response 1)
+        Refused,    // the desktop said no (response 2): it refuses this program screenshots
         NoPortal,   // nobody on the bus offers the screenshot interface, or the call failed
         NoAnswer,   // the portal left the bus, or did not answer in time
         BadPicture, // an answer whose file cannot be read as a picture
@@ -29,10 +30,14 @@ public:
     // A portal is running on the bus or can be started by it.
     bool available() const;
 
-    // Asks for a picture of the whole desktop without the portal's own selection dialog and waits
-    // for the answer. The wait has room for a permission dialog the desktop may show first; user
+    enum class Dialog { None, Desktops };
+    // Asks for a picture of the whole desktop without the portal's own selection dialog (or, with
+    // Dialog::Desktops, through that dialog, where the user takes the picture) and waits for the
+    // answer. The wait has room for a permission dialog the desktop may show first; user
     // input to the program's windows is held back meanwhile, so the command cannot start again.
-    PortalScreenshotResult take(std::chrono::milliseconds answerTimeout = DefaultAnswerTimeout);
+    // The file the portal made for the request is removed once read.
+    PortalScreenshotResult take(std::chrono::milliseconds answerTimeout = DefaultAnswerTimeout,
+                                Dialog dialog = Dialog::None);
 
     static constexpr std::chrono::milliseconds DefaultAnswerTimeout{120000};
 

@@ -3,6 +3,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
 #include "platform/screen/PortalScreenshot.h"
+#include "platform/screen/KWinScreenshot.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,31 +14,38 @@ namespace platform {
 template <> ScreenSource& Seam<ScreenSource>::defaultInstance() {
     static QtScreenSource qt;
     static PortalScreenSource portal;
+    static KWinScreenSource kwin;
     static NullScreenSource none;
-    const ScreenSourceKind kind = ChooseScreenSource(CurrentSession(), PortalScreenshot().available());
+    const ScreenSourceKind kind =
+        ChooseScreenSource(CurrentSession(), KWinScreenshot().offered(), PortalScreenshot().available());
     switch (kind) {
     case ScreenSourceKind::WindowSystem: return qt;
+    case ScreenSourceKind::KWin: return kwin;
     case ScreenSourceKind::Portal: return portal;
     case ScreenSourceKind::None: break;
     }
     return none;
 }
 
-ScreenSourceKind ChooseScreenSource(const Session& session, bool portalAvailable) {
-    // An X11 client of a Wayland compositor reads only the X11 windows: the portal sees them all.
+ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered, bool portalAvailable) {
+    // An X11 client of a Wayland compositor reads only the X11 windows: the compositor sees them all.
+    if (session.waylandDesktop && kwinOffered)
+        return ScreenSourceKind::KWin;
     if (session.waylandDesktop && portalAvailable)
         return ScreenSourceKind::Portal;
     return session.windowSystem == WindowSystemKind::Wayland ? ScreenSourceKind::None : ScreenSourceKind::WindowSystem;
 }
 
-ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool portalAvailable) {
-    return ChooseScreenSource(SessionOf(platformName, sessionType), portalAvailable);
+ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool kwinOffered,
+                                    bool portalAvailable) {
+    return ChooseScreenSource(SessionOf(platformName, sessionType), kwinOffered, portalAvailable);
 }
 
 
 QRect DeviceRect(const ScreenShot& shot) { return QRect(shot.geometry.topLeft(), shot.picture.size()); }
 
-std::vector<ScreenShot> GrabScreens() { return Seam<ScreenSource>::get().grab(); }
+ScreenGrab GrabScreens() { return Seam<ScreenSource>::get().grab(); }
+ScreenGrab GrabScreensWithDesktopsDialog() { return Seam<ScreenSource>::get().grabWithDesktopsDialog(); }
 bool GrabRetryable() { return Seam<ScreenSource>::get().retryable(); }
 
 std::vector<QRect> ScreenGeometries() {

@@ -22,11 +22,20 @@ struct ScreenShot {
 // system has it in device pixels; only its size is divided by its ratio, so the corner is shared.
 QRect DeviceRect(const ScreenShot& shot);
 
+// What a source had to show.
+struct ScreenGrab {
+    std::vector<ScreenShot> shots; // every screen, each at its own device pixels; empty when any
+                                   // screen cannot be read
+    bool refused = false;          // the desktop refuses this program pictures of the screen
+};
+
 class ScreenSource {
 public:
     virtual ~ScreenSource() = default;
-    // Every screen, each at its own device pixels; empty when any screen cannot be read.
-    virtual std::vector<ScreenShot> grab() = 0;
+    virtual ScreenGrab grab() = 0;
+    // Asks the desktop to take the picture through its own dialog, with the user, where it
+    // refuses to take one for the program alone; nothing where it has no such dialog.
+    virtual ScreenGrab grabWithDesktopsDialog() { return {}; }
     // Whether a source that had nothing is worth asking again a moment later. One that waits for
     // its own answer is not: asking again would ask the user again.
     virtual bool retryable() const { return true; }
@@ -35,31 +44,48 @@ public:
 // Grabs through the window system (X11 and the other platforms where Qt can read the screen).
 class QtScreenSource final : public ScreenSource {
 public:
-    std::vector<ScreenShot> grab() override;
+    ScreenGrab grab() override;
 };
 
 // Asks the desktop portal for the picture, where the program may not read the screen itself
 // (Wayland, and X11 clients of a Wayland compositor, which see only the X11 windows).
 class PortalScreenSource final : public ScreenSource {
 public:
-    std::vector<ScreenShot> grab() override;
+    ScreenGrab grab() override;
+    ScreenGrab grabWithDesktopsDialog() override;
     bool retryable() const override { return false; }
+};
+
+// Takes the picture from KWin itself where it offers its screenshot service and lets the program
+// use it: no file, and no pointer in the picture. The portal otherwise, and for the desktop's dialog.
+class KWinScreenSource final : public ScreenSource {
+public:
+    ScreenGrab grab() override;
+    ScreenGrab grabWithDesktopsDialog() override { return m_portal.grabWithDesktopsDialog(); }
+    bool retryable() const override { return false; }
+
+private:
+    PortalScreenSource m_portal;
+    bool m_kwinRefuses = false; // KWin said no, or left: it is not asked again in this run
 };
 
 // Where nothing can read the screen (a Wayland session without an X server).
 class NullScreenSource final : public ScreenSource {
 public:
-    std::vector<ScreenShot> grab() override { return {}; }
+    ScreenGrab grab() override { return {}; }
 };
 
-enum class ScreenSourceKind { WindowSystem, Portal, None };
+enum class ScreenSourceKind { WindowSystem, KWin, Portal, None };
 // Which source reads the screen on this platform (Qt's platform name), in this kind of session
-// (XDG_SESSION_TYPE), with or without a desktop portal on the session bus.
-ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool portalAvailable);
-ScreenSourceKind ChooseScreenSource(const Session& session, bool portalAvailable);
+// (XDG_SESSION_TYPE), with or without KWin's screenshot service and a desktop portal on the
+// session bus.
+ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool kwinOffered,
+                                    bool portalAvailable);
+ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered, bool portalAvailable);
 
 // Every screen from the source in place (the real one unless a test replaced it).
-std::vector<ScreenShot> GrabScreens();
+ScreenGrab GrabScreens();
+ScreenGrab GrabScreensWithDesktopsDialog();
 bool GrabRetryable();
 
 // Every screen's place on the desktop in logical pixels, the primary screen first.
@@ -70,6 +96,8 @@ std::vector<QRect> ScreenGeometries();
 bool CoverScreen(QWidget* window, const QRect& screenGeometry, const QRect& deviceRect);
 
 namespace detail {
+// The screens in a picture of the whole desktop (the portal's, KWin's), cut by their layout.
+ScreenGrab screensOfDesktopPicture(const QImage& desktop, const char* from);
 // False when the program does not run on an X server.
 bool setX11DeviceGeometry(QWidget* window, const QRect& device);
 } // namespace detail

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-std::vector<ScreenShot> QtScreenSource::grab() {
+ScreenGrab QtScreenSource::grab() {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return {};
@@ -25,7 +25,7 @@ std::vector<ScreenShot> QtScreenSource::grab() {
         image.setDevicePixelRatio(pixmap.devicePixelRatio());
         shots.push_back({std::move(image), screen->geometry()});
     }
-    return shots;
+    return {std::move(shots)};
 }
 
 } // namespace platform

@@ -252,6 +252,37 @@ TEST_F(Eyedropper, ClickBeforeAnyMovementTakesThePixelUnderThePointer) {
     EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(250, 120));
 }
 
+// Where only the pointer's entry into the capture or a move over it tells its place (Wayland), the
+// place the last pick left says nothing of where it is now.
+TEST_F(Eyedropper, AKeyPicksNothingUntilThePointersPlaceIsKnown) {
+    pointer.forgetful = true;
+    pointer.warps = false;
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        moveTo(capture, QPoint(700, 80));
+        QTest::keyClick(capture.picCapture, Qt::Key_Return);
+    }));
+    ASSERT_EQ(probe(*form).picColor->BackColor(), desktopValue(700, 80));
+
+    // The pointer rests elsewhere now; the compositor reports nothing until it enters the capture.
+    QString shownX = QStringLiteral("unread"), shownY = shownX;
+    bool openAfterKey = false;
+    int beepsAfterKey = -1;
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        shownX = capture.mfrmPreview->lblPosX->text();
+        shownY = capture.mfrmPreview->lblPosY->text();
+        QTest::keyClick(capture.picCapture, Qt::Key_Return);
+        openAfterKey = capture.isVisible();
+        beepsAfterKey = beeper.beeps;
+        moveTo(capture, QPoint(300, 500));
+        QTest::keyClick(capture.picCapture, Qt::Key_Return);
+    }));
+    EXPECT_EQ(shownX, QString()) << "coordinates shown before the pointer's place was known";
+    EXPECT_EQ(shownY, QString());
+    EXPECT_TRUE(openAfterKey) << "the key ended the pick";
+    EXPECT_EQ(beepsAfterKey, 1);
+    EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(300, 500));
+}
+
 TEST_F(Eyedropper, EscAppliesNothing) {
     const QString before = editor();
     ASSERT_TRUE(run([&](frmCapture& capture) {

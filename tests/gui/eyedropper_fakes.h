@@ -43,14 +43,25 @@ public:
             shots.push_back({picture, g});
         }
     }
-    std::vector<platform::ScreenShot> grab() override {
+    platform::ScreenGrab grab() override {
         ++grabs;
-        return shots;
+        if (refused)
+            return {{}, true};
+        return {shots};
+    }
+    // The desktop's own dialog, where the user takes the picture: the screens, whatever the desktop
+    // said to the program alone.
+    platform::ScreenGrab grabWithDesktopsDialog() override {
+        ++dialogGrabs;
+        return {dialogShots ? shots : std::vector<platform::ScreenShot>{}};
     }
     bool retryable() const override { return retry; }
     std::vector<platform::ScreenShot> shots;
     int grabs = 0;
     bool retry = true; // false: a source that waits for its own answer (the desktop portal)
+    bool refused = false; // the desktop refuses the program pictures of the screen
+    int dialogGrabs = 0;
+    bool dialogShots = true; // false: the user took no picture of the whole desktop in the dialog
 
 private:
     platform::Seam<platform::ScreenSource>::Scope m_scope{*this};
@@ -65,9 +76,15 @@ public:
         ++moves;
     }
     bool movesThePointer() const override { return warps; }
+    void forget() override {
+        if (forgetful)
+            at.reset();
+    }
     std::optional<QPoint> at = QPoint(0, 0);
     int moves = 0;
     bool warps = true; // false: the position moves for the program alone, as under Wayland
+    bool forgetful = false; // true: after forget() the place is unknown until the pointer moves,
+                            // as under Wayland, where only events over the program's windows tell it
 
 private:
     platform::Seam<platform::PointerDevice>::Scope m_scope{*this};

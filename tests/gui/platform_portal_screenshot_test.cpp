@@ -3,72 +3,29 @@
 // pictures an answer may name.
 #include "FakePortal.h"
 #include "platform/screen/PortalScreenshot.h"
+#include "PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 using Outcome = platform::PortalScreenshotResult::Outcome;
 using namespace std::chrono_literals;
-
-// A bus daemon of the test's own, with nothing it could start by itself: the real portal must not
-// answer in the fake's place.
-class PrivateBus {
-public:
-    PrivateBus() {
-        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                   "<busconfig><type>session</type><listen>unix:dir=" +
-                   m_dir.path().toUtf8() +
-                   "</listen><auth>EXTERNAL</auth>"
-                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        file.close();
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted(5000))
-            return;
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        for (const QString& name : m_names)
-            QDBusConnection::disconnectFromBus(name);
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    // A connection of its own: the program and the portal are two clients of the bus.
-    QDBusConnection connect(const QString& name) {
-        m_names.append(name);
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-    bool running() const { return !m_address.isEmpty(); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_names;
-};
 
 // A picture whose every pixel names its place.
 QImage gradient(int w, int h) {
@@ -161,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HandshakeCase{"PortalOfItsOwnPath", 0, false, true, 200, nullptr, Outcome::Taken},
                       // A permission dialog takes longer than the ten tries of a grab.
                       HandshakeCase{"AfterAPermissionDialog", 0, false, false, 2500, nullptr, Outcome::Taken},
-                      HandshakeCase{"CancelledByTheUser", 1, false, false, 0, nullptr, Outcome::Refused},
+                      HandshakeCase{"CancelledByTheUser", 1, false, false, 0, nullptr, Outcome::Cancelled},
                       HandshakeCase{"EndedOtherwise", 2, false, false, 0, nullptr, Outcome::Refused},
                       HandshakeCase{"DeniedAfterADialog", 2, false, false, 1500, nullptr, Outcome::Refused},
                       HandshakeCase{"DeniedBeforeReply", 2, true, false, 0, nullptr, Outcome::Refused},
@@ -204,6 +161,80 @@ TEST_F(PortalScreenshotTest, APortalThatLeavesTheBusMidRequestEndsTheWait) {
     const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(30s);
     EXPECT_EQ(result.outcome, Outcome::NoAnswer);
     EXPECT_LT(clock.elapsed(), 5000) << "waited on after the portal had gone";
+}
+
+// The file an answer names: the portal's own picture of this request goes once read, anything else
+// the answer may name stays as it was.
+TEST_F(PortalScreenshotTest, RemovesOnlyThePictureThePortalMadeForTheRequest) {
+    const QImage desktop = gradient(64, 48);
+    const auto path = [this](const char* name) { return files.filePath(QString::fromUtf8(name)); };
+    const auto uri = [&](const char* name) { return QUrl::fromLocalFile(path(name)).toString(); };
+    // The user's own picture from before the request, which the answers below may lead to.
+    ASSERT_TRUE(desktop.save(path("mine.png")));
+    QTest::qWait(50); // older than the request by more than a tick of the file clock
+
+    struct Case {
+        const char* name;
+        const char* answered;              // the file the answer names
+        std::function<void()> duringRequest; // what the portal does before it answers
+        QStringList removed;
+        QStringList left;
+    };
+    const std::vector<Case> cases = {
+        {"ThePortalsNewPicture", "new.png", [&] { desktop.save(path("new.png")); }, {"new.png"}, {"mine.png"}},
+        {"APictureFromBefore", "mine.png", [] {}, {}, {"mine.png"}},
+        // A new name for an older file: the file was not made for the request.
+        {"AHardLinkToAnOlderFile", "second.png",
+         [&] { ASSERT_EQ(::link(QFile::encodeName(path("mine.png")), QFile::encodeName(path("second.png"))), 0); },
+         {},
+         {"second.png", "mine.png"}},
+        // A link is read through, but neither it nor what it leads to is the portal's own file.
+        {"ALinkToAnOlderFile", "link.png", [&] { QFile::link(path("mine.png"), path("link.png")); }, {},
+         {"link.png", "mine.png"}},
+        {"ALinkToANewFile", "link2.png",
+         [&] {
+             desktop.save(path("target.png"));
+             QFile::link(path("target.png"), path("link2.png"));
+         },
+         {},
+         {"link2.png", "target.png"}},
+    };
+    ASSERT_TRUE(portal->start());
+    for (const Case& c : cases) {
+        FakePortal::Answer answer;
+        answer.uri = uri(c.answered);
+        portal->setAnswer(answer);
+        const QMetaObject::Connection during =
+            QObject::connect(portal.get(), &FakePortal::asked, portal.get(), [&c] { c.duringRequest(); });
+        const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(5s);
+        QObject::disconnect(during);
+        EXPECT_EQ(result.outcome, Outcome::Taken) << c.name << ": " << result.reason.toStdString();
+        EXPECT_EQ(result.image, desktop) << c.name;
+        for (const QString& name : c.removed)
+            EXPECT_FALSE(QFileInfo::exists(files.filePath(name))) << c.name << ": " << name.toStdString() << " stayed";
+        for (const QString& name : c.left) {
+            EXPECT_TRUE(QFileInfo::exists(files.filePath(name))) << c.name << ": " << name.toStdString() << " went";
+            EXPECT_EQ(QImage(files.filePath(name)).convertToFormat(QImage::Format_RGB32), desktop) << c.name;
+        }
+    }
+}
+
+// Another user's file is never removed, even one made during the request (a user other than the
+// test's own can own a file only where the test runs as root).
+TEST_F(PortalScreenshotTest, AnotherUsersNewPictureStays) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    const QString shot = files.filePath(QStringLiteral("theirs.png"));
+    FakePortal::Answer answer;
+    answer.uri = QUrl::fromLocalFile(shot).toString();
+    answer.save = gradient(32, 24);
+    portal->setAnswer(answer);
+    QObject::connect(portal.get(), &FakePortal::asked, portal.get(),
+                     [&] { ASSERT_EQ(::chown(QFile::encodeName(shot).constData(), 65534, 65534), 0); });
+    ASSERT_TRUE(portal->start());
+    const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(5s);
+    EXPECT_EQ(result.outcome, Outcome::Taken) << result.reason.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(shot));
 }
 
 // What an answer's URI may name.

@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -29,9 +30,13 @@ bool FakePortal::start() {
 QDBusObjectPath FakePortal::Screenshot(const QString& parent_window, const QVariantMap& options) {
     const QString sender = message().service();
     m_calls.append({sender, parent_window, options});
+    const bool dialog = options.value(QStringLiteral("interactive")).toBool();
+    const Answer answer = dialog && m_dialogAnswer ? *m_dialogAnswer : m_answer;
+    if (!answer.save.isNull())
+        answer.save.save(QUrl(answer.uri).toLocalFile(), "PNG");
     emit asked(m_calls.back());
     ++m_requests;
-    const QString token = m_answer.ownPath ? QStringLiteral("fake%1").arg(m_requests)
+    const QString token = answer.ownPath ? QStringLiteral("fake%1").arg(m_requests)
                                            : options.value(QStringLiteral("handle_token")).toString();
     const QDBusObjectPath handle(requestPath(sender, token));
 
@@ -40,17 +45,17 @@ QDBusObjectPath FakePortal::Screenshot(const QString& parent_window, const QVari
     QDBusMessage response = QDBusMessage::createTargetedSignal(
         sender, handle.path(), QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
     QVariantMap results;
-    if (m_answer.response == 0)
-        results.insert(QStringLiteral("uri"), m_answer.uri);
-    response << m_answer.response << results;
+    if (answer.response == 0)
+        results.insert(QStringLiteral("uri"), answer.uri);
+    response << answer.response << results;
 
-    if (m_answer.beforeReply && !m_answer.silent)
+    if (answer.beforeReply && !answer.silent)
         m_bus.send(response);
     m_bus.send(reply);
-    if (m_answer.silent || m_answer.beforeReply)
+    if (answer.silent || answer.beforeReply)
         return handle;
-    if (m_answer.delayMs > 0)
-        QTimer::singleShot(m_answer.delayMs, this, [this, response] { m_bus.send(response); });
+    if (answer.delayMs > 0)
+        QTimer::singleShot(answer.delayMs, this, [this, response] { m_bus.send(response); });
     else
         m_bus.send(response);
     return handle;

@@ -3,9 +3,11 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusObjectPath>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QVariantMap>
+#include <optional>
 
 // The desktop portal's screenshot service as a test's own bus sees it: it answers each request with
 // the response and file it was given, in the order of messages it was told to use.
@@ -21,6 +23,8 @@ public:
         bool ownPath = false;     // the request path ignores handle_token, as old portals did
         int delayMs = 0;          // the answer comes this long after the reply (a dialog)
         bool silent = false;      // the request is never answered
+        QImage save = {};         // when set, saved at the uri's file at each request, as a
+                                  // real portal saves each picture it takes
     };
     struct Call {
         QString sender;
@@ -32,6 +36,8 @@ public:
     // Takes the portal's name and object on the bus; false when another owns the name.
     bool start();
     void setAnswer(const Answer& answer) { m_answer = answer; }
+    // The answer to a request through the portal's own dialog (interactive), where it differs.
+    void setDialogAnswer(const Answer& answer) { m_dialogAnswer = answer; }
     const QList<Call>& calls() const { return m_calls; }
 
 signals:
@@ -43,6 +49,7 @@ public slots:
 private:
     QDBusConnection m_bus;
     Answer m_answer;
+    std::optional<Answer> m_dialogAnswer;
     QList<Call> m_calls;
     int m_requests = 0;
 };

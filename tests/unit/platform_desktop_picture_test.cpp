@@ -2,6 +2,7 @@
 // reads the screen where.
 #include "platform/screen/DesktopPicture.h"
 #include "platform/screen/ScreenSource.h"
+#include "platform/screen/MutterDisplayConfig.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -107,28 +108,95 @@ TEST(CutDesktopPicture, APictureThatIsNotOfTheDesktopGivesNothing) {
     EXPECT_EQ(platform::CutDesktopPicture(gradient(1280, 1025), {{QRect(0, 0, 1280, 1024), 1}}).size(), 1);
 }
 
-TEST(ChooseScreenSource, TheWindowSystemWhereItSeesEverythingThePortalWhereNot) {
+// Qt 6.4 under mutter's physical layout at 200 % names the 2560 x 2048 monitor 0,0 2560x2048 at
+// ratio 2: its geometry is in device pixels. Mutter's own modes tell the two cases apart.
+TEST(WithMonitorPixels, AScreenWhoseGeometryIsItsModeAtARatioAbove1HasItsGeometryInDevicePixels) {
+    const QList<platform::MonitorMode> monitors{{QStringLiteral("Meta-0"), {2560, 2048}},
+                                                {QStringLiteral("HDMI-1"), {1080, 1920}}};
+    const struct {
+        const char* name;
+        ScreenArea screen;
+        QSize devicePixels; // none: the geometry times the ratio
+    } cases[] = {
+        {"geometry in device pixels", {QRect(0, 0, 2560, 2048), 2, {}, QStringLiteral("Meta-0")}, {2560, 2048}},
+        {"geometry in points", {QRect(0, 0, 1280, 1024), 2, {}, QStringLiteral("Meta-0")}, {}},
+        {"ratio 1", {QRect(0, 0, 2560, 2048), 1, {}, QStringLiteral("Meta-0")}, {}},
+        {"another monitor's mode", {QRect(0, 0, 2560, 2048), 2, {}, QStringLiteral("DP-2")}, {}},
+        {"no name", {QRect(0, 0, 2560, 2048), 2, {}, QString()}, {}},
+        {"a monitor turned upright", {QRect(2560, 0, 1080, 1920), 2, {}, QStringLiteral("HDMI-1")}, {1080, 1920}},
+    };
+    for (const auto& c : cases) {
+        const QList<ScreenArea> result = platform::WithMonitorPixels({c.screen}, monitors);
+        ASSERT_EQ(result.size(), 1);
+        EXPECT_EQ(result[0].devicePixels, c.devicePixels) << c.name;
+        EXPECT_EQ(result[0].geometry, c.screen.geometry) << c.name;
+        EXPECT_EQ(result[0].devicePixelRatio, c.screen.devicePixelRatio) << c.name;
+    }
+    EXPECT_TRUE(platform::WithMonitorPixels({}, monitors).isEmpty());
+}
+
+// Mutter's 200 % desktop: the portal's 2560 x 2048 picture is the screen's own pixels, one for one,
+// where the geometry alone would have made it a 5120 x 4096 enlargement.
+TEST(CutDesktopPicture, AScreenOfKnownDevicePixelsGetsThemOneForOne) {
+    const QImage desktop = gradient(2560, 2048);
+    const QList<QImage> pictures =
+        platform::CutDesktopPicture(desktop, {{QRect(0, 0, 2560, 2048), 2, QSize(2560, 2048), QStringLiteral("Meta-0")}});
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0].size(), QSize(2560, 2048));
+    EXPECT_EQ(pictures[0].devicePixelRatio(), 2.0);
+    for (const QPoint p : {QPoint(0, 0), QPoint(900, 80), QPoint(225, 20), QPoint(2559, 2047)})
+        EXPECT_EQ(pictures[0].pixel(p), colourAt(p.x(), p.y())) << p.x() << "," << p.y();
+}
+
+TEST(MonitorModesOf, TheCurrentModeOfEachMonitorTurnedAsItsLogicalMonitor) {
+    using namespace platform::mutter;
+    const QVariantMap current{{QStringLiteral("is-current"), true}};
+    State state;
+    state.monitors = {
+        {QStringLiteral("Meta-0"), {}, {}, {}, {{QStringLiteral("a"), 1280, 1024, 60, 1, {1}, {}},
+                                                {QStringLiteral("b"), 2560, 2048, 60, 2, {1, 2}, current}}, {}},
+        {QStringLiteral("HDMI-1"), {}, {}, {}, {{QStringLiteral("c"), 1920, 1080, 60, 1, {1}, current}}, {}},
+        {QStringLiteral("DP-2"), {}, {}, {}, {{QStringLiteral("d"), 1920, 1080, 60, 1, {1}, {}}}, {}}, // off
+    };
+    state.logicalMonitors = {{0, 0, 2, 0, true, {{QStringLiteral("Meta-0"), {}, {}, {}}}, {}},
+                             {2560, 0, 1, 1, false, {{QStringLiteral("HDMI-1"), {}, {}, {}}}, {}}};
+    const QList<platform::MonitorMode> modes = platform::MonitorModesOf(state);
+    ASSERT_EQ(modes.size(), 2);
+    EXPECT_EQ(modes[0].name, QStringLiteral("Meta-0"));
+    EXPECT_EQ(modes[0].devicePixels, QSize(2560, 2048));
+    EXPECT_EQ(modes[1].name, QStringLiteral("HDMI-1"));
+    EXPECT_EQ(modes[1].devicePixels, QSize(1080, 1920)) << "a turned monitor";
+}
+
+TEST(ChooseScreenSource, TheWindowSystemWhereItSeesEverythingKWinOrThePortalWhereNot) {
     using platform::ScreenSourceKind;
     const struct {
         const char* platform;
         const char* session;
+        bool kwin;
         bool portal;
         ScreenSourceKind kind;
     } cases[] = {
-        {"xcb", "x11", true, ScreenSourceKind::WindowSystem},
-        {"xcb", "", false, ScreenSourceKind::WindowSystem},
-        {"wayland", "wayland", true, ScreenSourceKind::Portal},
-        {"wayland-egl", "wayland", true, ScreenSourceKind::Portal},
-        {"wayland", "wayland", false, ScreenSourceKind::None},
+        {"xcb", "x11", false, true, ScreenSourceKind::WindowSystem},
+        {"xcb", "", false, false, ScreenSourceKind::WindowSystem},
+        // KWin as an X11 window manager: the window system reads the screen.
+        {"xcb", "x11", true, true, ScreenSourceKind::WindowSystem},
+        {"wayland", "wayland", false, true, ScreenSourceKind::Portal},
+        {"wayland-egl", "wayland", false, true, ScreenSourceKind::Portal},
+        {"wayland", "wayland", false, false, ScreenSourceKind::None},
+        {"wayland", "wayland", true, true, ScreenSourceKind::KWin},
+        {"wayland", "wayland", true, false, ScreenSourceKind::KWin},
         // An X11 client of a Wayland compositor would see only the X11 windows.
-        {"xcb", "wayland", true, ScreenSourceKind::Portal},
-        {"xcb", "wayland", false, ScreenSourceKind::WindowSystem},
-        {"offscreen", "", false, ScreenSourceKind::WindowSystem},
+        {"xcb", "wayland", false, true, ScreenSourceKind::Portal},
+        {"xcb", "wayland", true, true, ScreenSourceKind::KWin},
+        {"xcb", "wayland", false, false, ScreenSourceKind::WindowSystem},
+        {"offscreen", "", false, false, ScreenSourceKind::WindowSystem},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::ChooseScreenSource(QString::fromLatin1(c.platform), QString::fromLatin1(c.session), c.portal),
+        EXPECT_EQ(platform::ChooseScreenSource(QString::fromLatin1(c.platform), QString::fromLatin1(c.session), c.kwin,
+                                               c.portal),
                   c.kind)
-            << c.platform << " " << c.session << " " << c.portal;
+            << c.platform << " " << c.session << " " << c.kwin << " " << c.portal;
 }
 
 } // namespace

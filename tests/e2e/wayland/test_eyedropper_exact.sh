@@ -6,6 +6,7 @@
 source "$E2E_BIN/wayland_lib.sh"
 start_real_portal
 start_gradient_and_app
+touch "$E2E_DIR/before-picks"
 
 pick() { # device x y
     pointer_at 100 100
@@ -15,6 +16,9 @@ pick() { # device x y
     sleep 0.1
     click
     wait_capture_gone
+    # The keyboard is the main window's again.
+    for _ in $(seq 40); do [ -n "$(windows | awk -F'\t' '$1 ~ /^Hueloom - / && $4 == 1')" ] && break; sleep 0.05; done
+    [ -n "$(windows | awk -F'\t' '$1 ~ /^Hueloom - / && $4 == 1')" ] || { windows >&2; fail "the keyboard stayed elsewhere"; }
     saved_pick
     local want
     want=$(gradient_value "$1" "$2")
@@ -26,7 +30,8 @@ for i in $(seq 1 9); do pick "$x0" $((y0 + i)); done
 
 # Still: the capture appears under the resting pointer, which the program learns only from the
 # compositor's entering the new window. The headless compositor draws the pointer into its
-# pictures, so the pixel under it is the pointer's own: the one in the portal's file.
+# pictures, so the pixel under it is the pointer's own: the one in a picture taken the same way with
+# the pointer where it was (the portal's own file is gone once read).
 x=$((x0 + 13)); y=$((y0 + 7))
 pointer_at "$(centre "$x")" "$(centre "$y")"
 ctrl_key t
@@ -35,7 +40,12 @@ sleep 0.3
 click
 wait_capture_gone
 saved_pick
-rgb=$(pixel_of /tmp/out.png "$x" "$y")
+grim -c "$E2E_DIR/still.png"
+rgb=$(pixel_of "$E2E_DIR/still.png" "$x" "$y")
 want=$((0x${rgb:0:2} + 256 * 0x${rgb:2:2} + 65536 * 0x${rgb:4:2}))
 [ "$PICKED" = "$want" ] || fail "a click without movement at $x,$y picked $PICKED, want $want (#$rgb)"
+# No pick keeps a picture of the screen: nothing new in the user's home or /tmp but the run's own.
+new=$(find "$HOME" /tmp \( -path "$E2E_DIR" -o -path "$XDG_RUNTIME_DIR" \) -prune -o -type f \
+      -newer "$E2E_DIR/before-picks" -print 2> /dev/null || true)
+[ -z "$new" ] || fail "files left by the picks: $new"
 echo "PASS: 20 picks exact at scale $SCALE"

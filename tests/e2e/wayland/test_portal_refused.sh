@@ -2,7 +2,9 @@
 # A portal of the test's own answers the eyedropper's request: a refusal (response 1, cancelled by
 # the user; 2, ended otherwise) and an answer whose picture cannot be read each fail the pick as a
 # failed grab does: two beeps, no capture window, nothing changed, and the portal asked once. The
-# beeps are the desktop's sound-theme bell, since Qt has none to ring there.
+# beeps are the desktop's sound-theme bell, since Qt has none to ring there. The first refusal (2)
+# of the run also says why and how to allow screenshots again, and offers the desktop's own dialog
+# (declined here); a later one says nothing.
 source "$E2E_BIN/wayland_lib.sh"
 
 APP_DIR=$E2E_DIR/app
@@ -20,7 +22,9 @@ cases=(
     "0 file://$E2E_DIR/text.png"
     "0 file://$E2E_DIR/pipe.png"
     "0 not-a-uri"
+    "2"
 )
+told=0
 for answer in "${cases[@]}"; do
     # shellcheck disable=SC2086 # the answer is the response and the URI
     start_fake_portal $answer
@@ -29,6 +33,15 @@ for answer in "${cases[@]}"; do
     ctrl_key t
     for _ in $(seq 60); do [ "$(beeps)" -ge $((before + 2)) ] && break; sleep 0.05; done
     sleep 0.5
+    messages=$(windows | grep -c $'^Hueloom\t' || true)
+    if [ "$answer" = 2 ] && [ "$told" -eq 0 ]; then
+        [ "$messages" -eq 1 ] || fail "the first refusal said nothing (or more than once)"
+        told=1
+        key -k Escape # No: no dialog of the desktop's
+        for _ in $(seq 60); do [ "$(windows | grep -c $'^Hueloom\t' || true)" -eq 0 ] && break; sleep 0.05; done
+    else
+        [ "$messages" -eq 0 ] || fail "answer '$answer': a message came up"
+    fi
     asked=$(grep -c '^asked interactive=false$' "$E2E_DIR/fake-portal.out" || true)
     echo "answer '$answer': $(($(beeps) - before)) beeps, portal asked $asked times"
     [ "$(beeps)" -eq $((before + 2)) ] || fail "answer '$answer': $(($(beeps) - before)) beeps, want 2"

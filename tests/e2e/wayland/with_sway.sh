@@ -3,7 +3,9 @@
 # PipeWire and the desktop portals at hand. Usage: with_sway.sh SCRIPT HUELOOM_BINARY [FIXTURE...]
 # The fixtures (helper programs of the tests) are found by name in $E2E_BIN. SWAY_SCALE sets the
 # output's scale (1 unless given).
-# Sway refuses to run as root: as root, the script hands everything to a test user of its own.
+# Sway refuses to run as root: as root, the script hands everything to a test user of its own, in
+# a /tmp of the session's own (private_tmp.sh), so nothing the user's session writes there outlives
+# it to stand in other users' way.
 set -euo pipefail
 script=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -37,12 +39,13 @@ if [ "$(id -u)" -eq 0 ]; then
     ) 9< "${BASH_SOURCE[0]}"
     chown -R "$user:" "$E2E_DIR"
     home=$(getent passwd "$user" | cut -d: -f6)
-    session=(runuser -u "$user" -- env -i PATH="$PATH" HOME="$home" USER="$user" LANG=C.UTF-8 "${session[@]}")
+    session=(bash "$here/private_tmp.sh" "$E2E_DIR"
+             runuser -u "$user" -- env -i PATH="$PATH" HOME="$home" USER="$user" LANG=C.UTF-8 "${session[@]}")
 else
     session=(env -u DISPLAY -u WAYLAND_DISPLAY "${session[@]}")
 fi
 # A passing run leaves nothing of its own behind; a failing one keeps its screenshots and logs to
-# look at. The wlroots portal's /tmp/out.png stays: another run may be reading it.
+# look at.
 status=0
 "${session[@]}" || status=$?
 if [ "$status" -eq 0 ]; then

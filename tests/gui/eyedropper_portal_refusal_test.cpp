@@ -1,0 +1,99 @@
+// The eyedropper against a desktop portal of the test's own that refuses the program pictures of
+// the screen: two beeps as for any failed capture, and the first time in a run a word on why and
+// how to allow them again, with the offer to take this pick's picture through the desktop's own
+// dialog. One test per run: what is said once a run needs a run of its own.
+#include "FakePortal.h"
+#include "PrivateBus.h"
+#include "documents_fakes.h"
+#include "eyedropper/ColorCapture.h"
+#include "eyedropper_fakes.h"
+#include "platform/forms/App.h"
+#include "platform/screen/ScreenSource.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// The whole desktop as the portal pictures it: every pixel names its place.
+QImage desktopPicture() {
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    QImage image(g.size(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, desktopColour(x, y));
+    return image;
+}
+
+TEST(EyedropperRefused, SaysOnceWhyAndTakesThePictureThroughTheDesktopsDialogWhenAsked) {
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running()) << "no private bus daemon";
+    // The program's session bus is the private one, where only the fake portal answers.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    FakePortal portal(bus.connect(QStringLiteral("portal")));
+    ASSERT_TRUE(portal.start());
+    QTemporaryDir files;
+    FakePortal::Answer dialog;
+    dialog.uri = QUrl::fromLocalFile(files.filePath(QStringLiteral("shot.png"))).toString();
+    dialog.save = desktopPicture();
+    portal.setDialogAnswer(dialog);
+
+    platform::PortalScreenSource source;
+    platform::Seam<platform::ScreenSource>::Scope useThePortal(source);
+    FakePointer pointer;
+    BeepCounter beeper;
+    ScriptedMessageBoxes messages;
+    const auto pick = [&](std::optional<QPoint> at) {
+        WhenShown watch([&](frmCapture& capture) {
+            if (at) pointAt(pointer, capture, *at);
+            QTest::keyClick(capture.picCapture, Qt::Key_Return);
+        });
+        return eyedropper::PickColor();
+    };
+    const auto interactiveCalls = [&] {
+        int n = 0;
+        for (const FakePortal::Call& call : portal.calls())
+            n += call.options.value(QStringLiteral("interactive")).toBool();
+        return n;
+    };
+
+    // The user cancelling is no refusal: nothing to say.
+    FakePortal::Answer cancelled;
+    cancelled.response = 1;
+    portal.setAnswer(cancelled);
+    EXPECT_EQ(pick(std::nullopt), std::nullopt);
+    EXPECT_EQ(beeper.beeps, 2);
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Refused: two beeps, the word, and on Yes the desktop's dialog, whose picture is picked from.
+    FakePortal::Answer refused;
+    refused.response = 2;
+    portal.setAnswer(refused);
+    messages.answers = {platform::vbYes};
+    EXPECT_EQ(pick(QPoint(300, 200)), desktopValue(300, 200));
+    EXPECT_EQ(beeper.beeps, 4);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].style & 7, int(platform::vbYesNo));
+    EXPECT_TRUE(messages.shown[0].prompt.contains(
+        QStringLiteral("flatpak permission-remove screenshot screenshot")))
+        << "no way to allow screenshots again";
+    EXPECT_EQ(interactiveCalls(), 1);
+    EXPECT_FALSE(QFile::exists(QUrl(dialog.uri).toLocalFile())) << "the dialog's picture stayed";
+
+    // Refused again in the same run: the beeps alone.
+    const qsizetype callsBefore = portal.calls().size();
+    EXPECT_EQ(pick(QPoint(10, 10)), std::nullopt);
+    EXPECT_EQ(beeper.beeps, 6);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(portal.calls().size(), callsBefore + 1) << "asked the portal again after its refusal";
+    EXPECT_EQ(interactiveCalls(), 1);
+}
+
+} // namespace
