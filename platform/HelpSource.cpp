@@ -1,0 +1,299 @@
+#include "platform/HelpSource.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace platform::help {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("HelpFile", text);
+}
+
+// The encoding the XML declaration names, if the bytes start with one.
+QByteArray declaredEncoding(QByteArrayView data) {
+    if (data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
+    if (!data.startsWith("<?xml")) return {};
+    const qsizetype end = data.indexOf("?>");
+    if (end < 0) return {};
+    static const QRegularExpression encoding(
+        QStringLiteral("\\sencoding\\s*=\\s*([\"'])([A-Za-z][A-Za-z0-9._-]*)\\1"));
+    const QRegularExpressionMatch m = encoding.match(QString::fromLatin1(data.first(end)));
+    return m.hasMatch() ? m.captured(2).toLatin1() : QByteArray();
+}
+
+// Code units compared as numbers: the scan reads UTF-8 bytes or UTF-16 text alike, every character
+// it looks for being ASCII.
+template <class Char> unsigned unit(Char c) {
+    return unsigned(std::make_unsigned_t<Char>(c));
+}
+
+bool isNameUnit(unsigned u) {
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+           u == ':' || u == '-' || u == '.' || u >= 0x80;
+}
+
+bool isSpaceUnit(unsigned u) {
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r';
+}
+
+// Walks the text as the XML reader will, keeping count of what costs it more than linear time.
+template <class Char> class LimitScanner {
+public:
+    LimitScanner(const Char* text, qsizetype size) : m_s(text), m_n(size) {}
+
+    LimitBreach run() {
+        while (m_i < m_n && m_breach.reason.isEmpty() && !m_stopped) {
+            m_i = find('<', m_i, m_n);
+            if (m_i < m_n && m_breach.reason.isEmpty()) markup();
+        }
+        if (!m_breach.reason.isEmpty())
+            m_breach.line = std::count(m_s, m_s + std::min(m_breachAt, m_n), Char('\n')) + 1;
+        return m_breach;
+    }
+
+private:
+    unsigned at(qsizetype i) const { return i < m_n ? unit(m_s[i]) : 0; }
+
+    // Where c is first found in [from, to), or to.
+    qsizetype find(char c, qsizetype from, qsizetype to) const {
+        if (from >= to) return to;
+        if constexpr (std::is_same_v<Char, char>) {
+            const void* found = std::memchr(m_s + from, c, size_t(to - from));
+            return found ? static_cast<const char*>(found) - m_s : to;
+        } else {
+            return std::find(m_s + from, m_s + to, Char(c)) - m_s;
+        }
+    }
+
+    bool startsWith(const char* ascii) const {
+        for (qsizetype i = 0; ascii[i]; ++i)
+            if (at(m_i + i) != unsigned(ascii[i])) return false;
+        return true;
+    }
+
+    void breach(const QString& reason) {
+        m_breach.reason = reason;
+        m_breachAt = m_i;
+    }
+
+    // Moves past the next `token`; stops the scan when there is none (the reader refuses the file
+    // at its end).
+    void skipPast(const char* token) {
+        const qsizetype length = qsizetype(std::strlen(token));
+        for (m_i = find(token[0], m_i, m_n); m_i < m_n; m_i = find(token[0], m_i + 1, m_n)) {
+            if (startsWith(token)) {
+                m_i += length;
+                return;
+            }
+        }
+        m_stopped = true;
+    }
+
+    void skipName() {
+        while (m_i < m_n && isNameUnit(unit(m_s[m_i])))
+            ++m_i;
+    }
+
+    void skipSpace() {
+        while (m_i < m_n && isSpaceUnit(unit(m_s[m_i])))
+            ++m_i;
+    }
+
+    // A quoted literal: where its text starts and how long it is; the scan moves past it.
+    std::pair<qsizetype, qsizetype> literal() {
+        const Char quote = m_s[m_i];
+        const Char* end = std::find(m_s + m_i + 1, m_s + m_n, quote);
+        if (end == m_s + m_n) {
+            m_stopped = true;
+            m_i = m_n;
+            return {m_n, 0};
+        }
+        const qsizetype from = m_i + 1;
+        m_i = (end - m_s) + 1;
+        return {from, (end - m_s) - from};
+    }
+
+    void markup() {
+        if (startsWith("<!--")) {
+            skipPast("-->");
+        } else if (startsWith("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (startsWith("<?")) {
+            skipPast("?>");
+        } else if (startsWith("<!DOCTYPE")) {
+            doctype();
+        } else if (startsWith("</")) {
+            skipPast(">");
+            --m_depth;
+        } else if (isNameUnit(at(m_i + 1))) {
+            startTag();
+        } else {
+            ++m_i;
+        }
+    }
+
+    void startTag() {
+        if (++m_depth > kMaxElementDepth) {
+            breach(tr("要素の入れ子が深すぎます。"));
+            return;
+        }
+        ++m_i;
+        skipName();
+        while (m_i < m_n && m_breach.reason.isEmpty()) {
+            skipSpace();
+            const unsigned c = at(m_i);
+            if (c == '>') {
+                ++m_i;
+                return;
+            }
+            if (c == '/' && at(m_i + 1) == '>') {
+                m_i += 2;
+                --m_depth;
+                return;
+            }
+            if (c == '"' || c == '\'') {
+                literal();
+            } else if (isNameUnit(c)) {
+                skipName();
+            } else if (m_i < m_n) {
+                ++m_i;
+            }
+        }
+        if (m_breach.reason.isEmpty()) m_stopped = true;
+    }
+
+    // The document type declaration, over which the scan goes.
+    void doctype() {
+        m_i += 9;
+        while (m_i < m_n && m_breach.reason.isEmpty()) {
+            const unsigned c = at(m_i);
+            if (c == '>') {
+                ++m_i;
+                return;
+            }
+            if (c == '"' || c == '\'')
+                literal();
+            else if (c == '[')
+                internalSubset();
+            else
+                ++m_i;
+        }
+        if (m_breach.reason.isEmpty()) m_stopped = true;
+    }
+
+    void internalSubset() {
+        ++m_i;
+        while (m_i < m_n && m_breach.reason.isEmpty() && !m_stopped) {
+            const unsigned c = at(m_i);
+            if (c == ']') {
+                ++m_i;
+                return;
+            }
+            if (startsWith("<!--")) {
+                skipPast("-->");
+            } else if (startsWith("<?")) {
+                skipPast("?>");
+            } else if (startsWith("<!")) {
+                declarationEnd();
+            } else {
+                ++m_i;
+            }
+        }
+    }
+
+    // Past the ">" that ends a declaration, over its quoted literals.
+    void declarationEnd() {
+        while (m_i < m_n && !m_stopped) {
+            const unsigned c = at(m_i);
+            if (c == '>') {
+                ++m_i;
+                return;
+            }
+            if (c == '"' || c == '\'')
+                literal();
+            else
+                ++m_i;
+        }
+    }
+
+    const Char* m_s;
+    qsizetype m_n;
+    qsizetype m_i = 0;
+    int m_depth = 0;
+    bool m_stopped = false;
+    LimitBreach m_breach;
+    qsizetype m_breachAt = 0;
+};
+
+} // namespace
+
+SourceText decode(const QByteArray& data) {
+    SourceText result;
+    std::optional<QStringConverter::Encoding> encoding =
+        QStringDecoder::encodingForData(data, u'<');
+    QStringDecoder decoder;
+    if (encoding && *encoding != QStringConverter::Utf8) {
+        decoder = QStringDecoder(*encoding);
+    } else if (const QByteArray name = declaredEncoding(data);
+               !name.isEmpty() && name.compare("UTF-8", Qt::CaseInsensitive) != 0) {
+        decoder = QStringDecoder(name.constData());
+        if (!decoder.isValid()) {
+            result.error =
+                tr("文字コード %1 には対応していません。").arg(QString::fromLatin1(name));
+            return result;
+        }
+    } else {
+        // The reader decodes UTF-8 itself, and refuses what is not.
+        result.utf8 = true;
+        return result;
+    }
+    result.text = decoder(data);
+    if (decoder.hasError()) {
+        result.text.clear();
+        result.error = tr("文字コードに合わない文字があります。");
+    }
+    return result;
+}
+
+LimitBreach checkLimits(QStringView text) {
+    return LimitScanner<char16_t>(text.utf16(), text.size()).run();
+}
+
+LimitBreach checkLimits(QByteArrayView utf8) {
+    return LimitScanner<char>(utf8.data(), utf8.size()).run();
+}
+
+QString readAllText(QXmlStreamReader& xml, int maxDepth) {
+    QString text;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += xml.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxDepth) {
+                xml.raiseError(tr("要素の入れ子が深すぎます。"));
+                return text;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth-- == 0) return text;
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace platform::help
