@@ -147,6 +147,7 @@ private:
         }
         ++m_i;
         skipName();
+        int attributes = 0;
         while (m_i < m_n && m_breach.reason.isEmpty()) {
             skipSpace();
             const unsigned c = at(m_i);
@@ -163,6 +164,7 @@ private:
                 literal();
             } else if (isNameUnit(c)) {
                 skipName();
+                if (++attributes > kMaxAttributes) breach(tr("1 つの要素の属性が多すぎます。"));
             } else if (m_i < m_n) {
                 ++m_i;
             }
@@ -170,7 +172,8 @@ private:
         if (m_breach.reason.isEmpty()) m_stopped = true;
     }
 
-    // The document type declaration, over which the scan goes.
+    // The document type declaration. Attribute defaults are refused: they make the reader go
+    // through every declaration for every element.
     void doctype() {
         m_i += 9;
         while (m_i < m_n && m_breach.reason.isEmpty()) {
@@ -201,6 +204,8 @@ private:
                 skipPast("-->");
             } else if (startsWith("<?")) {
                 skipPast("?>");
+            } else if (startsWith("<!ATTLIST")) {
+                breach(tr("ヘルプ ファイルでは属性リストを宣言できません。"));
             } else if (startsWith("<!")) {
                 declarationEnd();
             } else {

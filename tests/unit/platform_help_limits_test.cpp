@@ -89,7 +89,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   return utf16(topicWithBody(QByteArray("<b>").repeated(200000) +
                                                              QByteArray("</b>").repeated(200000)));
                               },
-                              "入れ子が深すぎます"}),
+                              "入れ子が深すぎます"},
+                      Hostile{"300000_attributes_on_a_topic",
+                              [] {
+                                  return "<helpfile><topic id=\"a\"" + manyAttributes(300000) +
+                                         "><body>x</body></topic></helpfile>";
+                              },
+                              "属性が多すぎます"},
+                      Hostile{"40000_attributes_on_an_element_in_a_body",
+                              [] { return topicWithBody("<p" + manyAttributes(40000) + "/>"); },
+                              "属性が多すぎます"},
+                      Hostile{"attribute_defaults_for_every_element",
+                              [] {
+                                  return topicWithBody(
+                                      QByteArray("<b/>").repeated(100000),
+                                      doctype("<!ATTLIST b" +
+                                              QByteArray(" d CDATA 'x'").repeated(3000) + ">"));
+                              },
+                              "属性リスト"}),
     [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 
 // What a help file may do within the limits still reads as before.
