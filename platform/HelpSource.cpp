@@ -1,6 +1,7 @@
 #include "platform/HelpSource.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -44,6 +45,17 @@ bool isSpaceUnit(unsigned u) {
     return u == ' ' || u == '\t' || u == '\n' || u == '\r';
 }
 
+QString toText(const char* p, qsizetype n) {
+    return QString::fromUtf8(p, n);
+}
+QString toText(const char16_t* p, qsizetype n) {
+    return QString(reinterpret_cast<const QChar*>(p), n);
+}
+
+bool isPredefined(const QString& name) {
+    return name == u"lt" || name == u"gt" || name == u"amp" || name == u"apos" || name == u"quot";
+}
+
 // Walks the text as the XML reader will, keeping count of what costs it more than linear time.
 template <class Char> class LimitScanner {
 public:
@@ -51,7 +63,14 @@ public:
 
     LimitBreach run() {
         while (m_i < m_n && m_breach.reason.isEmpty() && !m_stopped) {
-            m_i = find('<', m_i, m_n);
+            // Text up to the next markup, and the references in it.
+            const qsizetype markupAt = find('<', m_i, m_n);
+            for (qsizetype ref = find('&', m_i, markupAt);
+                 ref < markupAt && m_breach.reason.isEmpty(); ref = find('&', m_i, markupAt)) {
+                m_i = ref;
+                reference();
+            }
+            m_i = markupAt;
             if (m_i < m_n && m_breach.reason.isEmpty()) markup();
         }
         if (!m_breach.reason.isEmpty())
@@ -97,6 +116,13 @@ private:
         m_stopped = true;
     }
 
+    QString name() {
+        const qsizetype from = m_i;
+        while (m_i < m_n && isNameUnit(unit(m_s[m_i])))
+            ++m_i;
+        return toText(m_s + from, m_i - from);
+    }
+
     void skipName() {
         while (m_i < m_n && isNameUnit(unit(m_s[m_i])))
             ++m_i;
@@ -119,6 +145,90 @@ private:
         const qsizetype from = m_i + 1;
         m_i = (end - m_s) + 1;
         return {from, (end - m_s) - from};
+    }
+
+    void addExpanded(qsizetype size) {
+        m_expanded = std::min(m_expanded + size, kMaxExpandedSize + 1);
+        if (m_expanded > kMaxExpandedSize) breach(tr("実体参照を展開すると大きすぎます。"));
+    }
+
+    // At "&": a character reference stands for one character, an entity for its replacement text.
+    void reference() {
+        ++m_i;
+        if (at(m_i) == '#') {
+            skipPast(";");
+            return;
+        }
+        const QString entity = name();
+        if (at(m_i) != ';' || entity.isEmpty())
+            return; // not a reference: the reader refuses the file here
+        ++m_i;
+        if (!isPredefined(entity)) addExpanded(expandedSize(entity, 0));
+    }
+
+    // References inside a quoted attribute value.
+    void attributeValue() {
+        const auto [from, length] = literal();
+        const QString value = toText(m_s + from, length);
+        for (qsizetype i = value.indexOf(u'&'); i >= 0 && m_breach.reason.isEmpty();
+             i = value.indexOf(u'&', i + 1)) {
+            const qsizetype end = value.indexOf(u';', i);
+            if (end < 0) break;
+            const QString entity = value.mid(i + 1, end - i - 1);
+            if (!entity.startsWith(u'#') && !isPredefined(entity))
+                addExpanded(expandedSize(entity, 0));
+            i = end;
+        }
+    }
+
+    // The entity's replacement text is its literal with character references replaced; the
+    // references to other entities in that text are expanded in their turn.
+    qsizetype expandedSize(const QString& entity, int depth) {
+        if (const auto known = m_sizes.constFind(entity); known != m_sizes.cend()) return *known;
+        const auto declared = m_values.constFind(entity);
+        if (declared == m_values.cend()) return 0; // external or undeclared: never expanded
+        if (depth > kMaxElementDepth) return kMaxExpandedSize + 1;
+        m_sizes.insert(entity, kMaxExpandedSize + 1); // a reference to itself is endless
+        const QString replacement = replaceCharacterReferences(*declared);
+        qsizetype size = 0;
+        for (qsizetype i = 0; i < replacement.size() && size <= kMaxExpandedSize; ++i) {
+            const qsizetype end = replacement[i] == u'&' ? replacement.indexOf(u';', i) : -1;
+            if (end < 0) {
+                ++size;
+                continue;
+            }
+            const QString inner = replacement.mid(i + 1, end - i - 1);
+            i = end;
+            if (inner.startsWith(u'#') || isPredefined(inner))
+                ++size;
+            else
+                size += expandedSize(inner, depth + 1);
+        }
+        size = std::min(size, kMaxExpandedSize + 1);
+        m_sizes.insert(entity, size);
+        return size;
+    }
+
+    static QString replaceCharacterReferences(const QString& literal) {
+        static const QRegularExpression charRef(QStringLiteral("&#(x[0-9A-Fa-f]+|[0-9]+);"));
+        if (!literal.contains(QStringLiteral("&#"))) return literal;
+        QString out;
+        qsizetype last = 0;
+        for (auto it = charRef.globalMatch(literal); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out += QStringView(literal).sliced(last, m.capturedStart() - last);
+            const QString digits = m.captured(1);
+            bool ok = false;
+            const uint code =
+                digits.startsWith(u'x') ? digits.mid(1).toUInt(&ok, 16) : digits.toUInt(&ok, 10);
+            if (ok && code <= 0x10FFFF) {
+                const char32_t character = code;
+                out += QString::fromUcs4(&character, 1);
+            }
+            last = m.capturedEnd();
+        }
+        out += QStringView(literal).sliced(last);
+        return out;
     }
 
     void markup() {
@@ -161,7 +271,7 @@ private:
                 return;
             }
             if (c == '"' || c == '\'') {
-                literal();
+                attributeValue();
             } else if (isNameUnit(c)) {
                 skipName();
                 if (++attributes > kMaxAttributes) breach(tr("1 つの要素の属性が多すぎます。"));
@@ -172,8 +282,10 @@ private:
         if (m_breach.reason.isEmpty()) m_stopped = true;
     }
 
-    // The document type declaration. Attribute defaults are refused: they make the reader go
-    // through every declaration for every element.
+    // The document type declaration: the internal subset's general entities are kept to measure
+    // their references. Parameter entities and attribute defaults are refused: the first can
+    // declare what this scan does not see, the second make the reader go through every
+    // declaration for every element.
     void doctype() {
         m_i += 9;
         while (m_i < m_n && m_breach.reason.isEmpty()) {
@@ -204,10 +316,14 @@ private:
                 skipPast("-->");
             } else if (startsWith("<?")) {
                 skipPast("?>");
+            } else if (startsWith("<!ENTITY")) {
+                entityDeclaration();
             } else if (startsWith("<!ATTLIST")) {
                 breach(tr("ヘルプ ファイルでは属性リストを宣言できません。"));
             } else if (startsWith("<!")) {
                 declarationEnd();
+            } else if (c == '%' && isNameUnit(at(m_i + 1))) {
+                breach(tr("ヘルプ ファイルではパラメーター実体を参照できません。"));
             } else {
                 ++m_i;
             }
@@ -229,13 +345,43 @@ private:
         }
     }
 
+    void entityDeclaration() {
+        m_i += 8;
+        skipSpace();
+        const bool parameter = at(m_i) == '%';
+        if (parameter) {
+            ++m_i;
+            skipSpace();
+        }
+        const QString entity = name();
+        skipSpace();
+        const unsigned c = at(m_i);
+        if (c == '"' || c == '\'') {
+            const auto [from, length] = literal();
+            const QString value = toText(m_s + from, length);
+            for (qsizetype i = value.indexOf(u'%'); i >= 0; i = value.indexOf(u'%', i + 1)) {
+                if (i + 1 < value.size() && isNameUnit(value[i + 1].unicode())) {
+                    breach(tr("ヘルプ ファイルではパラメーター実体を参照できません。"));
+                    return;
+                }
+            }
+            // The first declaration of a name is the one that holds.
+            if (!parameter && !entity.isEmpty() && !m_values.contains(entity))
+                m_values.insert(entity, value);
+        }
+        declarationEnd();
+    }
+
     const Char* m_s;
     qsizetype m_n;
     qsizetype m_i = 0;
     int m_depth = 0;
+    qsizetype m_expanded = 0;
     bool m_stopped = false;
     LimitBreach m_breach;
     qsizetype m_breachAt = 0;
+    QHash<QString, QString> m_values;  // general entities declared with a literal
+    QHash<QString, qsizetype> m_sizes; // their expanded sizes, once measured
 };
 
 } // namespace

@@ -72,41 +72,87 @@ const QByteArray kLong = QByteArray(4000, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileHelpFiles,
-    ::testing::Values(Hostile{"200000_nested_elements_in_a_body",
-                              [] {
-                                  return topicWithBody(QByteArray("<b>").repeated(200000) + "x" +
-                                                       QByteArray("</b>").repeated(200000));
-                              },
-                              "入れ子が深すぎます"},
-                      Hostile{"50000_levels_left_open",
-                              [] {
-                                  return "<helpfile><topic id=\"a\"><body>" +
-                                         QByteArray("<i>").repeated(50000);
-                              },
-                              "入れ子が深すぎます"},
-                      Hostile{"200000_nested_elements_in_UTF_16",
-                              [] {
-                                  return utf16(topicWithBody(QByteArray("<b>").repeated(200000) +
-                                                             QByteArray("</b>").repeated(200000)));
-                              },
-                              "入れ子が深すぎます"},
-                      Hostile{"300000_attributes_on_a_topic",
-                              [] {
-                                  return "<helpfile><topic id=\"a\"" + manyAttributes(300000) +
-                                         "><body>x</body></topic></helpfile>";
-                              },
-                              "属性が多すぎます"},
-                      Hostile{"40000_attributes_on_an_element_in_a_body",
-                              [] { return topicWithBody("<p" + manyAttributes(40000) + "/>"); },
-                              "属性が多すぎます"},
-                      Hostile{"attribute_defaults_for_every_element",
-                              [] {
-                                  return topicWithBody(
-                                      QByteArray("<b/>").repeated(100000),
-                                      doctype("<!ATTLIST b" +
-                                              QByteArray(" d CDATA 'x'").repeated(3000) + ">"));
-                              },
-                              "属性リスト"}),
+    ::testing::Values(
+        Hostile{"200000_nested_elements_in_a_body",
+                [] {
+                    return topicWithBody(QByteArray("<b>").repeated(200000) + "x" +
+                                         QByteArray("</b>").repeated(200000));
+                },
+                "入れ子が深すぎます"},
+        Hostile{
+            "50000_levels_left_open",
+            [] { return "<helpfile><topic id=\"a\"><body>" + QByteArray("<i>").repeated(50000); },
+            "入れ子が深すぎます"},
+        Hostile{"200000_nested_elements_in_UTF_16",
+                [] {
+                    return utf16(topicWithBody(QByteArray("<b>").repeated(200000) +
+                                               QByteArray("</b>").repeated(200000)));
+                },
+                "入れ子が深すぎます"},
+        Hostile{"300000_attributes_on_a_topic",
+                [] {
+                    return "<helpfile><topic id=\"a\"" + manyAttributes(300000) +
+                           "><body>x</body></topic></helpfile>";
+                },
+                "属性が多すぎます"},
+        Hostile{"40000_attributes_on_an_element_in_a_body",
+                [] { return topicWithBody("<p" + manyAttributes(40000) + "/>"); },
+                "属性が多すぎます"},
+        Hostile{"an_entity_of_4000_characters_used_100000_times",
+                [] {
+                    return topicWithBody(QByteArray("&e;").repeated(100000),
+                                         doctype(entity("e", kLong)));
+                },
+                "展開すると大きすぎます"},
+        Hostile{"the_same_used_1000000_times",
+                [] {
+                    return topicWithBody(QByteArray("&e;").repeated(1000000),
+                                         doctype(entity("e", kLong)));
+                },
+                "展開すると大きすぎます"},
+        Hostile{"the_same_in_an_attribute_value",
+                [] {
+                    return doctype(entity("e", kLong)) + "<helpfile><topic id=\"a\" title=\"" +
+                           QByteArray("&e;").repeated(100000) +
+                           "\"><body>x</body></topic></helpfile>";
+                },
+                "展開すると大きすぎます"},
+        Hostile{"references_made_by_character_references",
+                [] {
+                    return topicWithBody(
+                        QByteArray("&b;").repeated(10),
+                        doctype(entity("a", kLong) +
+                                entity("b", QByteArray("&#38;a;").repeated(1000))));
+                },
+                "展開すると大きすぎます"},
+        Hostile{"nested_entities_a_billion_characters_long",
+                [] {
+                    QByteArray declarations = entity("l0", "lol");
+                    for (int i = 1; i <= 9; ++i)
+                        declarations +=
+                            entity(("l" + QByteArray::number(i)).constData(),
+                                   ("&l" + QByteArray::number(i - 1) + ";").repeated(10));
+                    return topicWithBody("&l9;", doctype(declarations));
+                },
+                nullptr},
+        Hostile{
+            "an_entity_that_names_itself",
+            [] { return topicWithBody("&a;", doctype(entity("a", "x&b;") + entity("b", "&a;"))); },
+            nullptr},
+        Hostile{"attribute_defaults_for_every_element",
+                [] {
+                    return topicWithBody(
+                        QByteArray("<b/>").repeated(100000),
+                        doctype("<!ATTLIST b" + QByteArray(" d CDATA 'x'").repeated(3000) + ">"));
+                },
+                "属性リスト"},
+        Hostile{"parameter_entities_that_declare_entities",
+                [] {
+                    return topicWithBody(
+                        QByteArray("&e;").repeated(100000),
+                        doctype("<!ENTITY % p \"<!ENTITY e '" + kLong + "'>\"> %p;"));
+                },
+                "パラメーター実体"}),
     [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 
 // What a help file may do within the limits still reads as before.
