@@ -240,20 +240,34 @@ TEST_P(HelpBadFiles, AreReportedWithTheirPathAndNothingOpens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HelpBadFiles,
-    ::testing::Values(BadFile{"missing", false, QByteArray(), "見つかりません"},
-                      BadFile{"folder", true, QByteArray(), "ではありません"},
-                      BadFile{"garbage", false, QByteArray("\x00\xff\xfe garbage \x01", 14), "形式"},
-                      BadFile{"empty", false, QByteArray(""), "形式"},
-                      BadFile{"truncated", false, QByteArray("<helpfile><topic id=\"a\"><body>"), "形式"},
-                      BadFile{"other root", false, QByteArray("<html><body/></html>"), "形式"},
-                      BadFile{"no topics", false, QByteArray("<helpfile title=\"x\"><topic/></helpfile>"),
-                              "トピックがありません"},
-                      // 60,000 chapters inside each other: half a megabyte, far under the size limit.
-                      BadFile{"deep contents", false,
-                              "<helpfile><contents>" + QByteArray("<chapter title=\"c\">").repeated(60000) +
-                                  "<entry topic=\"a\"/>" + QByteArray("</chapter>").repeated(60000) +
-                                  "</contents><topic id=\"a\"><body>x</body></topic></helpfile>",
-                              "入れ子が深すぎます"}),
+    ::testing::Values(
+        BadFile{"missing", false, QByteArray(), "見つかりません"},
+        BadFile{"folder", true, QByteArray(), "ではありません"},
+        BadFile{"garbage", false, QByteArray("\x00\xff\xfe garbage \x01", 14), "形式"},
+        BadFile{"empty", false, QByteArray(""), "形式"},
+        BadFile{"truncated", false, QByteArray("<helpfile><topic id=\"a\"><body>"), "形式"},
+        BadFile{"other root", false, QByteArray("<html><body/></html>"), "形式"},
+        BadFile{"no topics", false, QByteArray("<helpfile title=\"x\"><topic/></helpfile>"),
+                "トピックがありません"},
+        // 60,000 chapters inside each other: half a megabyte, far under the size limit.
+        BadFile{"deep contents", false,
+                "<helpfile><contents>" + QByteArray("<chapter title=\"c\">").repeated(60000) +
+                    "<entry topic=\"a\"/>" + QByteArray("</chapter>").repeated(60000) +
+                    "</contents><topic id=\"a\"><body>x</body></topic></helpfile>",
+                "入れ子が深すぎます"},
+        BadFile{"deep body", false,
+                "<helpfile><topic id=\"a\"><body>" + QByteArray("<b>").repeated(200000) +
+                    QByteArray("</b>").repeated(200000) + "</body></topic></helpfile>",
+                "入れ子が深すぎます"},
+        BadFile{"many attributes", false,
+                "<helpfile><topic id=\"a\"" + QByteArray(" a=\"1\"").repeated(300000) +
+                    "><body>x</body></topic></helpfile>",
+                "属性が多すぎます"},
+        BadFile{"repeated entity", false,
+                "<!DOCTYPE helpfile [<!ENTITY e \"" + QByteArray(4000, 'x') +
+                    "\">]><helpfile><topic id=\"a\"><body>" + QByteArray("&e;").repeated(100000) +
+                    "</body></topic></helpfile>",
+                "展開すると大きすぎます"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
