@@ -5,13 +5,15 @@
 #include "help_fakes.h"
 #include "platform/HelpViewer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTextBrowser>
+#include <QPointer>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,6 +170,46 @@ TEST_F(HelpViewerTest, OneWindowServesEveryRequestAndReadsAChangedFileAgain) {
     EXPECT_EQ(call(platform::HELP_QUIT, nullptr, nullptr), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(HelpWindow::instance(), nullptr);
+}
+
+TEST_F(HelpViewerTest, EscAndCtrlWCloseTheViewerWhereverTheFocusIs) {
+    writeHelp(kBook);
+    struct Case {
+        const char* where;
+        unsigned command;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"contents", platform::HELP_CONTENTS, Qt::Key_Escape, Qt::NoModifier},
+        {"contents", platform::HELP_CONTENTS, Qt::Key_W, Qt::ControlModifier},
+        {"search field", platform::HELP_KEY, Qt::Key_Escape, Qt::NoModifier},
+        {"search field", platform::HELP_KEY, Qt::Key_W, Qt::ControlModifier},
+        {"topic", platform::HELP_CONTENTS, Qt::Key_Escape, Qt::NoModifier},
+        {"topic", platform::HELP_CONTENTS, Qt::Key_W, Qt::ControlModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + (c.key == Qt::Key_W ? ", Ctrl+W" : ", Esc"));
+        ASSERT_EQ(call(c.command, c.command == platform::HELP_KEY ? "Zeb" : nullptr), 1);
+        QPointer<HelpWindow> w = HelpWindow::instance();
+        ASSERT_TRUE(w);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        if (std::string(c.where) == "topic") w->browser()->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus == w->searchField(), std::string(c.where) == "search field");
+        EXPECT_EQ(focus == w->browser(), std::string(c.where) == "topic");
+        // Other keys leave it open.
+        QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Down);
+        EXPECT_TRUE(w->isVisible());
+        QTest::keyClick(focus, c.key, c.modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w) << "still open";
+        EXPECT_EQ(HelpWindow::instance(), nullptr);
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(HelpViewerTest, LinksLeadToOtherTopicsOnlyAndBackReturns) {
