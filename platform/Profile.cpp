@@ -86,6 +86,7 @@ struct Section {
 struct ProfileFile::Impl {
     using Commit = ProfileFile::Commit;
     QString path;
+    QByteArray source; // the text read, which the lines read point into
     std::vector<Section> sections;
     QByteArray newline = "\n"; // the ending most lines of the file have, for lines added
     bool readable =
@@ -101,6 +102,7 @@ struct ProfileFile::Impl {
     void reset() {
         cacheValid = false;
         sections.clear();
+        source.clear();
         sections.push_back(Section{});
         soleKeys.clear();
         readable = true;
@@ -109,7 +111,7 @@ struct ProfileFile::Impl {
 
     void load() {
         reset();
-        const FileRead read = ReadRegularFile(path, kMaxProfileBytes);
+        FileRead read = ReadRegularFile(path, kMaxProfileBytes);
         stamp = read.stamp;
         // A regular file that could not be read whole is kept from being replaced; a folder, a
         // device or a pipe gives nothing to read, and ReplaceFile refuses it.
@@ -118,11 +120,14 @@ struct ProfileFile::Impl {
             error = read.error;
             return;
         }
-        parse(read.data);
+        parse(std::move(read.data));
     }
 
-    // One pass over the bytes, each line looked at once.
-    void parse(const QByteArray& bytes) {
+    // One pass over the bytes, each line looked at once. The lines read stay views of the bytes
+    // until they are written to.
+    void parse(QByteArray text) {
+        source = std::move(text);
+        const QByteArray& bytes = source;
         // The two usual endings are shared, not copied for every line.
         static const QByteArray lf("\n"), crlf("\r\n");
         // The ending most lines have, the first to reach that count among equally used ones.
@@ -217,7 +222,7 @@ struct ProfileFile::Impl {
     static Line makeLine(QByteArrayView raw, QByteArrayView ending, const QByteArray& lf,
                          const QByteArray& crlf) {
         Line line;
-        line.raw = raw.toByteArray();
+        line.raw = QByteArray::fromRawData(raw.data(), raw.size());
         line.ending = ending == lf ? lf : ending == crlf ? crlf : ending.toByteArray();
         return line;
     }
