@@ -38,10 +38,11 @@ QString value(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    // The file's text may describe millions of lines (see FuzzExpand.h).
+    // The file's text may describe millions of lines (see FuzzExpand.h), up to 4 MiB: a file of
+    // as many short keys takes several hundred times its size in memory under the sanitizers.
     const std::string described = in.ConsumeRandomLengthString(4096);
-    const QByteArray text =
-        ExpandRepeats(reinterpret_cast<const uint8_t*>(described.data()), described.size(), 16 * 1024 * 1024);
+    const QByteArray text = ExpandRepeats(reinterpret_cast<const uint8_t*>(described.data()),
+                                          described.size(), 4 * 1024 * 1024);
     platform::ProfileFile profile(kFile, text);
 
     struct Written {
