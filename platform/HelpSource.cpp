@@ -135,16 +135,15 @@ private:
 
     // A quoted literal: where its text starts and how long it is; the scan moves past it.
     std::pair<qsizetype, qsizetype> literal() {
-        const Char quote = m_s[m_i];
-        const Char* end = std::find(m_s + m_i + 1, m_s + m_n, quote);
-        if (end == m_s + m_n) {
+        const qsizetype from = m_i + 1;
+        const qsizetype end = find(char(unit(m_s[m_i])), from, m_n);
+        if (end == m_n) {
             m_stopped = true;
             m_i = m_n;
             return {m_n, 0};
         }
-        const qsizetype from = m_i + 1;
-        m_i = (end - m_s) + 1;
-        return {from, (end - m_s) - from};
+        m_i = end + 1;
+        return {from, end - from};
     }
 
     void addExpanded(qsizetype size) {
