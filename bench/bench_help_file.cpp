@@ -5,6 +5,7 @@
 #include "bench/BenchRatio.h"
 #include "platform/help/HelpWindow.h"
 
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
@@ -91,6 +92,29 @@ void BM_OpenLargest(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * largest().size());
 }
 
+// The help file the program ships, as F1 opens it: read, parsed and shown at its contents.
+void BM_OpenShippedFile(benchmark::State& state) {
+    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                         QStringLiteral("/../resources/help/Hueloom.xml");
+    platform::HelpWindow* window = platform::HelpWindow::obtain();
+    for (auto _ : state) {
+        const platform::help::ReadResult read = platform::help::read(path);
+        platform::help::LoadResult r = platform::help::parse(read.data, path);
+        if (!r.book) {
+            state.SkipWithError(r.error.toStdString().c_str());
+            break;
+        }
+        window->setBook(path, read.data, std::move(r.book));
+        window->showContents();
+    }
+}
+
+void BM_ParseShippedFile(benchmark::State& state) {
+    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                         QStringLiteral("/../resources/help/Hueloom.xml");
+    parseOrFail(state, platform::help::read(path).data);
+}
+
 void BM_ParseDeepest(benchmark::State& state) {
     static const QByteArray xml = deepContents();
     parseOrFail(state, xml);
@@ -133,6 +157,8 @@ BENCHMARK(BM_ParseTopics)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(b
 BENCHMARK(BM_ParseLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLargest)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScanLargestBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseShippedFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenShippedFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDeepest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanDeepestBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseTooDeep)->Unit(benchmark::kMillisecond);

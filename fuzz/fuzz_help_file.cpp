@@ -1,7 +1,10 @@
 // Help files of any bytes: the reader never crashes, never runs out of stack, and a book it
-// accepts leads only to topics it holds.
+// accepts leads only to topics it holds. Inputs may describe files up to the size limit made of
+// long repeats (see FuzzExpand.h): deep nesting, many attributes, entities used many times.
 #include "fuzz/FuzzCheck.h"
 #include "platform/help/HelpBook.h"
+#include "fuzz/FuzzExpand.h"
+#include "platform/help/HelpViewer.h"
 
 
 namespace {
@@ -25,7 +28,7 @@ void checkContents(const std::vector<ContentsEntry>& entries, const Book& book, 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = ExpandRepeats(data, size, 16 * 1024 * 1024);
     const platform::help::LoadResult r = platform::help::parse(bytes, QStringLiteral("fuzz.hlp"));
     FUZZ_CHECK(!r.book == !r.error.isEmpty());
     if (!r.book) return 0;

@@ -1,8 +1,9 @@
 // The profile reader and writer over any bytes and any sequence of calls: nothing crashes, a
 // value written reads back (in memory and from the text the writer makes), and that text reads as
-// the same file when read again.
+// the same file when read again. The text may be millions of lines made of long repeats.
 #include "fuzz/FuzzCheck.h"
 #include "platform/files/Profile.h"
+#include "fuzz/FuzzExpand.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -37,7 +38,11 @@ QString value(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    const QByteArray text = QByteArray::fromStdString(in.ConsumeRandomLengthString(4096));
+    // The file's text may describe millions of lines (see FuzzExpand.h), up to 4 MiB: a file of
+    // as many short keys takes several hundred times its size in memory under the sanitizers.
+    const std::string described = in.ConsumeRandomLengthString(4096);
+    const QByteArray text = ExpandRepeats(reinterpret_cast<const uint8_t*>(described.data()),
+                                          described.size(), 4 * 1024 * 1024);
     platform::ProfileFile profile(kFile, text);
 
     struct Written {

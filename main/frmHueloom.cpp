@@ -430,19 +430,20 @@ void frmHueloom::Form_Load() {
 }
 
 bool frmHueloom::fLoadSettings() {
-    const QString ini = programfiles::SettingsFile();
-    SetWidth(platform::GetPrivateProfileIntA(kSection, QStringLiteral("WndWidth"), 6000, ini));
-    SetTop(platform::GetPrivateProfileIntA(kSection, QStringLiteral("WndTop"),
-                                           platform::IntDiv(platform::Screen::Height() - Height(), 2), ini));
-    SetLeft(platform::GetPrivateProfileIntA(kSection, QStringLiteral("WndLeft"),
-                                            platform::IntDiv(platform::Screen::Width() - Width(), 2), ini));
+    // The file is read once for all its values.
+    const platform::ProfileFile ini(programfiles::SettingsFile());
+    SetWidth(ini.GetInt(kSection, QStringLiteral("WndWidth"), 6000));
+    SetTop(ini.GetInt(kSection, QStringLiteral("WndTop"),
+                      platform::IntDiv(platform::Screen::Height() - Height(), 2)));
+    SetLeft(ini.GetInt(kSection, QStringLiteral("WndLeft"),
+                       platform::IntDiv(platform::Screen::Width() - Width(), 2)));
     sKeepOnScreen();
-    mlngLeftCol = platform::GetPrivateProfileIntA(kSection, QStringLiteral("LeftCol"), 0, ini);
-    mlngCol = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Col"), 0, ini);
-    mlngRow = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Row"), 0, ini);
+    mlngLeftCol = ini.GetInt(kSection, QStringLiteral("LeftCol"), 0);
+    mlngCol = ini.GetInt(kSection, QStringLiteral("Col"), 0);
+    mlngRow = ini.GetInt(kSection, QStringLiteral("Row"), 0);
     // The whole value: a path cut to fit a buffer would name another file, and be saved so.
-    m_state.fileName = platform::ProfileFile(ini).GetString(kSection, QStringLiteral("HueloomFile"),
-                                                            programfiles::DefaultPalette());
+    m_state.fileName =
+        ini.GetString(kSection, QStringLiteral("HueloomFile"), programfiles::DefaultPalette());
     if (const QString problem = platform::PathProblem(m_state.fileName); !problem.isEmpty())
         platform::MsgBox(QStringLiteral("ファイル ") + m_state.fileName + QStringLiteral(" を開けませんでした。\n") + problem,
                          platform::vbExclamation, platform::App::Title());

@@ -68,6 +68,9 @@ struct Line {
     QByteArray ending;      // as in the file; one without a line feed takes the file's own
     QByteArray key;         // matched name of a key line, empty for any other line
     qsizetype valueAt = -1; // where the value starts in raw
+    // A run of equal lines that are neither keys nor headers is held once: a file of millions of
+    // blank lines costs no more than one.
+    qsizetype repeats = 1;
 };
 
 struct Section {
@@ -83,6 +86,7 @@ struct Section {
 struct ProfileFile::Impl {
     using Commit = ProfileFile::Commit;
     QString path;
+    QByteArray source; // the text read, which the lines read point into
     std::vector<Section> sections;
     QByteArray newline = "\n"; // the ending most lines of the file have, for lines added
     bool readable =
@@ -98,6 +102,7 @@ struct ProfileFile::Impl {
     void reset() {
         cacheValid = false;
         sections.clear();
+        source.clear();
         sections.push_back(Section{});
         soleKeys.clear();
         readable = true;
@@ -106,7 +111,7 @@ struct ProfileFile::Impl {
 
     void load() {
         reset();
-        const FileRead read = ReadRegularFile(path, kMaxProfileBytes);
+        FileRead read = ReadRegularFile(path, kMaxProfileBytes);
         stamp = read.stamp;
         // A regular file that could not be read whole is kept from being replaced; a folder, a
         // device or a pipe gives nothing to read, and ReplaceFile refuses it.
@@ -115,61 +120,111 @@ struct ProfileFile::Impl {
             error = read.error;
             return;
         }
-        parse(read.data);
+        parse(std::move(read.data));
     }
 
-    void parse(const QByteArray& bytes) {
-        QHash<QByteArray, int> endings;
-        QByteArray mostUsed;
-        int mostUses = 0;
+    // One pass over the bytes, each line looked at once. The lines read stay views of the bytes
+    // until they are written to.
+    void parse(QByteArray text) {
+        source = std::move(text);
+        const QByteArray& bytes = source;
+        // The two usual endings are shared, not copied for every line.
+        static const QByteArray lf("\n"), crlf("\r\n");
+        // The ending most lines have, the first to reach that count among equally used ones.
+        qsizetype lfUses = 0, crlfUses = 0, mostUses = 0;
+        QHash<QByteArray, qsizetype> otherEndings;
+        const char* const data = bytes.constData();
         qsizetype start = 0;
         bool first = true;
         while (start < bytes.size()) {
-            qsizetype end = bytes.indexOf('\n', start);
-            const bool broken = end >= 0;
-            if (!broken) end = bytes.size();
+            if (data[start] == '\n') {
+                // A run of bare line feeds, the bulk of a padded file, taken at once.
+                qsizetype end = start;
+                while (end < bytes.size() && data[end] == '\n')
+                    ++end;
+                const qsizetype count = end - start;
+                std::vector<Line>& lines = sections.back().lines;
+                Line* last = lines.empty() ? nullptr : &lines.back();
+                if (last && last->key.isEmpty() && last->raw.isEmpty() && last->ending == lf) {
+                    last->repeats += count;
+                } else {
+                    lines.push_back(makeLine({}, lf, lf, crlf));
+                    lines.back().repeats = count;
+                }
+                lfUses += count;
+                if (lfUses > mostUses) {
+                    // The count passed the leader somewhere inside the run: this one leads now.
+                    mostUses = lfUses;
+                    newline = lf;
+                }
+                first = false;
+                start = end;
+                continue;
+            }
+            const void* found = std::memchr(data + start, '\n', size_t(bytes.size() - start));
+            const bool broken = found != nullptr;
+            const qsizetype end = broken ? static_cast<const char*>(found) - data : bytes.size();
             qsizetype cut = end;
-            while (cut > start && bytes[cut - 1] == '\r')
+            while (cut > start && data[cut - 1] == '\r')
                 --cut;
-            Line line;
-            line.raw = bytes.mid(start, cut - start);
-            line.ending = bytes.mid(cut, (broken ? end + 1 : end) - cut);
+            const QByteArrayView raw(data + start, cut - start);
+            const QByteArrayView ending(data + cut, (broken ? end + 1 : end) - cut);
             start = end + 1;
             if (broken) {
-                const int uses = ++endings[line.ending];
-                if (uses > mostUses) {
+                qsizetype& uses = ending.size() == 1   ? lfUses
+                                  : ending.size() == 2 ? crlfUses
+                                                       : otherEndings[ending.toByteArray()];
+                if (++uses > mostUses) {
                     mostUses = uses;
-                    mostUsed = line.ending;
+                    newline = ending.size() == 1   ? lf
+                              : ending.size() == 2 ? crlf
+                                                   : ending.toByteArray();
                 }
             }
 
-            QByteArrayView text(line.raw);
+            QByteArrayView text = raw;
             if (first && text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);
             first = false;
-            const QByteArray content = trimmed(text);
+            const QByteArrayView content = trimmedView(text);
 
             if (content.startsWith('[')) {
                 const qsizetype close = content.indexOf(']');
                 if (close > 0) {
                     Section s;
-                    s.name = matchName(QByteArrayView(content).sliced(1, close - 1));
+                    s.name = matchName(content.sliced(1, close - 1));
                     s.header = true;
-                    s.headerLine = std::move(line);
+                    s.headerLine = makeLine(raw, ending, lf, crlf);
                     sections.push_back(std::move(s));
                     continue;
                 }
             }
+            Section& s = sections.back();
             const qsizetype eq = text.indexOf('=');
             if (eq > 0 && !content.startsWith(';')) {
+                Line line = makeLine(raw, ending, lf, crlf);
                 line.key = matchName(text.first(eq));
-                line.valueAt = (text.data() - line.raw.constData()) + eq + 1;
+                line.valueAt = (text.data() - raw.data()) + eq + 1;
+                if (!s.keys.contains(line.key)) s.keys.insert(line.key, qsizetype(s.lines.size()));
+                s.lines.push_back(std::move(line));
+                continue;
             }
-            Section& s = sections.back();
-            if (!line.key.isEmpty() && !s.keys.contains(line.key))
-                s.keys.insert(line.key, qsizetype(s.lines.size()));
-            s.lines.push_back(std::move(line));
+            if (!s.lines.empty()) {
+                Line& last = s.lines.back();
+                if (last.key.isEmpty() && last.raw == raw && last.ending == ending) {
+                    ++last.repeats;
+                    continue;
+                }
+            }
+            s.lines.push_back(makeLine(raw, ending, lf, crlf));
         }
-        if (mostUses > 0) newline = mostUsed;
+    }
+
+    static Line makeLine(QByteArrayView raw, QByteArrayView ending, const QByteArray& lf,
+                         const QByteArray& crlf) {
+        Line line;
+        line.raw = QByteArray::fromRawData(raw.data(), raw.size());
+        line.ending = ending == lf ? lf : ending == crlf ? crlf : ending.toByteArray();
+        return line;
     }
 
     const Section* findSection(const QString& section) const {
@@ -261,8 +316,11 @@ struct ProfileFile::Impl {
     }
 
     void appendLine(QByteArray& out, const Line& line) const {
-        out += line.raw;
-        out += line.ending.endsWith('\n') ? line.ending : newline;
+        const QByteArray& ending = line.ending.endsWith('\n') ? line.ending : newline;
+        for (qsizetype i = 0; i < line.repeats; ++i) {
+            out += line.raw;
+            out += ending;
+        }
     }
 
     QByteArray serialize() const {

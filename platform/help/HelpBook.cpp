@@ -1,10 +1,10 @@
 #include "platform/help/HelpBook.h"
 
 #include "platform/files/SafeFile.h"
+#include "platform/help/HelpSource.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -71,12 +71,43 @@ const ContentsEntry* firstEntry(const std::vector<ContentsEntry>& entries) {
     return nullptr;
 }
 
-// A line break between two wide characters is no space in Japanese text: drop it, as browsers do.
+// A line break between two wide characters is no space in Japanese text: drop it with the blanks
+// around it, as browsers do.
 QString joinWideLines(const QString& html) {
-    static const QRegularExpression wideBreak(QStringLiteral("(?<=[^\\x00-\\x{2E7F}])[ \\t]*\\r?\\n[ \\t]*(?=[^\\x00-\\x{2E7F}])"));
-    QString joined = html;
-    joined.replace(wideBreak, QString());
+    auto wide = [](QChar c) { return c.unicode() > 0x2E7F; };
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    QString joined;
+    qsizetype copied = 0;
+    for (qsizetype at = html.indexOf(u'\n'); at >= 0; at = html.indexOf(u'\n', at + 1)) {
+        qsizetype from = at;
+        if (from > 0 && html[from - 1] == u'\r') --from;
+        while (from > 0 && blank(html[from - 1]))
+            --from;
+        qsizetype to = at + 1;
+        while (to < html.size() && blank(html[to]))
+            ++to;
+        if (from == 0 || to == html.size() || !wide(html[from - 1]) || !wide(html[to])) continue;
+        if (joined.isEmpty()) joined.reserve(html.size());
+        joined += QStringView(html).sliced(copied, from - copied);
+        copied = to;
+    }
+    if (copied == 0) return html;
+    joined += QStringView(html).sliced(copied);
     return joined;
+}
+
+// Why the bytes cannot be read as a help file at all, or nothing.
+QString refuseSource(const QByteArray& data, const SourceText& source, const QString& path) {
+    if (!source.error.isEmpty())
+        return QStringLiteral("ヘルプ ファイル %1 の形式が正しくありません。\n\n%2")
+            .arg(shown(path), source.error);
+    const LimitBreach breach =
+        source.utf8 ? checkLimits(QByteArrayView(data)) : checkLimits(source.text);
+    if (breach.reason.isEmpty()) return {};
+    return QStringLiteral("ヘルプ ファイル %1 の形式が正しくありません（%2 行目）。\n\n%3")
+        .arg(shown(path))
+        .arg(breach.line)
+        .arg(breach.reason);
 }
 
 } // namespace
@@ -133,8 +164,16 @@ ReadResult read(const QString& path) {
 
 LoadResult parse(const QByteArray& data, const QString& path) {
     LoadResult result;
+    const SourceText source = decode(data);
+    result.error = refuseSource(data, source, path);
+    if (!result.error.isEmpty()) return result;
     auto book = std::make_unique<Book>();
-    QXmlStreamReader xml(data);
+    // The reader takes text as UTF-8 it decodes again: bytes that are UTF-8 go to it as they are.
+    QXmlStreamReader xml;
+    if (source.utf8)
+        xml.addData(data);
+    else
+        xml.addData(source.text);
     std::vector<ContentsEntry> contents;
     std::vector<Keyword> keywords;
     QHash<QString, std::size_t> keywordAt; // keyword text -> its index entry
@@ -171,7 +210,7 @@ LoadResult parse(const QByteArray& data, const QString& path) {
                     if (!text.isEmpty())
                         words.emplace_back(text, reading);
                 } else if (xml.name() == u"body") {
-                    topic.body = joinWideLines(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+                    topic.body = joinWideLines(readAllText(xml, kMaxElementDepth));
                 } else {
                     xml.skipCurrentElement();
                 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QSvgRenderer>
 #include <QTabWidget>
@@ -187,6 +188,13 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
     m_search->installEventFilter(this);
+
+    // Esc and Ctrl+W close the viewer, wherever the focus is in it.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void HelpWindow::setBook(const QString& path, const QByteArray& source, std::unique_ptr<help::Book> book) {

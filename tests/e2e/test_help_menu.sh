@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Help menu: the help file beside the program opens at its contents and at its keyword index,
-# in one viewer window that does not keep the program alive; a missing help file is reported; the
-# About box opens centred on the main window, also partly off the screen, and closes with Esc.
+# in one viewer window that does not keep the program alive and closes with Esc and Ctrl+W; a
+# missing help file and one nested too deep are reported; the About box opens centred on the main
+# window, also partly off the screen, and closes with Esc.
 source "$E2E_LIB"
 
 # Titles are compared as bytes: xdotool's own name patterns do not take Japanese text.
@@ -83,6 +84,22 @@ xdotool key Return
 sleep 0.5
 shot help-index-typed
 
+# Esc and Ctrl+W close the viewer.
+wait_viewer_gone() {
+    for _ in $(seq 60); do [ -z "$(viewer_windows)" ] && return 0; sleep 0.05; done
+    fail "$1 did not close the viewer"
+}
+xdotool windowactivate --sync "$VIEWER" key Escape
+wait_viewer_gone Esc
+help_menu c
+wait_viewer
+sleep 0.5
+xdotool windowactivate --sync "$VIEWER" key ctrl+w
+wait_viewer_gone Ctrl+W
+help_menu c
+wait_viewer
+sleep 0.5
+
 # With the viewer still open, closing the main window ends the program.
 close_app
 echo "program ended with the viewer open"
@@ -105,6 +122,26 @@ xdotool key Return
 sleep 0.4
 [ -z "$(titled Hueloom)" ] ||
     fail "the message did not close with Enter"
+close_app
+
+# A help file nested 200,000 elements deep is refused with a message; the program stays.
+mkdir -p "$E2E_DIR/deep"
+python3 -c "import sys; sys.stdout.write('<helpfile><topic id=\"a\"><body>' + '<b>' * 200000 + '</b>' * 200000 + '</body></topic></helpfile>')" \
+    > "$E2E_DIR/deep/Hueloom.hlp"
+start_app "$E2E_DIR/deep"
+xdotool windowactivate --sync "$WID" key F1
+box=""
+for _ in $(seq 100); do
+    box=$(titled Hueloom | head -n1)
+    [ -n "$box" ] && break
+    sleep 0.05
+done
+[ -n "$box" ] || fail "no message for the help file nested too deep"
+shot help-too-deep
+[ -z "$(viewer_windows)" ] || fail "a viewer opened for the help file nested too deep"
+xdotool key Return
+sleep 0.4
+kill -0 "$APP_PID" || fail "the program ended on the help file nested too deep"
 close_app
 
 # The About box, centred on the main window wherever it is.

@@ -6,13 +6,15 @@
 #include "platform/help/HelpViewer.h"
 #include "platform/help/HelpWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTextBrowser>
+#include <QPointer>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,6 +173,46 @@ TEST_F(HelpViewerTest, OneWindowServesEveryRequestAndReadsAChangedFileAgain) {
     EXPECT_EQ(HelpWindow::instance(), nullptr);
 }
 
+TEST_F(HelpViewerTest, EscAndCtrlWCloseTheViewerWhereverTheFocusIs) {
+    writeHelp(kBook);
+    struct Case {
+        const char* where;
+        unsigned command;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"contents", platform::HELP_CONTENTS, Qt::Key_Escape, Qt::NoModifier},
+        {"contents", platform::HELP_CONTENTS, Qt::Key_W, Qt::ControlModifier},
+        {"search field", platform::HELP_KEY, Qt::Key_Escape, Qt::NoModifier},
+        {"search field", platform::HELP_KEY, Qt::Key_W, Qt::ControlModifier},
+        {"topic", platform::HELP_CONTENTS, Qt::Key_Escape, Qt::NoModifier},
+        {"topic", platform::HELP_CONTENTS, Qt::Key_W, Qt::ControlModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + (c.key == Qt::Key_W ? ", Ctrl+W" : ", Esc"));
+        ASSERT_EQ(call(c.command, c.command == platform::HELP_KEY ? "Zeb" : nullptr), 1);
+        QPointer<HelpWindow> w = HelpWindow::instance();
+        ASSERT_TRUE(w);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        if (std::string(c.where) == "topic") w->browser()->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus == w->searchField(), std::string(c.where) == "search field");
+        EXPECT_EQ(focus == w->browser(), std::string(c.where) == "topic");
+        // Other keys leave it open.
+        QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Down);
+        EXPECT_TRUE(w->isVisible());
+        QTest::keyClick(focus, c.key, c.modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w) << "still open";
+        EXPECT_EQ(HelpWindow::instance(), nullptr);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(HelpViewerTest, LinksLeadToOtherTopicsOnlyAndBackReturns) {
     writeHelp(kBook);
     ASSERT_EQ(call(platform::HELP_CONTENTS), 1);
@@ -241,20 +283,34 @@ TEST_P(HelpBadFiles, AreReportedWithTheirPathAndNothingOpens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HelpBadFiles,
-    ::testing::Values(BadFile{"missing", false, QByteArray(), "見つかりません"},
-                      BadFile{"folder", true, QByteArray(), "ではありません"},
-                      BadFile{"garbage", false, QByteArray("\x00\xff\xfe garbage \x01", 14), "形式"},
-                      BadFile{"empty", false, QByteArray(""), "形式"},
-                      BadFile{"truncated", false, QByteArray("<helpfile><topic id=\"a\"><body>"), "形式"},
-                      BadFile{"other root", false, QByteArray("<html><body/></html>"), "形式"},
-                      BadFile{"no topics", false, QByteArray("<helpfile title=\"x\"><topic/></helpfile>"),
-                              "トピックがありません"},
-                      // 60,000 chapters inside each other: half a megabyte, far under the size limit.
-                      BadFile{"deep contents", false,
-                              "<helpfile><contents>" + QByteArray("<chapter title=\"c\">").repeated(60000) +
-                                  "<entry topic=\"a\"/>" + QByteArray("</chapter>").repeated(60000) +
-                                  "</contents><topic id=\"a\"><body>x</body></topic></helpfile>",
-                              "入れ子が深すぎます"}),
+    ::testing::Values(
+        BadFile{"missing", false, QByteArray(), "見つかりません"},
+        BadFile{"folder", true, QByteArray(), "ではありません"},
+        BadFile{"garbage", false, QByteArray("\x00\xff\xfe garbage \x01", 14), "形式"},
+        BadFile{"empty", false, QByteArray(""), "形式"},
+        BadFile{"truncated", false, QByteArray("<helpfile><topic id=\"a\"><body>"), "形式"},
+        BadFile{"other root", false, QByteArray("<html><body/></html>"), "形式"},
+        BadFile{"no topics", false, QByteArray("<helpfile title=\"x\"><topic/></helpfile>"),
+                "トピックがありません"},
+        // 60,000 chapters inside each other: half a megabyte, far under the size limit.
+        BadFile{"deep contents", false,
+                "<helpfile><contents>" + QByteArray("<chapter title=\"c\">").repeated(60000) +
+                    "<entry topic=\"a\"/>" + QByteArray("</chapter>").repeated(60000) +
+                    "</contents><topic id=\"a\"><body>x</body></topic></helpfile>",
+                "入れ子が深すぎます"},
+        BadFile{"deep body", false,
+                "<helpfile><topic id=\"a\"><body>" + QByteArray("<b>").repeated(200000) +
+                    QByteArray("</b>").repeated(200000) + "</body></topic></helpfile>",
+                "入れ子が深すぎます"},
+        BadFile{"many attributes", false,
+                "<helpfile><topic id=\"a\"" + QByteArray(" a=\"1\"").repeated(300000) +
+                    "><body>x</body></topic></helpfile>",
+                "属性が多すぎます"},
+        BadFile{"repeated entity", false,
+                "<!DOCTYPE helpfile [<!ENTITY e \"" + QByteArray(4000, 'x') +
+                    "\">]><helpfile><topic id=\"a\"><body>" + QByteArray("&e;").repeated(100000) +
+                    "</body></topic></helpfile>",
+                "展開すると大きすぎます"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.name;
         for (char& ch : name)

@@ -1,4 +1,5 @@
 #include "platform/files/Profile.h"
+#include "BoundedChild.h"
 
 #include <QDir>
 #include <QFile>
@@ -325,4 +326,33 @@ TEST_F(ProfileTest, AStringValueIsReadWhole) {
     // A value that starts with a byte-order mark keeps it.
     EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("m"), {}),
               QString(QChar(0xFEFF)) + u'x');
+}
+
+TEST_F(ProfileTest, MillionsOfBlankLinesCostNoMoreThanTheirBytes) {
+    // 20 million lines of several kinds in runs, a section, and 3 million blank lines after it.
+    const QByteArray before =
+        QByteArray(12'000'000, '\n') + QByteArray("\r\n").repeated(1'000'000) +
+        QByteArray("; note\n").repeated(500'000) + QByteArray(6'000'000, '\n') +
+        QByteArray("  \n").repeated(500'000) + "[System]\nWndTop=5\n";
+    const QByteArray after =
+        QByteArray("\r\n").repeated(1'000'000) + QByteArray(2'000'000, '\n') + "\t";
+    put(before + after);
+    const ChildOutcome outcome = RunBounded(
+        [&]() -> std::string {
+            ProfileFile profile(path());
+            if (profile.GetInt(QStringLiteral("System"), QStringLiteral("WndTop"), -1) != 5)
+                return "the key after the blank lines was not found";
+            // The last line, without a line ending, gets the file's.
+            if (profile.text() != before + after + '\n')
+                return "the text read is not written back as it was";
+            // A new key goes after the section's last key, before its blank lines, with the ending
+            // most lines have.
+            profile.Write(QStringLiteral("System"), QStringLiteral("Col"), QStringLiteral("3"));
+            if (!profile.commit()) return "not written";
+            if (get() != before + "Col=3\n" + after + '\n')
+                return "the new key is not where it belongs";
+            return {};
+        },
+        20, 256);
+    EXPECT_TRUE(outcome.passed) << outcome.description;
 }

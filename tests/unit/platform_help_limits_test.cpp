@@ -1,0 +1,205 @@
+// Help files made to cost far more than their size: nesting, attributes and entity references.
+// Each is read in a child process with a limit on its time and memory, so that a crash, a hang or
+// an allocation beyond the limit fails the case instead of the test program.
+#include "BoundedChild.h"
+#include "platform/help/HelpBook.h"
+
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using platform::help::LoadResult;
+using platform::help::parse;
+
+constexpr int kSeconds = 5;
+constexpr long kMemoryMiB = 256;
+
+QByteArray topicWithBody(const QByteArray& body, const QByteArray& doctype = {}) {
+    return doctype + "<helpfile><topic id=\"a\" title=\"A\"><body>" + body +
+           "</body></topic></helpfile>";
+}
+
+QByteArray entity(const char* name, const QByteArray& value) {
+    return "<!ENTITY " + QByteArray(name) + " \"" + value + "\">";
+}
+
+QByteArray doctype(const QByteArray& declarations) {
+    return "<!DOCTYPE helpfile [" + declarations + "]>";
+}
+
+QByteArray manyAttributes(int count) {
+    QByteArray attributes;
+    for (int i = 0; i < count; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    return attributes;
+}
+
+QByteArray utf16(const QByteArray& utf8) {
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder(QString::fromUtf8(utf8));
+}
+
+struct Hostile {
+    const char* name;
+    std::function<QByteArray()> make; // made in the child: the file's own size counts too
+    const char* reason;               // a word of the message; null: any refusal
+};
+
+void PrintTo(const Hostile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HostileHelpFiles : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileHelpFiles, AreRefusedQuicklyWithinBoundedMemory) {
+    const Hostile& c = GetParam();
+    const ChildOutcome outcome = RunBounded(
+        [&]() -> std::string {
+            const LoadResult r = parse(c.make(), QStringLiteral("hostile.hlp"));
+            if (r.book) return "read as a help file";
+            if (c.reason && !r.error.contains(QString::fromUtf8(c.reason)))
+                return "message: " + r.error.toStdString();
+            return {};
+        },
+        kSeconds, kMemoryMiB);
+    EXPECT_TRUE(outcome.passed) << outcome.description;
+}
+
+const QByteArray kLong = QByteArray(4000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileHelpFiles,
+    ::testing::Values(
+        Hostile{"200000_nested_elements_in_a_body",
+                [] {
+                    return topicWithBody(QByteArray("<b>").repeated(200000) + "x" +
+                                         QByteArray("</b>").repeated(200000));
+                },
+                "入れ子が深すぎます"},
+        Hostile{
+            "50000_levels_left_open",
+            [] { return "<helpfile><topic id=\"a\"><body>" + QByteArray("<i>").repeated(50000); },
+            "入れ子が深すぎます"},
+        Hostile{"200000_nested_elements_in_UTF_16",
+                [] {
+                    return utf16(topicWithBody(QByteArray("<b>").repeated(200000) +
+                                               QByteArray("</b>").repeated(200000)));
+                },
+                "入れ子が深すぎます"},
+        Hostile{"300000_attributes_on_a_topic",
+                [] {
+                    return "<helpfile><topic id=\"a\"" + manyAttributes(300000) +
+                           "><body>x</body></topic></helpfile>";
+                },
+                "属性が多すぎます"},
+        Hostile{"40000_attributes_on_an_element_in_a_body",
+                [] { return topicWithBody("<p" + manyAttributes(40000) + "/>"); },
+                "属性が多すぎます"},
+        Hostile{"an_entity_of_4000_characters_used_100000_times",
+                [] {
+                    return topicWithBody(QByteArray("&e;").repeated(100000),
+                                         doctype(entity("e", kLong)));
+                },
+                "展開すると大きすぎます"},
+        Hostile{"the_same_used_1000000_times",
+                [] {
+                    return topicWithBody(QByteArray("&e;").repeated(1000000),
+                                         doctype(entity("e", kLong)));
+                },
+                "展開すると大きすぎます"},
+        Hostile{"the_same_in_an_attribute_value",
+                [] {
+                    return doctype(entity("e", kLong)) + "<helpfile><topic id=\"a\" title=\"" +
+                           QByteArray("&e;").repeated(100000) +
+                           "\"><body>x</body></topic></helpfile>";
+                },
+                "展開すると大きすぎます"},
+        Hostile{"references_made_by_character_references",
+                [] {
+                    return topicWithBody(
+                        QByteArray("&b;").repeated(10),
+                        doctype(entity("a", kLong) +
+                                entity("b", QByteArray("&#38;a;").repeated(1000))));
+                },
+                "展開すると大きすぎます"},
+        Hostile{"nested_entities_a_billion_characters_long",
+                [] {
+                    QByteArray declarations = entity("l0", "lol");
+                    for (int i = 1; i <= 9; ++i)
+                        declarations +=
+                            entity(("l" + QByteArray::number(i)).constData(),
+                                   ("&l" + QByteArray::number(i - 1) + ";").repeated(10));
+                    return topicWithBody("&l9;", doctype(declarations));
+                },
+                nullptr},
+        Hostile{
+            "an_entity_that_names_itself",
+            [] { return topicWithBody("&a;", doctype(entity("a", "x&b;") + entity("b", "&a;"))); },
+            nullptr},
+        Hostile{"attribute_defaults_for_every_element",
+                [] {
+                    return topicWithBody(
+                        QByteArray("<b/>").repeated(100000),
+                        doctype("<!ATTLIST b" + QByteArray(" d CDATA 'x'").repeated(3000) + ">"));
+                },
+                "属性リスト"},
+        Hostile{"parameter_entities_that_declare_entities",
+                [] {
+                    return topicWithBody(
+                        QByteArray("&e;").repeated(100000),
+                        doctype("<!ENTITY % p \"<!ENTITY e '" + kLong + "'>\"> %p;"));
+                },
+                "パラメーター実体"}),
+    [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
+
+// What a help file may do within the limits still reads as before.
+TEST(HelpFileLimits, NestingAttributesAndEntitiesWithinTheLimitsRead) {
+    const QByteArray doctypeWithEntities =
+        doctype(entity("app", "Hueloom") + entity("both", "&app; &#38;amp; &app;") +
+                "<!ENTITY pw SYSTEM \"file:///etc/passwd\"><!-- <!ATTLIST b x CDATA 'y'> %p; -->");
+    const QByteArray xml =
+        doctypeWithEntities + "<helpfile><topic id=\"a\" title=\"&app; の概要\"" +
+        manyAttributes(200) + "><body>" + QByteArray("<b>").repeated(60) + "&both;" +
+        QByteArray("</b>").repeated(60) + "a<b>b<i>c</i></b>d&pw;</body></topic></helpfile>";
+    const LoadResult r = parse(xml, QStringLiteral("x"));
+    ASSERT_TRUE(r.book) << r.error.toStdString();
+    const platform::help::Topic& t = r.book->topics().at(0);
+    EXPECT_EQ(t.title, QStringLiteral("Hueloom の概要"));
+    // The text of the elements inside the body, in order; the external entity is never read.
+    EXPECT_EQ(t.body, QStringLiteral("Hueloom & Hueloomabcd"));
+}
+
+TEST(HelpFileLimits, TheEncodingTheFileDeclaresIsRead) {
+    const QString body = QStringLiteral("色の説明");
+    QStringEncoder sjis("Shift_JIS");
+    ASSERT_TRUE(sjis.isValid());
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" +
+                           topicWithBody(sjis(body) + QByteArray("<b>").repeated(70) +
+                                         QByteArray("</b>").repeated(70));
+    const LoadResult deep = parse(xml, QStringLiteral("x"));
+    EXPECT_FALSE(deep.book);
+    EXPECT_TRUE(deep.error.contains(QStringLiteral("入れ子が深すぎます")))
+        << deep.error.toStdString();
+
+    const LoadResult r =
+        parse("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + topicWithBody(sjis(body)),
+              QStringLiteral("x"));
+    ASSERT_TRUE(r.book) << r.error.toStdString();
+    EXPECT_EQ(r.book->topics().at(0).body, body);
+    EXPECT_EQ(utf16(topicWithBody("x")).left(2), QByteArray("\xFF\xFE"));
+    const LoadResult wide = parse(utf16(topicWithBody(body.toUtf8())), QStringLiteral("x"));
+    ASSERT_TRUE(wide.book) << wide.error.toStdString();
+    EXPECT_EQ(wide.book->topics().at(0).body, body);
+
+    const LoadResult unknown =
+        parse("<?xml version=\"1.0\" encoding=\"no-such-code\"?>" + topicWithBody("x"),
+              QStringLiteral("x"));
+    EXPECT_FALSE(unknown.book);
+    EXPECT_TRUE(unknown.error.contains(QStringLiteral("no-such-code")))
+        << unknown.error.toStdString();
+}
+
+} // namespace
