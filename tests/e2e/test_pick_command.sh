@@ -12,6 +12,9 @@ mkdir -p "$APP_DIR"
 cp "$HUELOOM_BIN" "$APP_DIR/hueloom"
 OUT=$E2E_DIR/out
 mkdir -p "$OUT"
+# Where an installed copy would keep its files: nothing may appear there either.
+export XDG_CONFIG_HOME=$E2E_DIR/config
+mkdir -p "$XDG_CONFIG_HOME"
 
 # Starts a pick; sets APP_PID (the capture helpers look for its windows) and waits for the capture.
 start_command_pick() { # arguments...
@@ -147,5 +150,6 @@ echo "--format lab: status 2, '$(cat "$OUT/stderr")', nothing frozen"
 # Beside the program: the program alone, no settings file, no palette.
 left=$(ls -A "$APP_DIR")
 [ "$left" = hueloom ] || fail "--pick left files beside the program: $left"
-echo "beside the program: only the program"
+[ -z "$(ls -A "$XDG_CONFIG_HOME")" ] || fail "--pick wrote into the configuration folder: $(ls -AR "$XDG_CONFIG_HOME")"
+echo "beside the program: only the program; the configuration folder empty"
 echo "PASS"
