@@ -118,6 +118,15 @@ for format in html hex rgb hsl oklch vb; do
         echo "--format $format at $x,$y: $PRINTED"
     done
 done
+# The arrows move the crosshair by device pixels before Enter picks, as in the window's pick.
+start_command_pick --format hex
+xdotool mousemove 600 400
+sleep 0.05
+xdotool key Right Right Down shift+Left Return
+end_command_pick
+[ "$STATUS" -eq 0 ] && [ "$PRINTED" = "$(desktop_colour 592 401)" ] ||
+    fail "Right Right Down Shift+Left from 600,400: status $STATUS, printed '$PRINTED', want $(desktop_colour 592 401)"
+echo "arrows from 600,400 to 592,401: $PRINTED"
 pick_with 300 300 click --format=oklch
 [ "$PRINTED" = "$(expected_code oklch 300 300)" ] || fail "--format=oklch printed '$PRINTED'"
 
