@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # hueloom --pick, one process per pick, on a desktop whose every device pixel names its own place:
-# ten neighbouring device pixels each printed exactly, at scale 1 and 2; every --format; Esc
+# ten neighbouring device pixels each printed exactly, at scale 1, 1.5 and 2; every --format; Esc
 # prints nothing and ends with 1; an unknown format is refused before any screen is frozen; and
 # nothing is written beside the program, where the window keeps its settings and palette.
 source "$E2E_LIB"
@@ -105,6 +105,7 @@ run_at_scale() { # scale
     echo "scale $1: 10 device pixels from 401,$y printed exactly, one process each"
 }
 run_at_scale 1
+run_at_scale 1.5
 run_at_scale 2
 unset QT_SCALE_FACTOR
 
