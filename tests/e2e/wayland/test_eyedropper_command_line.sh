@@ -4,10 +4,7 @@
 # with Ctrl+S.
 source "$E2E_BIN/wayland_lib.sh"
 start_real_portal
-"$E2E_BIN/gradient_window" 200 150 > "$E2E_DIR/gradient.log" 2>&1 &
-bg_pids+=($!)
-for _ in $(seq 200); do swaymsg -t get_tree | grep -q '"name": "gradient"' && break; sleep 0.05; done
-swaymsg -q '[title="^gradient$"] floating enable, border none, move position 0 0'
+start_gradient
 sleep 0.5
 APP_DIR=$E2E_DIR/app
 mkdir -p "$APP_DIR"

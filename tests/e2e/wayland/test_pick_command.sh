@@ -5,10 +5,7 @@
 # the test's own refuses: the pick ends with 2, the reason on standard error, no capture shown.
 source "$E2E_BIN/wayland_lib.sh"
 start_real_portal
-"$E2E_BIN/gradient_window" 200 150 > "$E2E_DIR/gradient.log" 2>&1 &
-bg_pids+=($!)
-for _ in $(seq 200); do swaymsg -t get_tree | grep -q '"name": "gradient"' && break; sleep 0.05; done
-swaymsg -q '[title="^gradient$"] floating enable, border none, move position 0 0'
+start_gradient
 sleep 0.5
 [ "$(pixel_at 7 5)" = "$(gradient_rgb 7 5)" ] || fail "the gradient is not at the corner: $(pixel_at 7 5)"
 
