@@ -5,7 +5,9 @@
 // - one frame of the magnifier on screen (it paints at most once a frame, however often the pointer
 //   moves), against a bare window of its size repainted whole;
 // - the command to every screen's frozen picture on screen, against a bare grab of every screen shown
-//   in bare windows of the same kind.
+//   in bare windows of the same kind;
+// - the start of `hueloom --pick` to its frozen screen on screen, against that same in-process floor
+//   and against a bare program started to grab and show the screen.
 // Run it under an X server (DISPLAY set) for the second pair to mean anything.
 #include "bench/BenchRatio.h"
 #include "eyedropper/CapturePicture.h"
@@ -21,9 +23,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -252,6 +256,92 @@ void BM_BareGrabAndShow(benchmark::State& state) {
     }
 }
 
+// A program started to pick, timed from outside: the desktop is covered with one colour, the
+// pointer rests in the top-left quarter, and the clock stops when the bottom-right quarter (where
+// the magnifier, or the bare program's square, comes) shows anything else: the frozen screen and
+// its magnifier are on screen together, since they are drawn into one window.
+class StartedPick {
+public:
+    StartedPick() : m_screen(QGuiApplication::primaryScreen()->geometry()), m_cover(plainPicture()) {
+        m_cover.setGeometry(m_screen);
+        m_cover.show();
+        QCursor::setPos(m_screen.topLeft() + QPoint(m_screen.width() / 8, m_screen.height() / 8));
+        rest();
+    }
+
+    // Seconds from the start of the program to its picture on screen, or a negative number when it
+    // did not show one within ten seconds.
+    double time(const QString& program, const QStringList& arguments) {
+        rest();
+        if (!coverShown())
+            return -1;
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(program, arguments);
+        double seconds = -1;
+        while (clock.elapsed() < 10000 && process.state() != QProcess::NotRunning) {
+            if (!coverShown()) {
+                seconds = clock.nsecsElapsed() / 1e9;
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        process.kill();
+        process.waitForFinished();
+        return seconds;
+    }
+
+private:
+    static constexpr QRgb kCover = qRgb(10, 200, 30);
+
+    static QPixmap plainPicture() {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QPixmap plain(screen->geometry().size() * screen->devicePixelRatio());
+        plain.setDevicePixelRatio(screen->devicePixelRatio());
+        plain.fill(QColor(kCover));
+        return plain;
+    }
+
+    bool coverShown() const {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QImage quarter = screen->grabWindow(0, m_screen.width() / 2, m_screen.height() / 2,
+                                                  m_screen.width() / 2, m_screen.height() / 2).toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < quarter.height(); y += 4) {
+            const auto* line = reinterpret_cast<const QRgb*>(quarter.constScanLine(y));
+            for (int x = 0; x < quarter.width(); x += 4)
+                if ((line[x] & 0xFFFFFF) != (kCover & 0xFFFFFF))
+                    return false;
+        }
+        return !quarter.isNull();
+    }
+
+    QRect m_screen;
+    BareWindow m_cover;
+};
+
+void timeStartedPick(benchmark::State& state, const QString& program, const QStringList& arguments) {
+    StartedPick pick;
+    for (auto _ : state) {
+        const double seconds = pick.time(program, arguments);
+        if (seconds < 0) {
+            state.SkipWithError("no frozen screen came up (no X server, or the program failed)");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_PickCommandToCaptureShown(benchmark::State& state) {
+    timeStartedPick(state, QStringLiteral(HUELOOM_PROGRAM), {QStringLiteral("--pick")});
+}
+
+void BM_BareProgramToShown(benchmark::State& state) {
+    timeStartedPick(state, QStringLiteral(BARE_PICK_PROGRAM), {});
+}
+
 // The grab alone, for reference.
 void BM_BareGrab(benchmark::State& state) {
     for (auto _ : state) {
@@ -273,6 +363,8 @@ BENCHMARK(BM_BareFrameBaseline)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CommandToCaptureShown)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareGrabAndShow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareGrab)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PickCommandToCaptureShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareProgramToShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
@@ -280,5 +372,9 @@ int main(int argc, char** argv) {
     return bench::Run(argc, argv,
                       {{"pointer move", "BM_MovePos", "BM_ZoomBaseline"},
                        {"a frame of the magnifier", "BM_MagnifierFrame", "BM_BareFrameBaseline"},
-                       {"command to frozen screens on screen", "BM_CommandToCaptureShown", "BM_BareGrabAndShow"}});
+                       {"command to frozen screens on screen", "BM_CommandToCaptureShown", "BM_BareGrabAndShow"},
+                       {"hueloom --pick started to frozen screen on screen, against the in-process bare grab shown",
+                        "BM_PickCommandToCaptureShown", "BM_BareGrabAndShow"},
+                       {"hueloom --pick started to frozen screen on screen, against a bare program started to grab and show",
+                        "BM_PickCommandToCaptureShown", "BM_BareProgramToShown"}});
 }

@@ -1,5 +1,7 @@
 #include "common/ColorCodes.h"
 
+#include "common/CssColor.h"
+
 #include <QColor>
 #include <QStringList>
 #include <algorithm>
@@ -161,6 +163,8 @@ std::optional<std::int32_t> ReadWebColor(const QString& text) {
     }
     if (const auto rgb = readRgbFunction(t))
         return rgb;
+    if (const auto other = csscolor::ReadColorFunction(t))
+        return other;
     return readColorName(t);
 }
 

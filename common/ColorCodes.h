@@ -30,8 +30,8 @@ std::optional<std::int32_t> ReadHashCode(const QString& text);
 std::optional<std::int32_t> ReadHtmlCode(const QString& typed);
 
 // A whole colour as web pages write it: #rgb, #rrggbb, rgb(r, g, b) with channels 0 to 255 (commas
-// or blanks between them), or a CSS colour name, in any case; blanks around it do not matter.
-// Nothing for any other text.
+// or blanks between them), hsl(), hwb(), lab(), lch(), oklab() or oklch() (clipped into sRGB), or a
+// CSS colour name, in any case; blanks around it do not matter. Nothing for any other text.
 std::optional<std::int32_t> ReadWebColor(const QString& text);
 
 // The text the HTML box keeps when an edit turns `before` into `after`, or nothing when the edit is

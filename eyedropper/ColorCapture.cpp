@@ -3,6 +3,9 @@
 #include "common/ColorCodes.h"
 #include "eyedropper/frmCapture.h"
 #include "platform/forms/App.h"
+#include "platform/screen/KWinScreenshot.h"
+#include "platform/screen/PortalScreenshot.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -10,6 +13,25 @@
 namespace eyedropper {
 
 namespace {
+
+// Why nothing could be frozen, from what reads the screen in this session.
+QString captureFailure() {
+    const platform::ScreenSourceKind kind = platform::ChooseScreenSource(
+        platform::CurrentSession(), platform::KWinScreenshot().offered(), platform::PortalScreenshot().available());
+    switch (kind) {
+    case platform::ScreenSourceKind::None:
+        return QCoreApplication::translate(
+            "eyedropper", "画面を読み取れません: Wayland のセッションにデスクトップ ポータルがありません");
+    case platform::ScreenSourceKind::KWin:
+    case platform::ScreenSourceKind::Portal:
+        return QCoreApplication::translate("eyedropper",
+                                           "画面を読み取れません: デスクトップ "
+                                           "ポータルが画面の画像を渡しませんでした (断られたか、応答がありません)");
+    case platform::ScreenSourceKind::WindowSystem: break;
+    }
+    return QCoreApplication::translate("eyedropper",
+                                       "画面を読み取れません: ウィンドウ システムが画面の画像を渡しませんでした");
+}
 
 // The desktop refused the program pictures of the screen, and will go on refusing without a word:
 // the first time in a run the user hears why and how to allow them again, and may take this pick's
@@ -34,35 +56,55 @@ bool offerDesktopsDialog() {
 
 } // namespace
 
-std::optional<std::int32_t> PickColor() {
+PickResult Pick(PictureFrom from) {
     platform::Screen::SetMousePointer(platform::vbHourglass);
     auto capture = std::make_unique<frmCapture>();
     capture->Load();
-    frmCapture::Captured captured = capture->ScreenCapture();
+    const frmCapture::Captured captured = capture->ScreenCapture(
+        from == PictureFrom::DesktopsDialog ? frmCapture::Grab::ByDesktopsDialog : frmCapture::Grab::ByProgram);
     platform::Screen::SetMousePointer(platform::vbDefault);
-    if (captured == frmCapture::Captured::Refused) {
-        // A refusal beeps as any failed capture does, and may be the user's way to a picture.
-        platform::Beep();
-        platform::Beep();
-        if (!offerDesktopsDialog()) {
-            capture->Unload();
-            return std::nullopt;
-        }
-        captured = capture->ScreenCapture(frmCapture::Grab::ByDesktopsDialog);
-    }
-    std::optional<std::int32_t> result;
+    PickResult result;
     if (captured == frmCapture::Captured::Yes) {
         capture->ShowCapture(); // places each screen's picture on its screen
         const std::int32_t picked = capture->SelectColor();
-        // A sample that never saw a pixel holds a system colour reference, not a colour.
-        if (!capture->Cancel() && picked >= 0 && picked <= colorcodes::kWhite)
-            result = picked;
+        if (capture->Cancel()) {
+            result.outcome = PickResult::Outcome::Cancelled;
+        } else if (picked >= 0 && picked <= colorcodes::kWhite) {
+            result.outcome = PickResult::Outcome::Picked;
+            result.color = picked;
+        } else {
+            // A sample that never saw a pixel holds a system colour reference, not a colour.
+            result.outcome = PickResult::Outcome::NoPixel;
+            result.reason = QCoreApplication::translate("eyedropper", "ポインターの下の画素が見えませんでした");
+        }
+    } else if (captured == frmCapture::Captured::Refused) {
+        result.outcome = PickResult::Outcome::Refused;
+        result.reason =
+            QCoreApplication::translate("eyedropper", "画面を読み取れません: デスクトップが画面の撮影を拒否しました");
     } else {
-        platform::Beep();
-        platform::Beep();
+        result.reason = captureFailure();
     }
     capture->Unload();
     return result;
+}
+
+std::optional<std::int32_t> PickColor() {
+    PickResult result = Pick();
+    if (result.outcome == PickResult::Outcome::Refused) {
+        // A refusal beeps as any failed capture does, and may be the user's way to a picture.
+        platform::Beep();
+        platform::Beep();
+        if (!offerDesktopsDialog())
+            return std::nullopt;
+        result = Pick(PictureFrom::DesktopsDialog);
+    }
+    if (result.outcome == PickResult::Outcome::Picked)
+        return result.color;
+    if (result.outcome == PickResult::Outcome::NotFrozen || result.outcome == PickResult::Outcome::Refused) {
+        platform::Beep();
+        platform::Beep();
+    }
+    return std::nullopt;
 }
 
 } // namespace eyedropper

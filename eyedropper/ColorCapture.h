@@ -1,14 +1,36 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 
 namespace eyedropper {
 
+// How one pick ended.
+struct PickResult {
+    enum class Outcome {
+        Picked,    // color holds the colour value under the crosshair
+        Cancelled, // Esc
+        NotFrozen, // the screen could not be frozen: reason says why
+        Refused,   // the desktop refused the program pictures of the screen: reason says so
+        NoPixel,   // the pick ended before the crosshair saw any pixel
+    };
+    Outcome outcome = Outcome::NotFrozen;
+    std::int32_t color = 0;
+    QString reason; // what went wrong, for the user
+};
+
+// Where a pick's picture of the screen comes from: the program's own grab, or (after the desktop
+// refused that) the desktop's own interactive screenshot dialog.
+enum class PictureFrom { Program, DesktopsDialog };
+
 // One pick: freezes the screen, shows it full-screen with the crosshair and the magnifier, and
-// returns when the user has picked or cancelled. Gives the colour value under the crosshair, or
-// nothing when the user cancelled, no pixel was seen, or the screen could not be captured (which
-// is told with two beeps).
+// returns when the user has picked or cancelled, or at once when nothing could be frozen.
+PickResult Pick(PictureFrom from = PictureFrom::Program);
+
+// The window's pick: the colour value, or nothing when the user cancelled or the pick failed
+// (which is told with two beeps). The first refusal of a run also says why and how to allow
+// screenshots again, and offers the desktop's own dialog for this pick.
 std::optional<std::int32_t> PickColor();
 
 } // namespace eyedropper

@@ -273,6 +273,7 @@ void frmHueloom::createMenus() {
     mnuEdit[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     mnuEdit[1] = mnuEdits->addAction(QStringLiteral("コピー(&C)"));
     mnuEdit[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    createCopyCodeMenu();
     mnuEdit[2] = mnuEdits->addAction(QStringLiteral("貼り付け(&P)"));
     mnuEdit[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuEdit[2]->setEnabled(false);

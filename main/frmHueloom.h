@@ -65,6 +65,7 @@ private:
 
     void createControls();
     void createMenus();
+    void createCopyCodeMenu(); // 形式を選んでコピー, under Copy
     void createToolbar();
     void connectHandlers();
     void sRouteEditKeys(); // the Edit menu's shortcuts win over the text boxes' own keys
@@ -86,6 +87,8 @@ private:
     void lblRGB_Click(int index);
     void lblCodeName_DblClick(int index);
     void sShowCodes();                        // showing the codes
+    std::int32_t fCurrentColor() const;       // the scroll bars' colour
+    void sCopyColorCode(int vintFormat);      // a csscolor::CodeFormat to the clipboard
     void sApplyColor(std::int32_t vlngColor); // applying a colour to the current colour and the cells
 
     // --- palette grid ---
@@ -176,6 +179,7 @@ private:
     QAction* mnuRedo = nullptr;
     QAction* mnuSepalaterUndo = nullptr;
     std::array<QAction*, 4> mnuEdit{};
+    QMenu* mnuCopyCode = nullptr; // the current colour's code in a chosen format
     QAction* mnuSepalater1 = nullptr;
     QAction* mnuPalette = nullptr;
     QAction* mnuSepalater2 = nullptr;

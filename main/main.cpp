@@ -1,49 +1,155 @@
-#include "main/frmHueloom.h"
+#include "common/CssColor.h"
+#include "eyedropper/ColorCapture.h"
+#include "main/CommandLine.h"
 #include "main/ShutdownSignals.h"
 #include "platform/forms/App.h"
+#include "main/frmHueloom.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
+#include <cstdio>
+#include <functional>
+#include <utility>
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+namespace {
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+QStringList rawArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// What the window and the pick share: the names the desktop knows the program by, Qt's own
+// texts in the program's language, the program's font.
+void setUpApplication(QTranslator& qtTexts) {
     QApplication::setApplicationName(QStringLiteral("hueloom"));
     // Docks match the windows (class "hueloom") to the installed desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.hueloom.Hueloom"));
     QApplication::setApplicationDisplayName(QString());
     // Qt's own dialogs (file, colour, font, print) speak the program's language too.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
-    QFont font(QStringLiteral("Noto Sans CJK JP"), 9);
-    QApplication::setFont(font);
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
+}
+
+// --pick: the eyedropper alone, with no window, settings or palette; the code on standard output.
+int pickAndPrint(csscolor::CodeFormat format) {
+    // Nothing else may end the program while the pick runs: the capture's windows come and go.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const eyedropper::PickResult result = eyedropper::Pick();
+    switch (result.outcome) {
+    case eyedropper::PickResult::Outcome::Picked:
+        print(stdout, csscolor::Code(format, result.color) + u'\n');
+        return kExitPicked;
+    case eyedropper::PickResult::Outcome::Cancelled:
+        return kExitCancelled;
+    case eyedropper::PickResult::Outcome::NotFrozen:
+    case eyedropper::PickResult::Outcome::Refused:
+    case eyedropper::PickResult::Outcome::NoPixel:
+        break;
+    }
+    print(stderr, QStringLiteral("hueloom: ") + result.reason + u'\n');
+    return kExitFailed;
+}
+
+// Runs `then` once the window is on the screen: a pick started earlier would freeze a screen the
+// window then covers.
+class WhenExposed final : public QObject {
+public:
+    WhenExposed(QWindow* window, std::function<void()> then)
+        : QObject(window), m_then(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && m_then) {
+            // After the events that come with the first showing.
+            QTimer::singleShot(0, watched, std::exchange(m_then, nullptr));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // --help, --version and a wrong --format are answered before a display is opened. Qt's own
+    // options (-platform, -display, ...) are still in this list, so only the second reading below,
+    // without them, may call an option unknown.
+    const CommandLine early = ParseCommandLine(rawArguments(argc, argv));
+    if (early.mode == CommandLine::Mode::Help) {
+        print(stdout, CommandLineHelp());
+        return 0;
+    }
+    if (early.mode == CommandLine::Mode::Version) {
+        print(stdout, VersionText());
+        return 0;
+    }
+    if (early.mode == CommandLine::Mode::Error && !early.unknownOption) {
+        print(stderr, QStringLiteral("hueloom: ") + early.error + u'\n');
+        return kExitFailed;
+    }
+    if (early.mode == CommandLine::Mode::Pick && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        print(stderr, QStringLiteral("hueloom: ") +
+                          QCoreApplication::translate("CommandLine",
+                                                      "画面を読み取れません: 画面がありません "
+                                                      "(DISPLAY も WAYLAND_DISPLAY もありません)") +
+                          u'\n');
+        return kExitFailed;
+    }
+
+    QApplication app(argc, argv);
+    QTranslator qtTexts;
+    setUpApplication(qtTexts);
+    const CommandLine line = ParseCommandLine(QApplication::arguments().mid(1));
+    if (line.mode == CommandLine::Mode::Error) {
+        print(stderr, QStringLiteral("hueloom: ") + line.error + u'\n');
+        return kExitFailed;
+    }
+    if (line.mode == CommandLine::Mode::Pick) return pickAndPrint(line.format);
+
     // The help file sits beside the program; an installed copy keeps it with its shared data.
     QString help = platform::App::Path() + QStringLiteral("/Hueloom.hlp");
-    const QString installed = platform::App::Path() + QStringLiteral("/../share/hueloom/Hueloom.hlp");
+    const QString installed =
+        platform::App::Path() + QStringLiteral("/../share/hueloom/Hueloom.hlp");
     if (!QFileInfo::exists(help) && QFileInfo::exists(installed))
         help = QFileInfo(installed).canonicalFilePath();
     platform::App::SetHelpFile(help);
-
-    // A palette named on the command line (a file manager's open) takes the remembered one's place:
-    // opened before the window shows, as Open would open it.
-    QCommandLineParser arguments;
-    arguments.addPositionalArgument(QStringLiteral("file"), QStringLiteral("開くパレット ファイル (*.hlm)"),
-                                    QStringLiteral("[file]"));
-    arguments.process(app);
 
     frmHueloom form;
     // Message boxes and dialogs show the program's icon too.
     QApplication::setWindowIcon(form.windowIcon());
     ShutdownSignals shutdown(form);
     form.Load();
-    if (!arguments.positionalArguments().isEmpty())
-        form.sOpenNamedFile(QFileInfo(arguments.positionalArguments().constFirst()).absoluteFilePath());
+    // A palette named on the command line (a file manager's open) takes the remembered one's place:
+    // opened before the window shows, as Open would open it.
+    if (!line.file.isEmpty()) form.sOpenNamedFile(QFileInfo(line.file).absoluteFilePath());
     form.Show();
+    if (line.eyedropper) {
+        // As Ctrl+T would, into the current cell, once the window is up.
+        form.winId();
+        new WhenExposed(form.windowHandle(), [&form] { form.sColorCapture(); });
+    }
     return QApplication::exec();
 }

@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
   xvfb openbox xdotool imagemagick x11-utils xclip python3
-  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db lintian
   qt6ct
   sway qt6-wayland xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
   wtype grim wayvnc dbus-daemon dbus-bin

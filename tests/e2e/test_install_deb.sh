@@ -14,8 +14,16 @@ done
 contents=$(dpkg-deb --contents "$deb")
 for f in ./usr/bin/hueloom ./usr/share/hueloom/Hueloom.hlp ./usr/share/applications/io.hueloom.Hueloom.desktop \
          ./usr/share/metainfo/io.hueloom.Hueloom.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/hueloom.svg \
-         ./usr/share/icons/hicolor/48x48/apps/hueloom.png; do
+         ./usr/share/icons/hicolor/48x48/apps/hueloom.png ./usr/share/man/man1/hueloom.1.gz; do
     grep -q " $f\$" <<< "$contents" || fail "package lacks $f"
 done
+# The package's desktop entry has the eyedropper action, and lintian finds nothing wrong with the
+# manual page (the package as a whole lacks what only a Debian source package gives it).
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/io.hueloom.Hueloom.desktop > "$E2E_DIR/entry.desktop"
+desktop-file-validate "$E2E_DIR/entry.desktop" || fail "the package's desktop entry is invalid"
+grep -qx 'Exec=hueloom --eyedropper' "$E2E_DIR/entry.desktop" || fail "the package's entry has no eyedropper action"
+lintian --pedantic --display-info "$deb" > "$E2E_DIR/lintian.log" 2>&1 || true
+grep -qE '^(E|W|I|P): hueloom' "$E2E_DIR/lintian.log" || fail "lintian did not look at the package: $(cat "$E2E_DIR/lintian.log")"
+if grep -iE 'man(ual)?-?page|hueloom\.1' "$E2E_DIR/lintian.log"; then fail "lintian on the manual page"; fi
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 echo PASS

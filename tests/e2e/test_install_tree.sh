@@ -10,7 +10,7 @@ for f in bin/hueloom share/hueloom/Hueloom.hlp share/applications/io.hueloom.Hue
          share/metainfo/io.hueloom.Hueloom.metainfo.xml share/icons/hicolor/scalable/apps/hueloom.svg \
          share/icons/hicolor/16x16/apps/hueloom.png share/icons/hicolor/32x32/apps/hueloom.png \
          share/icons/hicolor/48x48/apps/hueloom.png share/icons/hicolor/256x256/apps/hueloom.png \
-         share/mime/packages/io.hueloom.Hueloom.xml; do
+         share/mime/packages/io.hueloom.Hueloom.xml share/man/man1/hueloom.1.gz; do
     [ -s "$prefix/$f" ] || fail "missing $f"
 done
 [ -x "$prefix/bin/hueloom" ] || fail "program not executable"
@@ -21,6 +21,24 @@ entry=$prefix/share/applications/io.hueloom.Hueloom.desktop
 grep -qx 'Exec=hueloom %f' "$entry" || fail "Exec does not take a file: $(grep ^Exec= "$entry")"
 grep -qx 'MimeType=application/x-hueloom-palette;' "$entry" || fail "no MimeType in the entry"
 grep -qx 'StartupWMClass=hueloom' "$entry" || fail "no StartupWMClass in the entry"
+# The desktop action: the eyedropper from a launcher's or task manager's menu for the entry.
+grep -qx 'Actions=Pick;' "$entry" || fail "no Actions=Pick; in the entry"
+action=$(sed -n '/^\[Desktop Action Pick\]$/,/^\[/p' "$entry")
+grep -qx 'Name=スポイト' <<< "$action" || fail "the Pick action is not named スポイト: $action"
+grep -qx 'Exec=hueloom --eyedropper' <<< "$action" || fail "the Pick action does not start the eyedropper: $action"
+# The manual page renders without a warning, and names every option the program's --help lists.
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/hueloom.1.gz" 2> "$E2E_DIR/man.err") ||
+    fail "man -l failed: $(cat "$E2E_DIR/man.err")"
+[ ! -s "$E2E_DIR/man.err" ] || fail "man -l warns: $(cat "$E2E_DIR/man.err")"
+printf '%s\n' "$page" > "$E2E_DIR/hueloom.1.txt"
+help=$(env -u DISPLAY "$prefix/bin/hueloom" --help) || fail "--help failed"
+for option in $(grep -o -- '--[a-z]*' <<< "$help" | sort -u); do
+    grep -q -- "$option" <<< "$page" || fail "the manual page does not mention $option"
+done
+for section in SYNOPSIS OPTIONS FORMATS 'EXIT STATUS' FILES; do
+    grep -q "^$section" <<< "$page" || fail "the manual page has no $section"
+done
+[ "$(env -u DISPLAY "$prefix/bin/hueloom" --version)" = "hueloom 1.0.0" ] || fail "--version: $("$prefix/bin/hueloom" --version)"
 appstreamcli validate --no-net "$prefix/share/metainfo/io.hueloom.Hueloom.metainfo.xml" || fail "metainfo invalid"
 
 # The type as a desktop sees it once the prefix is among its data folders.

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -75,6 +76,7 @@ TEST_F(Routing, MenuBarAsDesigned) {
                            {u"-", "", true},
                            {u"切り取り(&T)", "Ctrl+X", true},
                            {u"コピー(&C)", "Ctrl+C", true},
+                           {u"形式を選んでコピー(&F)", "", true},
                            {u"貼り付け(&P)", "Ctrl+V", false},
                            {u"削除(&D)", "Del", true},
                            {u"-", "", true},
@@ -314,6 +316,31 @@ INSTANTIATE_TEST_SUITE_P(Commands, EveryEntry, ::testing::ValuesIn(places()),
                              const From f = std::get<1>(info.param);
                              return n + (f == From::Menu ? "_menu" : f == From::Shortcut ? "_shortcut" : "_toolbar");
                          });
+
+// Alt+E, F and the entry's key: the code of the scroll bars' colour is on the clipboard, and the
+// menus are closed again.
+TEST_F(Routing, CopyCodeMenuPutsTheCurrentColoursCodeOnTheClipboard) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    probe(*form).sSetRGBScroll(0x065DC6); // #C65D06
+    const std::pair<Qt::Key, const char*> entries[] = {{Qt::Key_H, "#C65D06"},
+                                                       {Qt::Key_R, "rgb(198 93 6)"},
+                                                       {Qt::Key_S, "hsl(27.2 94.1% 40%)"},
+                                                       {Qt::Key_O, "oklch(59.75% 0.15613 49.94)"},
+                                                       {Qt::Key_V, "&H065DC6"}};
+    for (const auto& [key, code] : entries) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_EQ(menu, probe(*form).mnuEdits);
+        QTest::keyClick(menu, Qt::Key_F);
+        QWidget* sub = QApplication::activePopupWidget();
+        ASSERT_NE(sub, menu) << "F opened no submenu";
+        QTest::keyClick(sub, key);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(code));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
 
 TEST_F(Routing, RightButtonOnTheGridOpensTheEditMenu) {
     QMenu* shown = nullptr;

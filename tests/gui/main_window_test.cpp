@@ -362,7 +362,11 @@ TEST_F(MainWindow, HtmlBoxTakesWholePastedColoursAndRefusesOtherKeys) {
     };
     const PasteCase cases[] = {{"#FF8000", "FF8000", 0x0080FF}, {"#f80", "FF8800", 0x0088FF},
                                {"rgb(255,128,0)", "FF8000", 0x0080FF}, {"orange", "FFA500", 0x00A5FF},
-                               {"GGHHZZ", nullptr, 0}};
+                               {"hsl(30 100% 50%)", "FF8000", 0x0080FF},
+                               {"oklch(62.8% 0.25768 29.23)", "FF0000", 0x0000FF},
+                               {"lch(52.2345% 72.2 56.2)", "C65D06", 0x065DC6},
+                               {"oklab(0.628 0.5 0.2)", "FF0000", 0x0000FF}, // outside sRGB: clipped
+                               {"hsl(30 100%)", nullptr, 0}, {"GGHHZZ", nullptr, 0}};
     for (const PasteCase& c : cases) {
         probe(*form).txtColorHex->setText(QStringLiteral("123456")); // from code: nothing painted
         const std::int32_t before = cell(*form, 2, 2);

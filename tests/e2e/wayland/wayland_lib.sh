@@ -196,13 +196,17 @@ centre() { awk -v p="$1" -v s="$SCALE" 'BEGIN { print (p + 0.5) / s }'; }
 # One pixel of a screenshot as RRGGBB.
 pixel_of() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1; }
 
-# The gradient window floating without a border at the output's corner, then the program with an
-# all-white palette, its window out of the way in the opposite corner.
-start_gradient_and_app() {
+# The gradient window floating without a border at the output's corner.
+start_gradient() {
     "$E2E_BIN/gradient_window" 200 150 > "$E2E_DIR/gradient.log" 2>&1 &
     bg_pids+=($!)
     for _ in $(seq 200); do swaymsg -t get_tree | grep -q '"name": "gradient"' && break; sleep 0.05; done
     swaymsg -q '[title="^gradient$"] floating enable, border none, move position 0 0'
+}
+# The gradient window, then the program with an all-white palette, its window out of the way in the
+# opposite corner.
+start_gradient_and_app() {
+    start_gradient
     APP_DIR=$E2E_DIR/app
     mkdir -p "$APP_DIR"
     write_palette "$APP_DIR/hueloom.hlm" 16777215

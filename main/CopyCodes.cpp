@@ -1,0 +1,37 @@
+// The Edit menu's 形式を選んでコピー: the current colour's code, in the format chosen, to the
+// clipboard. The grid's pop-up is the Edit menu, so it has the entries too.
+#include "main/frmHueloom.h"
+
+#include "common/ColorCodes.h"
+#include "common/CssColor.h"
+#include "platform/forms/App.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+
+void frmHueloom::createCopyCodeMenu() {
+    mnuCopyCode = mnuEdits->addMenu(tr("形式を選んでコピー(&F)"));
+    mnuCopyCode->setObjectName(QStringLiteral("mnuCopyCode"));
+    const std::pair<csscolor::CodeFormat, QString> entries[] = {
+        {csscolor::CodeFormat::Html, tr("#RRGGBB (&H)")},
+        {csscolor::CodeFormat::Rgb, tr("rgb(R G B) (&R)")},
+        {csscolor::CodeFormat::Hsl, tr("hsl(H S% L%) (&S)")},
+        {csscolor::CodeFormat::Oklch, tr("oklch(L C H) (&O)")},
+        {csscolor::CodeFormat::Vb, tr("VB の値 &&HBBGGRR (&V)")},
+    };
+    for (const auto& [format, caption] : entries) {
+        QAction* entry = mnuCopyCode->addAction(caption);
+        entry->setObjectName(QStringLiteral("mnuCopyCode_") + csscolor::FormatName(format));
+        connect(entry, &QAction::triggered, this, [this, format] { sCopyColorCode(int(format)); });
+    }
+}
+
+std::int32_t frmHueloom::fCurrentColor() const {
+    return colorcodes::ColorValue(scbRGB[0]->value(), scbRGB[1]->value(), scbRGB[2]->value());
+}
+
+void frmHueloom::sCopyColorCode(int vintFormat) {
+    platform::Clipboard::Clear();
+    platform::Clipboard::SetText(csscolor::Code(csscolor::CodeFormat(vintFormat), fCurrentColor()));
+}

@@ -1,0 +1,67 @@
+#include "main/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Mode = CommandLine::Mode;
+using Format = csscolor::CodeFormat;
+
+struct LineCase {
+    std::vector<const char*> arguments;
+    Mode mode;
+    Format format = Format::Html;
+    const char* file = "";
+    bool eyedropper = false;
+    bool unknownOption = false;
+};
+
+class CommandLineReading : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineReading, Meaning) {
+    const LineCase& c = GetParam();
+    QStringList arguments;
+    for (const char* a : c.arguments)
+        arguments << QString::fromUtf8(a);
+    const CommandLine line = ParseCommandLine(arguments);
+    const std::string shown = arguments.join(u' ').toStdString();
+    EXPECT_EQ(line.mode, c.mode) << shown << ": " << line.error.toStdString();
+    EXPECT_EQ(line.mode == Mode::Error, !line.error.isEmpty()) << shown;
+    if (c.mode == Mode::Pick) {
+        EXPECT_EQ(line.format, c.format) << shown;
+    }
+    if (c.mode == Mode::Window) {
+        EXPECT_EQ(line.file, QString::fromUtf8(c.file)) << shown;
+        EXPECT_EQ(line.eyedropper, c.eyedropper) << shown;
+    }
+    EXPECT_EQ(line.unknownOption, c.unknownOption) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineReading,
+    ::testing::Values(
+        LineCase{{}, Mode::Window}, LineCase{{"パレット.hlm"}, Mode::Window, Format::Html, "パレット.hlm"},
+        LineCase{{"--eyedropper"}, Mode::Window, Format::Html, "", true},
+        LineCase{{"a.hlm", "--eyedropper"}, Mode::Window, Format::Html, "a.hlm", true},
+        LineCase{{"--", "--pick"}, Mode::Window, Format::Html, "--pick"}, // a file of that name
+        LineCase{{"--pick"}, Mode::Pick}, LineCase{{"--pick", "--format", "oklch"}, Mode::Pick, Format::Oklch},
+        LineCase{{"--pick", "--format=vb"}, Mode::Pick, Format::Vb},
+        LineCase{{"--format", "hex", "--pick"}, Mode::Pick, Format::Hex},
+        LineCase{{"--pick", "--format", "rgb"}, Mode::Pick, Format::Rgb},
+        LineCase{{"--pick", "--format", "hsl"}, Mode::Pick, Format::Hsl},
+        LineCase{{"--pick", "--format", "html"}, Mode::Pick, Format::Html},
+        // Wrong: each is told before anything else happens.
+        LineCase{{"--pick", "--format", "lab"}, Mode::Error}, LineCase{{"--pick", "--format", "HTML"}, Mode::Error},
+        LineCase{{"--pick", "--format"}, Mode::Error}, LineCase{{"--format", "hex"}, Mode::Error},
+        LineCase{{"--pick", "a.hlm"}, Mode::Error}, LineCase{{"--pick", "--eyedropper"}, Mode::Error},
+        LineCase{{"a.hlm", "b.hlm"}, Mode::Error},
+        LineCase{{"--bogus"}, Mode::Error, Format::Html, "", false, true},
+        // Qt's own options, before the application has taken them out: an unknown option, which
+        // hides the wrong format until the second reading.
+        LineCase{{"-platform", "xcb", "--pick", "--format", "lab"}, Mode::Error, Format::Html, "", false, true},
+        // --help and --version win over everything else.
+        LineCase{{"--help"}, Mode::Help}, LineCase{{"-h"}, Mode::Help},
+        LineCase{{"--pick", "--format", "lab", "--help"}, Mode::Help}, LineCase{{"--version"}, Mode::Version},
+        LineCase{{"-v", "--bogus"}, Mode::Version}));
+
+} // namespace
