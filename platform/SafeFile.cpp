@@ -243,6 +243,21 @@ int nameTemporary(int dirFd, const QByteArray& base, Temporary& tmp) {
     return EEXIST;
 }
 
+// Takes the folder's lock for a replace that checks; 0 when it is held, or when this file system
+// has no locks to give (NFS without its lock daemon, some FUSE and SMB mounts): there the check
+// before the rename still runs, without the lock around it.
+int lockFolder(int dirFd) {
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0) return 0;
+        const int err = errno;
+        if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return 0;
+        if (err == EINTR) continue;
+        if (err != EWOULDBLOCK) return err;
+        if (attempt == kLockAttempts) return EAGAIN;
+        ::usleep(kLockPauseUs);
+    }
+}
+
 } // namespace
 
 QString FileErrorText(int err) {
@@ -416,10 +431,7 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const File
     // Replaces that check hold the folder's lock from the check to the rename, so that of two
     // programs saving over one file the later one learns of the earlier one's save.
     if (unchangedSince) {
-        for (int attempt = 0; ::flock(dirFd.get(), LOCK_EX | LOCK_NB) != 0; ++attempt) {
-            if (attempt == kLockAttempts) return fail(EAGAIN);
-            ::usleep(kLockPauseUs);
-        }
+        if ((err = lockFolder(dirFd.get())) != 0) return fail(err);
         if (!SameContent(*unchangedSince, StampOf(QFile::decodeName(target.path)))) {
             result.changedByOthers = true;
             result.error = QStringLiteral("他のプログラムによって変更されています。");
