@@ -5,7 +5,9 @@
 #include "palette/PaletteDocument.h"
 #include "platform/App.h"
 
-void frmHueloom::sReadColorFile(const QString& vstrFileName) { m_document->sReadColorFile(vstrFileName); }
+bool frmHueloom::sReadColorFile(const QString& vstrFileName, QString* reason) {
+    return m_document->sReadColorFile(vstrFileName, reason);
+}
 
 bool frmHueloom::sWriteColorFile() { return m_document->sWriteColorFile(); }
 
@@ -26,7 +28,7 @@ void frmHueloom::sExitProgram() {
 }
 
 void frmHueloom::sShowWriteFailure(const QString& path, const QString& reason) {
-    platform::MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" に保存できませんでした。\n") + reason,
+    platform::MsgBox(tr("ファイル %1 に保存できませんでした。\n%2").arg(platform::DisplayPath(path), reason),
                      platform::vbExclamation, platform::App::Title());
 }
 

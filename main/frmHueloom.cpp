@@ -357,6 +357,7 @@ void frmHueloom::connectHandlers() {
     flxColor->installEventFilter(new ResizeWatch(flxColor, [this] { sSetArrowPos(); }));
     connect(m_document, &PaletteDocument::cellsRead, this, &frmHueloom::flxColor_Click);
     connect(m_document, &PaletteDocument::writeFailed, this, &frmHueloom::sShowWriteFailure);
+    connect(m_document, &PaletteDocument::exchangeFileNamed, this, &frmHueloom::sImportFile);
     // Every palette read, at start-up or by Open, starts a history of its own.
     connect(m_document, &PaletteDocument::cellsRead, m_history, &CellHistory::Reset);
     connect(m_document, &PaletteDocument::written, m_history, &CellHistory::MarkSaved);
@@ -428,12 +429,17 @@ bool frmHueloom::fLoadSettings() {
     // The whole value: a path cut to fit a buffer would name another file, and be saved so.
     m_state.fileName = platform::ProfileFile(ini).GetString(kSection, QStringLiteral("HueloomFile"),
                                                             programfiles::DefaultPalette());
+    const QString shown = platform::DisplayPath(m_state.fileName);
     if (const QString problem = platform::PathProblem(m_state.fileName); !problem.isEmpty())
-        platform::MsgBox(QStringLiteral("ファイル ") + m_state.fileName + QStringLiteral(" を開けませんでした。\n") + problem,
-                         platform::vbExclamation, platform::App::Title());
+        platform::MsgBox(tr("ファイル %1 を開けませんでした。\n%2").arg(shown, problem), platform::vbExclamation,
+                         platform::App::Title());
+    // A remembered palette that cannot be read stays remembered, as a missing one does: the grid
+    // starts white, and a save is refused rather than replace what could not be read.
     if (PaletteDocument::fIsPaletteFile(m_state.fileName)) {
-        sReadColorFile(m_state.fileName);
-        return true;
+        QString reason;
+        if (sReadColorFile(m_state.fileName, &reason)) return true;
+        platform::MsgBox(tr("ファイル %1 を読み込めませんでした。\n%2").arg(shown, reason), platform::vbExclamation,
+                         platform::App::Title());
     }
     m_document->sKeepTrackOf(m_state.fileName);
     return false;

@@ -102,7 +102,7 @@ private:
     void flxColor_DblClick();
 
     // --- palette file and cell clipboard, done by their own classes ---
-    void sReadColorFile(const QString& vstrFileName);
+    bool sReadColorFile(const QString& vstrFileName, QString* reason);
     void sShowWriteFailure(const QString& path, const QString& reason);
     void sCopyCells();
     void sPasteCells();
@@ -119,6 +119,7 @@ private:
     // --- palettes of other programs ---
     std::vector<std::int32_t> fPaletteColors() const; // in file order, black as 0
     void sSetPaletteColors(const std::vector<std::int32_t>& colors);
+    void sImportFile(const QString& path); // as File > Import, one undo step
 
     // --- drag and drop of colours ---
     void flxColor_Drop(QPoint position, std::int32_t color);

@@ -297,6 +297,18 @@ QString FileErrorText(int err) {
     }
 }
 
+QString DisplayPath(const QString& path) {
+    // About three lines of a message box at its widest.
+    constexpr qsizetype kHead = 40;
+    constexpr qsizetype kTail = 110;
+    if (path.size() <= kHead + kTail + 1) return path;
+    qsizetype head = kHead;
+    if (path[head - 1].isHighSurrogate()) --head;
+    qsizetype tail = kTail;
+    if (path[path.size() - tail].isLowSurrogate()) --tail;
+    return path.left(head) + QChar(0x2026) + path.right(tail);
+}
+
 bool IsReplaceLeftover(const QByteArray& fileName) {
     const qsizetype tail = kLeftoverMarker.size() + kLeftoverRandom;
     if (!fileName.startsWith('.') || fileName.size() < 1 + tail) return false;
@@ -331,7 +343,8 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
     // Opening a pipe waits for a writer and opening a device may act on it: look first.
     if (!S_ISREG(st.st_mode)) {
         result.kind = FileKind::Other;
-        result.error = FileErrorText(S_ISDIR(st.st_mode) ? EISDIR : kNotRegular);
+        result.folder = S_ISDIR(st.st_mode);
+        result.error = FileErrorText(result.folder ? EISDIR : kNotRegular);
         return result;
     }
     // Whatever is there by the time it is opened: O_NONBLOCK keeps a pipe swapped in meanwhile

@@ -38,6 +38,7 @@ struct FileRead {
     QString error; // empty when the file was read whole or is missing; with Regular, a file
                    // that is there but could not be read (nor so be replaced without loss)
     bool tooLarge = false; // a regular file over the limit, not read
+    bool folder = false;   // Other: a folder is under the name
 };
 
 // Reads a regular file of at most limit bytes, following links. Anything else is reported without
@@ -68,6 +69,10 @@ void CreateFileIfMissing(const QString& path);
 
 // Why a path cannot name a file here (a NUL inside, too long a name, ...), or empty when it can.
 QString PathProblem(const QString& path);
+
+// A path as a message shows it: one too long for a message box keeps its start and its end (the
+// file's own name), with an ellipsis between.
+QString DisplayPath(const QString& path);
 
 // The system's reason for a failed file operation, in the program's language.
 QString FileErrorText(int err);

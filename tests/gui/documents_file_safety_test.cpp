@@ -268,3 +268,22 @@ TEST_F(FileSafety, ASavedPaletteHoldsEachCellKeyOnce) {
     EXPECT_TRUE(saved.contains("\nSC_001=16711680\n"));
     EXPECT_TRUE(saved.endsWith("[Other]\nSC_002=1\n[SelectColor]\n"));
 }
+
+// A remembered palette that cannot be read whole is named with the reason at start-up, and stays
+// the remembered one, as a missing one does; the cells start white.
+TEST_F(FileSafety, ARememberedPaletteThatCannotBeReadIsReportedAndKept) {
+    put(palette(), paletteText(0));
+    ASSERT_TRUE(QFile::resize(palette(), 16 * 1024 * 1024 + 1));
+    put(settings(), "[System]\nHueloomFile=" + palette().toUtf8() + '\n');
+    messages.answers = {platform::vbOK};
+    open();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].prompt, QStringLiteral("ファイル ") + palette() +
+                                            QStringLiteral(" を読み込めませんでした。\nファイルが大きすぎます。"));
+    EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
+    EXPECT_EQ(cell(0, 0), 16777215);
+    EXPECT_EQ(probe(*form).state().fileName, palette());
+    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_TRUE(form->Unload(platform::vbFormCode));
+    EXPECT_EQ(key(get(settings()), "HueloomFile"), palette().toUtf8());
+}
