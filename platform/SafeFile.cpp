@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
@@ -23,6 +24,7 @@ namespace {
 constexpr int kNotRegular = -1;
 constexpr int kBadName = -2;
 constexpr int kTooLarge = -3;
+constexpr int kFolderBusy = -4;
 
 constexpr int kMaxLinkHops = 40;
 // Another program's replace holds the folder for a moment only: up to two seconds are waited.
@@ -253,7 +255,7 @@ int lockFolder(int dirFd) {
         if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return 0;
         if (err == EINTR) continue;
         if (err != EWOULDBLOCK) return err;
-        if (attempt == kLockAttempts) return EAGAIN;
+        if (attempt == kLockAttempts) return kFolderBusy;
         ::usleep(kLockPauseUs);
     }
 }
@@ -268,6 +270,10 @@ QString FileErrorText(int err) {
         return QStringLiteral("ファイル名に使えない文字が含まれています。");
     case kTooLarge:
         return QStringLiteral("ファイルが大きすぎます。");
+    case kFolderBusy:
+        return QCoreApplication::translate("platform::SafeFile",
+                                           "ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
+                                           "しばらくしてから、もう一度保存してください。");
     case ENOENT:
         return QStringLiteral("保存先のフォルダーが見つかりません。");
     case EACCES:

@@ -99,3 +99,22 @@ TEST_F(SafeFileTest, AFileSystemWithoutLocksStillSavesAndStillNoticesOthers) {
         EXPECT_EQ(get(file), "[S]\nk=other\n");
     }
 }
+
+// Another program holding the folder through a whole replace of its own, for longer than a save
+// waits: the save fails and says so in the user's words.
+TEST_F(SafeFileTest, AFolderHeldByAnotherProgramIsNamedAsSuch) {
+    const QString file = path(QStringLiteral("p.hlm"));
+    put(file, "[S]\nk=0\n");
+    const int held = ::open(QFile::encodeName(m_dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ProfileFile mine(file);
+    mine.Write(kSection, QStringLiteral("k"), QStringLiteral("1"));
+    EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Failed);
+    EXPECT_EQ(mine.errorString(), QStringLiteral("ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
+                                                 "しばらくしてから、もう一度保存してください。"));
+    EXPECT_EQ(get(file), "[S]\nk=0\n");
+    ::close(held);
+    EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Written);
+    EXPECT_EQ(get(file), "[S]\nk=1\n");
+}
