@@ -32,6 +32,12 @@ void frmHueloom::sShowWriteFailure(const QString& path, const QString& reason) {
                      platform::vbExclamation, platform::App::Title());
 }
 
+void frmHueloom::sShowUnconfirmedWrite(const QString& path, const QString& reason) {
+    platform::MsgBox(tr("ファイル %1 を保存しましたが、ディスクに書き込まれたことをシステムが確認できませんでした。\n%2")
+                         .arg(platform::DisplayPath(path), reason),
+                     platform::vbExclamation, platform::App::Title());
+}
+
 void frmHueloom::Form_QueryUnload(int& cancel, int unloadMode) {
     // Only the user's own close asks; the session ending or a close from code goes on at once.
     if (unloadMode != platform::vbFormControlMenu) return;

@@ -357,6 +357,7 @@ void frmHueloom::connectHandlers() {
     flxColor->installEventFilter(new ResizeWatch(flxColor, [this] { sSetArrowPos(); }));
     connect(m_document, &PaletteDocument::cellsRead, this, &frmHueloom::flxColor_Click);
     connect(m_document, &PaletteDocument::writeFailed, this, &frmHueloom::sShowWriteFailure);
+    connect(m_document, &PaletteDocument::writeUnconfirmed, this, &frmHueloom::sShowUnconfirmedWrite);
     connect(m_document, &PaletteDocument::exchangeFileNamed, this, &frmHueloom::sImportFile);
     // Every palette read, at start-up or by Open, starts a history of its own.
     connect(m_document, &PaletteDocument::cellsRead, m_history, &CellHistory::Reset);

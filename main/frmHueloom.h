@@ -104,6 +104,7 @@ private:
     // --- palette file and cell clipboard, done by their own classes ---
     bool sReadColorFile(const QString& vstrFileName, QString* reason);
     void sShowWriteFailure(const QString& path, const QString& reason);
+    void sShowUnconfirmedWrite(const QString& path, const QString& reason);
     void sCopyCells();
     void sPasteCells();
 

@@ -69,6 +69,9 @@ signals:
     // The palette could not be written to path (absolute and native, as the user knows it) for the
     // system's reason.
     void writeFailed(const QString& path, const QString& reason);
+    // The palette was written to path and counts as saved, but the system could not confirm it on
+    // the disk, for the reason given (after written).
+    void writeUnconfirmed(const QString& path, const QString& reason);
 
 private:
     bool gridHasFocus() const;

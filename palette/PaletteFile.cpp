@@ -167,9 +167,12 @@ bool PaletteDocument::sWriteColorFile() {
     m_state.busy = false;
     platform::Screen::SetMousePointer(platform::vbDefault);
 
-    if (written)
+    const QString shownPath = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    if (written) {
         emit this->written();
-    else if (result == Commit::Failed)
-        emit writeFailed(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), file.errorString());
+        if (const QString unconfirmed = file.unconfirmedString(); !unconfirmed.isEmpty())
+            emit writeUnconfirmed(shownPath, unconfirmed);
+    } else if (result == Commit::Failed)
+        emit writeFailed(shownPath, file.errorString());
     return written;
 }

@@ -88,6 +88,7 @@ struct ProfileFile::Impl {
     bool readable =
         true; // false: the file exists but could not be read; writing must not replace it
     QString error;
+    QString unconfirmed;
     FileStamp stamp;
     // Per section name, the keys that are to be left in the file once.
     QHash<QByteArray, QSet<QByteArray>> soleKeys;
@@ -257,6 +258,7 @@ struct ProfileFile::Impl {
         }
         stamp = replaced.stamp;
         error.clear();
+        unconfirmed = replaced.unconfirmed;
         return Commit::Written;
     }
 
@@ -354,6 +356,8 @@ bool ProfileFile::commit() {
 ProfileFile::Commit ProfileFile::commitIfUnchanged(const FileStamp& since) {
     return d->commit(&since);
 }
+
+QString ProfileFile::unconfirmedString() const { return d->unconfirmed; }
 
 QString ProfileFile::errorString() const {
     return d->error;

@@ -57,6 +57,8 @@ public:
     // As commit(), but only while the file still holds what it held at the stamp (see stamp()).
     Commit commitIfUnchanged(const FileStamp& since);
     QString errorString() const;
+    // After a commit that wrote the file: why the system did not confirm it on disk, or empty.
+    QString unconfirmedString() const;
     // The file as read, or as last written by commit(); exists is false when there was none.
     const FileStamp& stamp() const;
 

@@ -467,8 +467,9 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const File
     if (::renameat(dirFd.get(), tmp.name.constData(), dirFd.get(), base.constData()) != 0)
         return fail(errno);
     cleanup.armed = false;
-    // The rename itself survives a power cut only once the folder is on disk.
-    if (::fsync(dirFd.get()) != 0 && errno != EINVAL) return fail(errno);
+    // The rename itself survives a power cut only once the folder is on disk. Failing that, the
+    // new file is in place all the same: the caller records it as written.
+    if (::fsync(dirFd.get()) != 0 && errno != EINVAL) result.unconfirmed = FileErrorText(errno);
 
     struct stat written;
     if (::fstat(tmp.fd.get(), &written) == 0) result.stamp = stampOf(written, bytes);

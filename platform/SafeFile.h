@@ -53,12 +53,15 @@ struct FileReplace {
     bool changedByOthers = false; // not ok: the file no longer held what the caller expected
     QString error;   // the reason, in the user's words, when not ok
     FileStamp stamp; // of the file written, when ok
+    // ok, and the new file is in place, but the system did not confirm the folder on disk: the
+    // replace may be undone by a power cut. Why, in the user's words.
+    QString unconfirmed;
 };
 
 // Puts bytes in place of the file atomically. A link to a regular file is followed and that file
 // replaced in its own folder, keeping its permissions; a name that is (or leads to) anything but a
 // regular file or nothing is refused. The data and the folder are synced before success is
-// reported. Leftovers of earlier replaces in the same folder that were cut short are removed.
+// reported (a folder sync that fails after the rename is told in unconfirmed). Leftovers of earlier replaces in the same folder that were cut short are removed.
 // With unchangedSince, the file is replaced only while it still holds what it held then: the check
 // and the rename are one step for every replace that checks so, in any process.
 FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,

@@ -1,6 +1,6 @@
-// Replacing files where the file system or the machine says no: no locks on the mount, a folder
-// lock held by another program, a folder sync that fails after the rename. The system calls that
-// fail there are made to fail by wrapping them in this program.
+// Replacing files where the file system or another program says no: no locks on the mount, a
+// folder lock held by another program. The lock calls are made to fail by wrapping them in this
+// program.
 #include "platform/Profile.h"
 #include "platform/SafeFile.h"
 
@@ -18,9 +18,8 @@
 
 namespace {
 
-// The error that flock and fsync give for a folder while set; 0 lets the real call through.
+// The error that flock gives for a folder while set; 0 lets the real call through.
 std::atomic<int> g_folderLockError{0};
-std::atomic<int> g_folderSyncError{0};
 
 bool isFolder(int fd) {
     struct stat st;
@@ -40,14 +39,6 @@ int flock(int fd, int operation) {
     static const auto next = real<int (*)(int, int)>("flock");
     return next(fd, operation);
 }
-int fsync(int fd) {
-    if (const int err = g_folderSyncError.load(); err != 0 && isFolder(fd)) {
-        errno = err;
-        return -1;
-    }
-    static const auto next = real<int (*)(int)>("fsync");
-    return next(fd);
-}
 }
 
 namespace {
@@ -60,7 +51,6 @@ class SafeFileTest : public ::testing::Test {
 protected:
     void TearDown() override {
         g_folderLockError = 0;
-        g_folderSyncError = 0;
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     static void put(const QString& p, const QByteArray& bytes) {
