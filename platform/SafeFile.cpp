@@ -25,6 +25,7 @@ constexpr int kNotRegular = -1;
 constexpr int kBadName = -2;
 constexpr int kTooLarge = -3;
 constexpr int kFolderBusy = -4;
+constexpr int kWriteProtected = -5;
 
 constexpr int kMaxLinkHops = 40;
 // Another program's replace holds the folder for a moment only: up to two seconds are waited.
@@ -260,6 +261,15 @@ int lockFolder(int dirFd) {
     }
 }
 
+// Whether the file may be written. The replace needs only the folder, but users protect a file to
+// keep it: one they may not write is not replaced either. Root may write anything, so there a file
+// that nobody may write counts as protected.
+int mayWrite(const Target& target) {
+    if (::geteuid() == 0) return (target.st.st_mode & 0222) != 0 ? 0 : kWriteProtected;
+    if (::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) == 0) return 0;
+    return errno == EACCES || errno == EPERM ? kWriteProtected : errno;
+}
+
 } // namespace
 
 QString FileErrorText(int err) {
@@ -274,6 +284,8 @@ QString FileErrorText(int err) {
         return QCoreApplication::translate("platform::SafeFile",
                                            "ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
                                            "しばらくしてから、もう一度保存してください。");
+    case kWriteProtected:
+        return QCoreApplication::translate("platform::SafeFile", "このファイルは書き込みが禁止されています。");
     case ENOENT:
         return QStringLiteral("保存先のフォルダーが見つかりません。");
     case EACCES:
@@ -405,6 +417,7 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const File
 
     const Target target = resolve(start);
     if (target.error) return fail(target.error);
+    if (target.exists && (err = mayWrite(target)) != 0) return fail(err);
     const QByteArray folder = folderOf(target.path);
     const QByteArray base = nameOf(target.path);
     if (base.isEmpty() || base == "." || base == "..") return fail(EISDIR);

@@ -2,6 +2,7 @@
 // files in their place, a save killed half-way, a long path, stale duplicate keys.
 #include "gui/palette_files_fixture.h"
 #include "platform/FlexGrid.h"
+#include "gui/documents_fakes.h"
 #include "support/FileTraps.h"
 
 #include <QApplication>
@@ -286,4 +287,42 @@ TEST_F(FileSafety, ARememberedPaletteThatCannotBeReadIsReportedAndKept) {
     EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_TRUE(form->Unload(platform::vbFormCode));
     EXPECT_EQ(key(get(settings()), "HueloomFile"), palette().toUtf8());
+}
+
+// A file the user protected from writing is kept, though its folder would let a replace through:
+// the palette's save and the export say so and keep the change, the close leaves the settings.
+TEST_F(FileSafety, AWriteProtectedFileIsNotReplaced) {
+    const QByteArray oldSettings = "[System]\nHueloomFile=" + palette().toUtf8() + "\nCol=0\n";
+    const QString gpl = put(folder.file(QStringLiteral("kept.gpl")), "GIMP Palette\nName: kept\n#\n");
+    put(palette(), paletteText(0));
+    put(settings(), oldSettings);
+    const auto inode = [](const QString& p) {
+        struct stat st;
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t paletteInode = inode(palette());
+    for (const QString& p : {palette(), settings(), gpl})
+        ASSERT_TRUE(QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    open();
+    typeColour("0000FF");
+    ScriptedFileDialogs dialogs;
+    dialogs.answers = {gpl};
+    messages.answers = {platform::vbOK, platform::vbOK};
+    save();
+    form->sExportPalette();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].prompt, saveFailure(palette(), "このファイルは書き込みが禁止されています。"));
+    EXPECT_EQ(messages.shown[1].prompt, saveFailure(gpl, "このファイルは書き込みが禁止されています。"));
+    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_EQ(get(palette()), paletteText(0));
+    EXPECT_EQ(inode(palette()), paletteInode);
+    EXPECT_EQ(get(gpl), "GIMP Palette\nName: kept\n#\n");
+
+    messages.answers = {platform::vbNo};
+    EXPECT_TRUE(form->Unload(platform::vbFormControlMenu));
+    EXPECT_EQ(messages.shown.size(), 3u); // the unsaved-colours question only
+    EXPECT_EQ(get(settings()), oldSettings);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(palette()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
 }

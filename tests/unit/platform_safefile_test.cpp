@@ -12,8 +12,11 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -107,4 +110,83 @@ TEST_F(SafeFileTest, AFolderHeldByAnotherProgramIsNamedAsSuch) {
     ::close(held);
     EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Written);
     EXPECT_EQ(get(file), "[S]\nk=1\n");
+}
+
+namespace {
+
+// An ordinary user's id, for the tests that need one where they run as root (as CI does).
+constexpr uid_t kOrdinaryUser = 65534;
+
+// Runs steps in a child process as an ordinary user (this one, or nobody when this runs as root)
+// and hands back the lines it returns.
+QStringList asOrdinaryUser(const std::function<QStringList()>& steps) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {QStringLiteral("<no pipe>")};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 ||
+                                 ::setuid(kOrdinaryUser) != 0))
+            _exit(2);
+        const QByteArray out = steps().join(u'\n').toUtf8();
+        _exit(::write(fds[1], out.constData(), size_t(out.size())) == out.size() ? 0 : 3);
+    }
+    ::close(fds[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    ::close(fds[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {QStringLiteral("<child failed>")};
+    return QString::fromUtf8(out).split(u'\n');
+}
+
+// Makes a file or folder the ordinary user's, with the given mode.
+void giveOrdinaryUser(const QString& p, mode_t mode) {
+    const QByteArray name = QFile::encodeName(p);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(name.constData(), kOrdinaryUser, kOrdinaryUser), 0);
+    }
+    ASSERT_EQ(::chmod(name.constData(), mode), 0);
+}
+
+} // namespace
+
+// As a user without root's powers: a file the user may not write is kept, though the folder would
+// let a replace through, and one the user may not read says why.
+TEST_F(SafeFileTest, WhatTheUserMayNotWriteOrReadIsKept) {
+    giveOrdinaryUser(m_dir.path(), 0755);
+    const QString own = path(QStringLiteral("own.hlm")), others = path(QStringLiteral("others.hlm")),
+                  locked = path(QStringLiteral("locked.hlm"));
+    for (const QString& p : {own, others, locked}) put(p, "[S]\nk=0\n");
+    giveOrdinaryUser(own, 0444);
+    giveOrdinaryUser(locked, 0);
+    // Another user's file, writable by that user alone: only where the test can be that other user.
+    const bool withOthers = ::geteuid() == 0;
+    if (withOthers) {
+        ASSERT_EQ(::chmod(QFile::encodeName(others).constData(), 0644), 0);
+    }
+
+    const QStringList seen = asOrdinaryUser([&] {
+        QStringList lines;
+        for (const QString& p : {own, others}) {
+            const platform::FileReplace r = platform::ReplaceFile(p, "[S]\nk=1\n");
+            lines << (r.ok ? QStringLiteral("written") : r.error);
+        }
+        lines << platform::ReadRegularFile(locked, 1024).error;
+        return lines;
+    });
+    const QString protectedFile = QStringLiteral("このファイルは書き込みが禁止されています。");
+    ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
+    EXPECT_EQ(seen[0], protectedFile);
+    if (withOthers) {
+        EXPECT_EQ(seen[1], protectedFile);
+    }
+    EXPECT_EQ(seen[2], QStringLiteral("アクセスが拒否されました。"));
+    EXPECT_EQ(get(own), "[S]\nk=0\n");
+    if (withOthers) {
+        EXPECT_EQ(get(others), "[S]\nk=0\n");
+    }
 }
