@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
@@ -381,6 +380,8 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
     if (st.st_size > limit) {
         result.tooLarge = true;
         result.error = FileErrorText(kTooLarge);
+        result.stamp = stampOf(st, {});
+        result.stamp.hash.clear(); // not read: known by its place, size and time alone
         return result;
     }
     result.data.reserve(qsizetype(st.st_size) + 1);
@@ -396,13 +397,16 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
 }
 
 FileStamp StampOf(const QString& path) {
-    const FileRead read = ReadRegularFile(path, std::numeric_limits<std::int64_t>::max() / 2);
-    return read.stamp;
+    return ReadRegularFile(path, kMaxFingerprintBytes).stamp;
 }
 
 bool SameContent(const FileStamp& then, const FileStamp& now) {
-    return then.exists == now.exists &&
-           (!then.exists || (then.size == now.size && then.hash == now.hash));
+    if (then.exists != now.exists) return false;
+    if (!then.exists) return true;
+    if (then.hash.isEmpty() || now.hash.isEmpty())
+        return then.device == now.device && then.inode == now.inode && then.size == now.size &&
+               then.modifiedNs == now.modifiedNs;
+    return then.size == now.size && then.hash == now.hash;
 }
 
 FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const FileStamp* unchangedSince) {

@@ -22,8 +22,12 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// Whether the file still holds what it held when the stamp was taken (time alone does not count).
+// Whether the file still holds what it held when the stamp was taken (time alone does not count,
+// except for a file too big to have been read: there the same file, size and time).
 bool SameContent(const FileStamp& then, const FileStamp& now);
+
+// No file bigger than this is read for its fingerprint: the largest file the program reads at all.
+constexpr std::int64_t kMaxFingerprintBytes = 64 * 1024 * 1024;
 
 enum class FileKind {
     Missing, // nothing under the name (or a link to nothing)
@@ -45,7 +49,8 @@ struct FileRead {
 // being read; a pipe or a device is never opened.
 FileRead ReadRegularFile(const QString& path, std::int64_t limit);
 
-// The stamp of what is under the name now (links followed), the content read in full.
+// The stamp of what is under the name now (links followed), the content read in full up to
+// kMaxFingerprintBytes; a bigger file is stamped without its content.
 FileStamp StampOf(const QString& path);
 
 struct FileReplace {

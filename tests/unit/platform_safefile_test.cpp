@@ -190,3 +190,25 @@ TEST_F(SafeFileTest, WhatTheUserMayNotWriteOrReadIsKept) {
         EXPECT_EQ(get(others), "[S]\nk=0\n");
     }
 }
+
+// A name that leads to a huge file (a settings entry naming a disk image, say) is stamped without
+// reading it: a terabyte, sparse, could be neither read nor held. A change to it is still seen.
+TEST_F(SafeFileTest, AHugeFileIsStampedWithoutReadingIt) {
+    const QString huge = path(QStringLiteral("disk.img"));
+    put(huge, "");
+    ASSERT_TRUE(QFile::resize(huge, qint64(1) << 40));
+    const platform::FileStamp then = platform::StampOf(huge);
+    EXPECT_TRUE(then.exists);
+    EXPECT_EQ(then.size, qint64(1) << 40);
+    EXPECT_TRUE(platform::SameContent(then, platform::StampOf(huge)));
+
+    // Written in place, same size, a second later as the file system sees it.
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("x");
+    }
+    struct timespec times[2] = {{0, UTIME_OMIT}, {then.modifiedNs / 1000000000 + 1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(huge).constData(), times, 0), 0);
+    EXPECT_FALSE(platform::SameContent(then, platform::StampOf(huge)));
+}
