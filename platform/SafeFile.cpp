@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -269,6 +270,59 @@ int mayWrite(const Target& target) {
     return errno == EACCES || errno == EPERM ? kWriteProtected : errno;
 }
 
+// Puts content in the open file from its start, cut to its length, and on the disk.
+int overwrite(int fd, const QByteArray& content) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+    if (const int e = writeAll(fd, content)) return e;
+    if (::ftruncate(fd, off_t(content.size())) != 0) return errno;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// The file written over where no new file can be put beside it. This is no atomic replace: the old
+// content is held in memory, the free space checked first, and on any failure of the write the
+// old content is written back. A crash or a power cut while it writes can still leave a mixture,
+// and a reader meanwhile may see a part.
+FileReplace writeInPlace(const QByteArray& path, int dirFd, const QByteArray& bytes,
+                         const FileStamp* unchangedSince) {
+    FileReplace result;
+    const auto fail = [&result](int err) {
+        result.error = FileErrorText(err);
+        return result;
+    };
+    Fd fd(::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return fail(errno);
+    if (!S_ISREG(st.st_mode)) return fail(kNotRegular);
+    if (st.st_size > kMaxFingerprintBytes) return fail(kTooLarge);
+    QByteArray old;
+    if (const int e = readAll(fd.get(), kMaxFingerprintBytes, old)) return fail(e);
+    if (unchangedSince) {
+        if (const int e = lockFolder(dirFd)) return fail(e);
+        if (!SameContent(*unchangedSince, stampOf(st, old))) {
+            result.changedByOthers = true;
+            result.error = QStringLiteral("他のプログラムによって変更されています。");
+            return result;
+        }
+    }
+    // The whole new content, not only the growth: a file system that copies on write needs room
+    // for every block written.
+    struct statvfs vfs;
+    if (::fstatvfs(fd.get(), &vfs) == 0 &&
+        std::uint64_t(vfs.f_bavail) * vfs.f_frsize < std::uint64_t(bytes.size()))
+        return fail(ENOSPC);
+    if (const int e = overwrite(fd.get(), bytes)) {
+        result.error = FileErrorText(e);
+        if (overwrite(fd.get(), old) != 0)
+            result.error += u'\n' + QCoreApplication::translate("platform::SafeFile",
+                                                                "ファイルを元の内容に戻せませんでした。");
+        return result;
+    }
+    struct stat written;
+    if (::fstat(fd.get(), &written) == 0) result.stamp = stampOf(written, bytes);
+    result.ok = true;
+    return result;
+}
+
 } // namespace
 
 QString FileErrorText(int err) {
@@ -453,14 +507,20 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const File
         return ::fsync(tmp.fd.get()) == 0 ? 0 : errno;
     };
 
-    if ((err = createTemporary(dirFd.get(), mode, tmp)) != 0) return fail(err);
+    // A folder the user may not write takes no new file, though the file itself may be written.
+    const auto inPlaceOr = [&](int e) {
+        if ((e == EACCES || e == EPERM) && target.exists)
+            return writeInPlace(target.path, dirFd.get(), bytes, unchangedSince);
+        return fail(e);
+    };
+    if ((err = createTemporary(dirFd.get(), mode, tmp)) != 0) return inPlaceOr(err);
     if (tmp.unnamed) {
         if ((err = fill()) != 0) return fail(err);
         // Without /proc the unnamed file may not be linkable: then a named one is written anew.
         if (nameTemporary(dirFd.get(), base, tmp) != 0) tmp.fd.reset();
     }
     if (!tmp.fd.valid()) {
-        if ((err = openNamedTemporary(dirFd.get(), base, mode, tmp)) != 0) return fail(err);
+        if ((err = openNamedTemporary(dirFd.get(), base, mode, tmp)) != 0) return inPlaceOr(err);
         if ((err = fill()) != 0) return fail(err);
     }
 

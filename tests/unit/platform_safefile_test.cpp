@@ -4,6 +4,7 @@
 #include "platform/Profile.h"
 #include "platform/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
+#include <csignal>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -211,4 +214,49 @@ TEST_F(SafeFileTest, AHugeFileIsStampedWithoutReadingIt) {
     struct timespec times[2] = {{0, UTIME_OMIT}, {then.modifiedNs / 1000000000 + 1, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(huge).constData(), times, 0), 0);
     EXPECT_FALSE(platform::SameContent(then, platform::StampOf(huge)));
+}
+
+// A palette the user may write in a folder the user may not: written in place, the file kept (its
+// inode, no file beside it); a write that fails half-way puts the old content back; another
+// program's change since is still noticed.
+TEST_F(SafeFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
+    const QString file = path(QStringLiteral("p.hlm"));
+    const QByteArray old = "[S]\nk=0\n";
+    put(file, old);
+    giveOrdinaryUser(file, 0644);
+    giveOrdinaryUser(m_dir.path(), 0555);
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+    const QByteArray big = "[S]\nk=" + QByteArray(100000, '1') + '\n';
+
+    const QStringList seen = asOrdinaryUser([&] {
+        QStringList lines;
+        const platform::FileStamp known = platform::StampOf(file);
+        const platform::FileReplace first = platform::ReplaceFile(file, "[S]\nk=1\n", &known);
+        lines << (first.ok ? QStringLiteral("written") : first.error);
+        lines << (platform::SameContent(first.stamp, platform::StampOf(file)) ? QStringLiteral("stamp kept")
+                                                                             : QStringLiteral("stamp lost"));
+        // The file may grow no further than 4 KiB: the write stops part of the way.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const platform::FileReplace cut = platform::ReplaceFile(file, big, &first.stamp);
+        lines << (cut.ok ? QStringLiteral("written") : cut.error);
+        const platform::FileReplace stale = platform::ReplaceFile(file, "[S]\nk=2\n", &known);
+        lines << (stale.changedByOthers ? QStringLiteral("changed by others") : stale.error);
+        return lines;
+    });
+    ASSERT_EQ(seen.size(), 4) << seen.join(u'|').toStdString();
+    EXPECT_EQ(seen[0], QStringLiteral("written"));
+    EXPECT_EQ(seen[1], QStringLiteral("stamp kept"));
+    EXPECT_EQ(seen[2], platform::FileErrorText(EFBIG));
+    EXPECT_EQ(seen[3], QStringLiteral("changed by others"));
+    EXPECT_EQ(get(file), "[S]\nk=1\n");
+    struct stat after;
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0644u);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("p.hlm")});
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
 }
