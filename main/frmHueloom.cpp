@@ -428,8 +428,10 @@ bool frmHueloom::fLoadSettings() {
     mlngCol = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Col"), 0, ini);
     mlngRow = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Row"), 0, ini);
     // The whole value: a path cut to fit a buffer would name another file, and be saved so.
-    m_state.fileName = platform::ProfileFile(ini).GetString(kSection, QStringLiteral("HueloomFile"),
-                                                            programfiles::DefaultPalette());
+    // The name's bytes as the file system has them: one that is not UTF-8 still names its file.
+    const std::optional<QByteArray> remembered =
+        platform::ProfileFile(ini).GetBytes(kSection, QStringLiteral("HueloomFile"));
+    m_state.fileName = remembered ? platform::PathFromSystem(*remembered) : programfiles::DefaultPalette();
     const QString shown = platform::DisplayPath(m_state.fileName);
     if (const QString problem = platform::PathProblem(m_state.fileName); !problem.isEmpty())
         platform::MsgBox(tr("ファイル %1 を開けませんでした。\n%2").arg(shown, problem), platform::vbExclamation,
@@ -476,7 +478,7 @@ void frmHueloom::sKeepOnScreen() {
 
 void frmHueloom::sSetCaption() {
     const std::int32_t slash = basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
-    SetCaption(platform::App::Title() + QStringLiteral(" - ") + m_state.fileName.mid(slash));
+    SetCaption(platform::App::Title() + QStringLiteral(" - ") + platform::ShownPath(m_state.fileName.mid(slash)));
 }
 
 void frmHueloom::sSaveSettings() {
@@ -492,7 +494,7 @@ void frmHueloom::sSaveSettings() {
     settings.Write(kSection, QStringLiteral("Col"), QString::number(flxColor->Col()));
     settings.Write(kSection, QStringLiteral("Row"), QString::number(flxColor->Row()));
     settings.Write(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()));
-    settings.Write(kSection, QStringLiteral("HueloomFile"), m_state.fileName);
+    settings.WriteBytes(kSection, QStringLiteral("HueloomFile"), platform::PathToSystem(m_state.fileName));
     (void)settings.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "main/frmHueloom.h"
 #include "main/ShutdownSignals.h"
 #include "platform/App.h"
+#include "platform/SafeFile.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -42,8 +43,18 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(form.windowIcon());
     ShutdownSignals shutdown(form);
     form.Load();
-    if (!arguments.positionalArguments().isEmpty())
-        form.sOpenNamedFile(QFileInfo(arguments.positionalArguments().constFirst()).absoluteFilePath());
+    if (!arguments.positionalArguments().isEmpty()) {
+        // The name's bytes as given: Qt's decoding of the arguments turns a byte that is no UTF-8
+        // into a replacement character, which names no file.
+        const QString given = arguments.positionalArguments().constFirst();
+        QString name = given;
+        for (int i = 1; i < argc; ++i)
+            if (QString::fromLocal8Bit(argv[i]) == given) {
+                name = platform::PathFromSystem(argv[i]);
+                break;
+            }
+        form.sOpenNamedFile(QFileInfo(name).absoluteFilePath());
+    }
     form.Show();
     return QApplication::exec();
 }

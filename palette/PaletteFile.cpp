@@ -45,7 +45,7 @@ PaletteDocument::PaletteDocument(platform::FlexGrid& grid, DocumentState& state,
     : QObject(parent), m_grid(grid), m_state(state) {}
 
 bool PaletteDocument::fIsPaletteFile(const QString& path) {
-    return platform::OrdinaryFileExists(path) && path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
+    return platform::KindOf(path) == platform::FileKind::Regular && fIsPaletteName(path);
 }
 
 bool PaletteDocument::fIsPaletteName(const QString& path) {

@@ -222,7 +222,7 @@ struct ProfileFile::Impl {
         return sections.back();
     }
 
-    void write(const QString& section, const QString& key, const QString& value) {
+    void write(const QString& section, const QString& key, const QByteArray& value) {
         const QByteArray sectionName = matchName(section);
         Section& target = sectionForWrite(section, sectionName);
 
@@ -232,13 +232,13 @@ struct ProfileFile::Impl {
             Line& line = target.lines[size_t(*it)];
             line.raw = trimmed(QByteArrayView(line.raw).first(line.valueAt - 1)) + '=';
             line.valueAt = line.raw.size();
-            line.raw += value.toUtf8();
+            line.raw += value;
             return;
         }
         Line line;
         line.raw = key.toUtf8() + '=';
         line.valueAt = line.raw.size();
-        line.raw += value.toUtf8();
+        line.raw += value;
         line.key = keyName;
         // After the section's last line that holds anything, so that blank lines stay before the
         // next.
@@ -337,11 +337,21 @@ QString ProfileFile::GetString(const QString& section, const QString& key,
 }
 
 void ProfileFile::Write(const QString& section, const QString& key, const QString& value) {
+    d->write(section, key, value.toUtf8());
+}
+
+std::optional<QByteArray> ProfileFile::GetBytes(const QString& section, const QString& key) const {
+    const Line* line = d->findLine(section, key);
+    if (!line) return std::nullopt;
+    return Impl::valueOf(*line);
+}
+
+void ProfileFile::WriteBytes(const QString& section, const QString& key, const QByteArray& value) {
     d->write(section, key, value);
 }
 
 void ProfileFile::WriteSole(const QString& section, const QString& key, const QString& value) {
-    d->write(section, key, value);
+    d->write(section, key, value.toUtf8());
     d->soleKeys[matchName(section)].insert(matchName(key));
 }
 

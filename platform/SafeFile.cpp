@@ -73,7 +73,7 @@ QByteArray systemPath(const QString& path, int* err) {
         *err = kBadName;
         return {};
     }
-    return QFile::encodeName(path);
+    return PathToSystem(path);
 }
 
 // Reads everything from fd, at most limit bytes (one more tells that there was more).
@@ -368,10 +368,68 @@ QString FileErrorText(int err) {
     }
 }
 
-QString DisplayPath(const QString& path) {
+QString PathFromSystem(QByteArrayView bytes) {
+    QString path;
+    path.reserve(bytes.size());
+    const auto at = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    for (qsizetype i = 0; i < bytes.size();) {
+        const unsigned char lead = at(i);
+        int length = 0;
+        char32_t c = 0, least = 0;
+        if (lead < 0x80) {
+            path += QChar(lead);
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) length = 2, c = lead & 0x1F, least = 0x80;
+        else if (lead >= 0xE0 && lead <= 0xEF) length = 3, c = lead & 0x0F, least = 0x800;
+        else if (lead >= 0xF0 && lead <= 0xF4) length = 4, c = lead & 0x07, least = 0x10000;
+        bool valid = length > 0 && i + length <= bytes.size();
+        for (int k = 1; valid && k < length; ++k) {
+            valid = (at(i + k) & 0xC0) == 0x80;
+            c = (c << 6) | (at(i + k) & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are no characters either.
+        valid = valid && c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        if (!valid) {
+            path += QChar(char16_t(0xDC00 + lead));
+            ++i;
+            continue;
+        }
+        path += QString::fromUcs4(&c, 1);
+        i += length;
+    }
+    return path;
+}
+
+QByteArray PathToSystem(const QString& path) {
+    QByteArray bytes;
+    bytes.reserve(path.size());
+    qsizetype plain = 0; // the run of ordinary characters not yet converted
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t c = path[i].unicode();
+        const bool escaped = c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !path[i - 1].isHighSurrogate());
+        if (!escaped) continue;
+        bytes += QStringView(path).sliced(plain, i - plain).toUtf8();
+        bytes += char(c - 0xDC00);
+        plain = i + 1;
+    }
+    bytes += QStringView(path).sliced(plain).toUtf8();
+    return bytes;
+}
+
+QString ShownPath(const QString& path) {
+    QString shown = path;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (shown[i].isLowSurrogate() && (i == 0 || !shown[i - 1].isHighSurrogate())) shown[i] = QChar::ReplacementCharacter;
+    return shown;
+}
+
+QString DisplayPath(const QString& fullPath) {
     // About three lines of a message box at its widest.
     constexpr qsizetype kHead = 40;
     constexpr qsizetype kTail = 110;
+    const QString path = ShownPath(fullPath);
     if (path.size() <= kHead + kTail + 1) return path;
     qsizetype head = kHead;
     if (path[head - 1].isHighSurrogate()) --head;
@@ -528,7 +586,7 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const File
     // programs saving over one file the later one learns of the earlier one's save.
     if (unchangedSince) {
         if ((err = lockFolder(dirFd.get())) != 0) return fail(err);
-        if (!SameContent(*unchangedSince, StampOf(QFile::decodeName(target.path)))) {
+        if (!SameContent(*unchangedSince, StampOf(PathFromSystem(target.path)))) {
             result.changedByOthers = true;
             result.error = QStringLiteral("他のプログラムによって変更されています。");
             return result;
@@ -552,6 +610,14 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const File
     if (::fstat(tmp.fd.get(), &written) == 0) result.stamp = stampOf(written, bytes);
     result.ok = true;
     return result;
+}
+
+FileKind KindOf(const QString& path) {
+    int err = 0;
+    const QByteArray name = systemPath(path, &err);
+    struct stat st;
+    if (err || ::stat(name.constData(), &st) != 0) return err || errno != ENOENT ? FileKind::Other : FileKind::Missing;
+    return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
 void CreateFileIfMissing(const QString& path) {

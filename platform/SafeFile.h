@@ -72,13 +72,24 @@ struct FileReplace {
 FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
                         const FileStamp* unchangedSince = nullptr);
 
+// What is under the name, links followed, without opening it.
+FileKind KindOf(const QString& path);
+
 // Creates an empty file when nothing at all is under the name; never opens what is there.
 void CreateFileIfMissing(const QString& path);
 
 // Why a path cannot name a file here (a NUL inside, too long a name, ...), or empty when it can.
 QString PathProblem(const QString& path);
 
-// A path as a message shows it: one too long for a message box keeps its start and its end (the
+// File names are bytes to the system and need not be UTF-8 (a name made under another encoding).
+// A path keeps each byte that is no part of a UTF-8 character as the lone surrogate U+DC00 + byte,
+// so that it names the same file on the way back.
+QString PathFromSystem(QByteArrayView bytes);
+QByteArray PathToSystem(const QString& path);
+// The path as a file manager shows it: a byte that is no character as a replacement character.
+QString ShownPath(const QString& path);
+
+// A path as a message shows it (see ShownPath): one too long for a message box keeps its start and its end (the
 // file's own name), with an ellipsis between.
 QString DisplayPath(const QString& path);
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -325,4 +326,38 @@ TEST_F(FileSafety, AWriteProtectedFileIsNotReplaced) {
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(palette()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// A palette whose name is not UTF-8 (made under another encoding) keeps its name's bytes from the
+// settings file to the save and back; the caption shows it as a file manager would.
+TEST_F(FileSafety, APaletteNameThatIsNotUtf8KeepsItsBytes) {
+    const QByteArray name = QFile::encodeName(folder.folder()) + "/caf\xE9.hlm";
+    const QByteArray text = "[SelectColor]\nSC_001=255\n";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+    ::close(fd);
+    put(settings(), "[System]\nHueloomFile=" + name + '\n');
+    const auto onDisk = [&name] {
+        QByteArray bytes(100000, '\0');
+        const int in = ::open(name.constData(), O_RDONLY);
+        const ssize_t n = in >= 0 ? ::read(in, bytes.data(), size_t(bytes.size())) : -1;
+        if (in >= 0) ::close(in);
+        return n < 0 ? QByteArray("<missing>") : bytes.left(n);
+    };
+
+    open();
+    EXPECT_EQ(cell(0, 0), 255);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Hueloom - caf\uFFFD.hlm"));
+    typeColour("00FF00");
+    save();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_TRUE(onDisk().contains("\nSC_001=65280\n"));
+    EXPECT_TRUE(form->Unload(platform::vbFormCode));
+    EXPECT_EQ(key(get(settings()), "HueloomFile"), name);
+    // Nothing else was made in the folder: no palette under a name with a replacement character.
+    EXPECT_EQ(QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("hueloom.ini")});
+    ::unlink(name.constData()); // which the temporary folder could not name
 }

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <csignal>
+#include <dirent.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/file.h>
@@ -259,4 +260,49 @@ TEST_F(SafeFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("p.hlm")});
     ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+}
+
+// A file name's bytes survive the trip through the program's text whatever they are; UTF-8 ones
+// read as their characters, the rest as no character at all.
+TEST_F(SafeFileTest, FileNameBytesComeBackAsTheyWere) {
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"/home/u/colours.hlm", QStringLiteral("/home/u/colours.hlm")},
+        {"/home/u/\xE8\x89\xB2 \xF0\x9F\x8E\xA8.hlm", QStringLiteral("/home/u/色 🎨.hlm")},
+        {"caf\xE9.hlm", QStringLiteral("caf\uFFFD.hlm")},                       // Latin-1
+        {"\xE8\x89.hlm", QStringLiteral("\uFFFD\uFFFD.hlm")},                   // a character cut short
+        {"\xC0\xAF", QStringLiteral("\uFFFD\uFFFD")},                          // an overlong "/"
+        {"\xED\xA0\x80x", QStringLiteral("\uFFFD\uFFFD\uFFFDx")},              // an encoded surrogate
+        {"\xF4\x90\x80\x80", QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD")},      // past U+10FFFF
+        {"\xFF\xFE\x80", QStringLiteral("\uFFFD\uFFFD\uFFFD")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const QString path = platform::PathFromSystem(c.bytes);
+        EXPECT_EQ(platform::PathToSystem(path), c.bytes);
+        EXPECT_EQ(platform::ShownPath(path), c.shown);
+    }
+
+    // Such a name is read and replaced as itself, not as a name with replacement characters.
+    const QByteArray latin1 = QFile::encodeName(m_dir.path()) + "/caf\xE9.hlm";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "[S]\nk=0\n", 8), 8);
+    ::close(fd);
+    const QString name = platform::PathFromSystem(latin1);
+    EXPECT_EQ(platform::KindOf(name), platform::FileKind::Regular);
+    EXPECT_EQ(platform::ReadRegularFile(name, 100).data, "[S]\nk=0\n");
+    EXPECT_TRUE(platform::ReplaceFile(name, "[S]\nk=1\n").ok);
+    EXPECT_EQ(platform::ReadRegularFile(name, 100).data, "[S]\nk=1\n");
+    // One file in the folder: the replace put no other name beside it.
+    DIR* dir = ::opendir(QFile::encodeName(m_dir.path()).constData());
+    ASSERT_NE(dir, nullptr);
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.') names << entry->d_name;
+    ::closedir(dir);
+    EXPECT_EQ(names, QList<QByteArray>{"caf\xE9.hlm"});
+    ::unlink(latin1.constData()); // which the temporary folder could not name
 }
