@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
                 name = platform::PathFromSystem(argv[i]);
                 break;
             }
-        form.sOpenNamedFile(QFileInfo(name).absoluteFilePath());
+        // QDir joins the names as text; QFileInfo would pass them through the system's encoding.
+        form.sOpenNamedFile(QDir::cleanPath(QDir::current().absoluteFilePath(name)));
     }
     form.Show();
     return QApplication::exec();

@@ -428,7 +428,7 @@ QString ShownPath(const QString& path) {
 QString DisplayPath(const QString& fullPath) {
     // About three lines of a message box at its widest.
     constexpr qsizetype kHead = 40;
-    constexpr qsizetype kTail = 110;
+    constexpr qsizetype kTail = 80;
     const QString path = ShownPath(fullPath);
     if (path.size() <= kHead + kTail + 1) return path;
     qsizetype head = kHead;

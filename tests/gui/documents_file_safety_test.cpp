@@ -245,8 +245,11 @@ TEST_F(FileSafety, APathThatCannotBeUsedIsReportedAndKept) {
     messages.answers = {platform::vbOK};
     open();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].prompt, QStringLiteral("ファイル ") + tooLong +
-                                            QStringLiteral(" を開けませんでした。\nファイル名が長すぎます。"));
+    // The path is shortened in the middle to fit the box; its start and its own name stay.
+    const QString& shown = messages.shown[0].prompt;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("ファイル ") + folder.folder().left(30)));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("色色色色.hlm を開けませんでした。\nファイル名が長すぎます。")));
+    EXPECT_LT(shown.size(), tooLong.size() + 30);
     EXPECT_EQ(probe(*form).state().fileName, tooLong);
     EXPECT_TRUE(form->Unload(platform::vbFormCode));
     EXPECT_TRUE(get(settings()).contains("HueloomFile=" + tooLong.toUtf8() + '\n'));
