@@ -357,7 +357,8 @@ void frmHueloom::connectHandlers() {
     flxColor->installEventFilter(new ResizeWatch(flxColor, [this] { sSetArrowPos(); }));
     connect(m_document, &PaletteDocument::cellsRead, this, &frmHueloom::flxColor_Click);
     connect(m_document, &PaletteDocument::writeFailed, this, &frmHueloom::sShowWriteFailure);
-    connect(m_document, &PaletteDocument::writeUnconfirmed, this, &frmHueloom::sShowUnconfirmedWrite);
+    connect(m_document, &PaletteDocument::writeUnconfirmed, this,
+            &frmHueloom::sShowUnconfirmedWrite);
     connect(m_document, &PaletteDocument::exchangeFileNamed, this, &frmHueloom::sImportFile);
     // Every palette read, at start-up or by Open, starts a history of its own.
     connect(m_document, &PaletteDocument::cellsRead, m_history, &CellHistory::Reset);
@@ -431,18 +432,19 @@ bool frmHueloom::fLoadSettings() {
     // The name's bytes as the file system has them: one that is not UTF-8 still names its file.
     const std::optional<QByteArray> remembered =
         platform::ProfileFile(ini).GetBytes(kSection, QStringLiteral("HueloomFile"));
-    m_state.fileName = remembered ? platform::PathFromSystem(*remembered) : programfiles::DefaultPalette();
+    m_state.fileName =
+        remembered ? platform::PathFromSystem(*remembered) : programfiles::DefaultPalette();
     const QString shown = platform::DisplayPath(m_state.fileName);
     if (const QString problem = platform::PathProblem(m_state.fileName); !problem.isEmpty())
-        platform::MsgBox(tr("ファイル %1 を開けませんでした。\n%2").arg(shown, problem), platform::vbExclamation,
-                         platform::App::Title());
+        platform::MsgBox(tr("ファイル %1 を開けませんでした。\n%2").arg(shown, problem),
+                         platform::vbExclamation, platform::App::Title());
     // A remembered palette that cannot be read stays remembered, as a missing one does: the grid
     // starts white, and a save is refused rather than replace what could not be read.
     if (PaletteDocument::fIsPaletteFile(m_state.fileName)) {
         QString reason;
         if (sReadColorFile(m_state.fileName, &reason)) return true;
-        platform::MsgBox(tr("ファイル %1 を読み込めませんでした。\n%2").arg(shown, reason), platform::vbExclamation,
-                         platform::App::Title());
+        platform::MsgBox(tr("ファイル %1 を読み込めませんでした。\n%2").arg(shown, reason),
+                         platform::vbExclamation, platform::App::Title());
     }
     m_document->sKeepTrackOf(m_state.fileName);
     return false;
@@ -478,7 +480,8 @@ void frmHueloom::sKeepOnScreen() {
 
 void frmHueloom::sSetCaption() {
     const std::int32_t slash = basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
-    SetCaption(platform::App::Title() + QStringLiteral(" - ") + platform::ShownPath(m_state.fileName.mid(slash)));
+    SetCaption(platform::App::Title() + QStringLiteral(" - ") +
+               platform::ShownPath(m_state.fileName.mid(slash)));
 }
 
 void frmHueloom::sSaveSettings() {
@@ -494,7 +497,8 @@ void frmHueloom::sSaveSettings() {
     settings.Write(kSection, QStringLiteral("Col"), QString::number(flxColor->Col()));
     settings.Write(kSection, QStringLiteral("Row"), QString::number(flxColor->Row()));
     settings.Write(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()));
-    settings.WriteBytes(kSection, QStringLiteral("HueloomFile"), platform::PathToSystem(m_state.fileName));
+    settings.WriteBytes(kSection, QStringLiteral("HueloomFile"),
+                        platform::PathToSystem(m_state.fileName));
     (void)settings.commit();
 }
 

@@ -1,5 +1,5 @@
-#include "main/frmHueloom.h"
 #include "main/ShutdownSignals.h"
+#include "main/frmHueloom.h"
 #include "platform/App.h"
 #include "platform/SafeFile.h"
 

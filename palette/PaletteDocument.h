@@ -60,7 +60,7 @@ public:
     void sKeepTrackOf(const QString& path);
 
 signals:
-    // Open named an existing palette of another program: it is to be imported as File > Import does.
+    // Open named another program's palette: it is to be imported as File > Import does.
     void exchangeFileNamed(const QString& path);
     // The cells are read and the current cell is back: its colour is the current colour now.
     void cellsRead();

@@ -49,7 +49,8 @@ bool PaletteDocument::fIsPaletteFile(const QString& path) {
 }
 
 bool PaletteDocument::fIsPaletteName(const QString& path) {
-    return path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive) && !QFileInfo(path).fileName().startsWith(u'.');
+    return path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive) &&
+           !QFileInfo(path).fileName().startsWith(u'.');
 }
 
 bool PaletteDocument::fIsExchangeFile(const QString& path) {
@@ -81,14 +82,16 @@ bool PaletteDocument::sReadColorFile(const QString& vstrFileName, QString* reaso
     const platform::FileRead read = platform::ReadRegularFile(vstrFileName, kMaxFileBytes);
     if (read.kind != platform::FileKind::Regular || !read.error.isEmpty()) {
         if (reason)
-            *reason = read.kind == platform::FileKind::Missing ? tr("ファイルが見つかりません。") : read.error;
+            *reason = read.kind == platform::FileKind::Missing ? tr("ファイルが見つかりません。")
+                                                               : read.error;
         return false;
     }
     sFillCells(vstrFileName, read.data, read.stamp);
     return true;
 }
 
-void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes, const platform::FileStamp& stamp) {
+void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
+                                 const platform::FileStamp& stamp) {
     m_state.busy = true;
     m_grid.setVisible(false);
     const int col = m_grid.Col();

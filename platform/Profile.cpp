@@ -367,7 +367,9 @@ ProfileFile::Commit ProfileFile::commitIfUnchanged(const FileStamp& since) {
     return d->commit(&since);
 }
 
-QString ProfileFile::unconfirmedString() const { return d->unconfirmed; }
+QString ProfileFile::unconfirmedString() const {
+    return d->unconfirmed;
+}
 
 QString ProfileFile::errorString() const {
     return d->error;

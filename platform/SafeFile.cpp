@@ -313,8 +313,9 @@ FileReplace writeInPlace(const QByteArray& path, int dirFd, const QByteArray& by
     if (const int e = overwrite(fd.get(), bytes)) {
         result.error = FileErrorText(e);
         if (overwrite(fd.get(), old) != 0)
-            result.error += u'\n' + QCoreApplication::translate("platform::SafeFile",
-                                                                "ファイルを元の内容に戻せませんでした。");
+            result.error +=
+                u'\n' + QCoreApplication::translate("platform::SafeFile",
+                                                    "ファイルを元の内容に戻せませんでした。");
         return result;
     }
     struct stat written;
@@ -334,11 +335,13 @@ QString FileErrorText(int err) {
     case kTooLarge:
         return QStringLiteral("ファイルが大きすぎます。");
     case kFolderBusy:
-        return QCoreApplication::translate("platform::SafeFile",
-                                           "ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
-                                           "しばらくしてから、もう一度保存してください。");
+        return QCoreApplication::translate(
+            "platform::SafeFile",
+            "ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
+            "しばらくしてから、もう一度保存してください。");
     case kWriteProtected:
-        return QCoreApplication::translate("platform::SafeFile", "このファイルは書き込みが禁止されています。");
+        return QCoreApplication::translate("platform::SafeFile",
+                                           "このファイルは書き込みが禁止されています。");
     case ENOENT:
         return QStringLiteral("保存先のフォルダーが見つかりません。");
     case EACCES:
@@ -381,9 +384,12 @@ QString PathFromSystem(QByteArrayView bytes) {
             ++i;
             continue;
         }
-        if (lead >= 0xC2 && lead <= 0xDF) length = 2, c = lead & 0x1F, least = 0x80;
-        else if (lead >= 0xE0 && lead <= 0xEF) length = 3, c = lead & 0x0F, least = 0x800;
-        else if (lead >= 0xF0 && lead <= 0xF4) length = 4, c = lead & 0x07, least = 0x10000;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2, c = lead & 0x1F, least = 0x80;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3, c = lead & 0x0F, least = 0x800;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4, c = lead & 0x07, least = 0x10000;
         bool valid = length > 0 && i + length <= bytes.size();
         for (int k = 1; valid && k < length; ++k) {
             valid = (at(i + k) & 0xC0) == 0x80;
@@ -408,7 +414,8 @@ QByteArray PathToSystem(const QString& path) {
     qsizetype plain = 0; // the run of ordinary characters not yet converted
     for (qsizetype i = 0; i < path.size(); ++i) {
         const char16_t c = path[i].unicode();
-        const bool escaped = c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !path[i - 1].isHighSurrogate());
+        const bool escaped =
+            c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !path[i - 1].isHighSurrogate());
         if (!escaped) continue;
         bytes += QStringView(path).sliced(plain, i - plain).toUtf8();
         bytes += char(c - 0xDC00);
@@ -421,7 +428,8 @@ QByteArray PathToSystem(const QString& path) {
 QString ShownPath(const QString& path) {
     QString shown = path;
     for (qsizetype i = 0; i < shown.size(); ++i)
-        if (shown[i].isLowSurrogate() && (i == 0 || !shown[i - 1].isHighSurrogate())) shown[i] = QChar::ReplacementCharacter;
+        if (shown[i].isLowSurrogate() && (i == 0 || !shown[i - 1].isHighSurrogate()))
+            shown[i] = QChar::ReplacementCharacter;
     return shown;
 }
 
@@ -616,7 +624,8 @@ FileKind KindOf(const QString& path) {
     int err = 0;
     const QByteArray name = systemPath(path, &err);
     struct stat st;
-    if (err || ::stat(name.constData(), &st) != 0) return err || errno != ENOENT ? FileKind::Other : FileKind::Missing;
+    if (err || ::stat(name.constData(), &st) != 0)
+        return err || errno != ENOENT ? FileKind::Other : FileKind::Missing;
     return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 

@@ -66,9 +66,10 @@ struct FileReplace {
 // Puts bytes in place of the file atomically. A link to a regular file is followed and that file
 // replaced in its own folder, keeping its permissions; a name that is (or leads to) anything but a
 // regular file or nothing is refused. The data and the folder are synced before success is
-// reported (a folder sync that fails after the rename is told in unconfirmed). Leftovers of earlier replaces in the same folder that were cut short are removed.
-// With unchangedSince, the file is replaced only while it still holds what it held then: the check
-// and the rename are one step for every replace that checks so, in any process.
+// reported (a folder sync that fails after the rename is told in unconfirmed). Leftovers of earlier
+// replaces in the same folder that were cut short are removed. With unchangedSince, the file is
+// replaced only while it still holds what it held then: the check and the rename are one step for
+// every replace that checks so, in any process.
 FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
                         const FileStamp* unchangedSince = nullptr);
 
@@ -89,8 +90,8 @@ QByteArray PathToSystem(const QString& path);
 // The path as a file manager shows it: a byte that is no character as a replacement character.
 QString ShownPath(const QString& path);
 
-// A path as a message shows it (see ShownPath): one too long for a message box keeps its start and its end (the
-// file's own name), with an ellipsis between.
+// A path as a message shows it (see ShownPath): one too long for a message box keeps its start and
+// its end (the file's own name), with an ellipsis between.
 QString DisplayPath(const QString& path);
 
 // The system's reason for a failed file operation, in the program's language.

@@ -1,8 +1,8 @@
 // Saving the palette and the settings where a careless writer loses them: a full disk, special
 // files in their place, a save killed half-way, a long path, stale duplicate keys.
+#include "gui/documents_fakes.h"
 #include "gui/palette_files_fixture.h"
 #include "platform/FlexGrid.h"
-#include "gui/documents_fakes.h"
 #include "support/FileTraps.h"
 
 #include <QApplication>
@@ -248,7 +248,8 @@ TEST_F(FileSafety, APathThatCannotBeUsedIsReportedAndKept) {
     // The path is shortened in the middle to fit the box; its start and its own name stay.
     const QString& shown = messages.shown[0].prompt;
     EXPECT_TRUE(shown.startsWith(QStringLiteral("ファイル ") + folder.folder().left(30)));
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("色色色色.hlm を開けませんでした。\nファイル名が長すぎます。")));
+    EXPECT_TRUE(shown.endsWith(
+        QStringLiteral("色色色色.hlm を開けませんでした。\nファイル名が長すぎます。")));
     EXPECT_LT(shown.size(), tooLong.size() + 30);
     EXPECT_EQ(probe(*form).state().fileName, tooLong);
     EXPECT_TRUE(form->Unload(platform::vbFormCode));
@@ -283,8 +284,9 @@ TEST_F(FileSafety, ARememberedPaletteThatCannotBeReadIsReportedAndKept) {
     messages.answers = {platform::vbOK};
     open();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].prompt, QStringLiteral("ファイル ") + palette() +
-                                            QStringLiteral(" を読み込めませんでした。\nファイルが大きすぎます。"));
+    EXPECT_EQ(messages.shown[0].prompt,
+              QStringLiteral("ファイル ") + palette() +
+                  QStringLiteral(" を読み込めませんでした。\nファイルが大きすぎます。"));
     EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
     EXPECT_EQ(cell(0, 0), 16777215);
     EXPECT_EQ(probe(*form).state().fileName, palette());
@@ -297,7 +299,8 @@ TEST_F(FileSafety, ARememberedPaletteThatCannotBeReadIsReportedAndKept) {
 // the palette's save and the export say so and keep the change, the close leaves the settings.
 TEST_F(FileSafety, AWriteProtectedFileIsNotReplaced) {
     const QByteArray oldSettings = "[System]\nHueloomFile=" + palette().toUtf8() + "\nCol=0\n";
-    const QString gpl = put(folder.file(QStringLiteral("kept.gpl")), "GIMP Palette\nName: kept\n#\n");
+    const QString gpl =
+        put(folder.file(QStringLiteral("kept.gpl")), "GIMP Palette\nName: kept\n#\n");
     put(palette(), paletteText(0));
     put(settings(), oldSettings);
     const auto inode = [](const QString& p) {
@@ -306,7 +309,8 @@ TEST_F(FileSafety, AWriteProtectedFileIsNotReplaced) {
     };
     const ino_t paletteInode = inode(palette());
     for (const QString& p : {palette(), settings(), gpl})
-        ASSERT_TRUE(QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        ASSERT_TRUE(
+            QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     open();
     typeColour("0000FF");
     ScriptedFileDialogs dialogs;
@@ -315,8 +319,10 @@ TEST_F(FileSafety, AWriteProtectedFileIsNotReplaced) {
     save();
     form->sExportPalette();
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[0].prompt, saveFailure(palette(), "このファイルは書き込みが禁止されています。"));
-    EXPECT_EQ(messages.shown[1].prompt, saveFailure(gpl, "このファイルは書き込みが禁止されています。"));
+    EXPECT_EQ(messages.shown[0].prompt,
+              saveFailure(palette(), "このファイルは書き込みが禁止されています。"));
+    EXPECT_EQ(messages.shown[1].prompt,
+              saveFailure(gpl, "このファイルは書き込みが禁止されています。"));
     EXPECT_TRUE(probe(*form).state().changed);
     EXPECT_EQ(get(palette()), paletteText(0));
     EXPECT_EQ(inode(palette()), paletteInode);

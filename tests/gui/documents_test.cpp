@@ -1,8 +1,8 @@
 // Open, save, save as, exit and the close box, with scripted dialogs and message boxes.
 #include "gui/documents_fakes.h"
-#include "support/MainWindowProbe.h"
 #include "platform/FlexGrid.h"
 #include "support/FileTraps.h"
+#include "support/MainWindowProbe.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -156,10 +156,14 @@ TEST_F(Documents, OpenOfNoPaletteFileSaysWhatTheNameHolds) {
         QString path;
         QString message;
     } cases[] = {
-        {folder.file(QStringLiteral("typed.hlm")), QStringLiteral("ファイル %1 が見つかりません。")},
-        {put(QStringLiteral("colours.txt"), "x"), QStringLiteral("ファイル %1 はパレット ファイルではありません。")},
-        {put(QStringLiteral(".hidden.hlm"), ""), QStringLiteral("ファイル %1 はパレット ファイルではありません。")},
-        {folder.file(QStringLiteral("dir.hlm")), QStringLiteral("ファイル %1 を開けませんでした。\nフォルダーです。")},
+        {folder.file(QStringLiteral("typed.hlm")),
+         QStringLiteral("ファイル %1 が見つかりません。")},
+        {put(QStringLiteral("colours.txt"), "x"),
+         QStringLiteral("ファイル %1 はパレット ファイルではありません。")},
+        {put(QStringLiteral(".hidden.hlm"), ""),
+         QStringLiteral("ファイル %1 はパレット ファイルではありません。")},
+        {folder.file(QStringLiteral("dir.hlm")),
+         QStringLiteral("ファイル %1 を開けませんでした。\nフォルダーです。")},
         {pipe, QStringLiteral("ファイル %1 を開けませんでした。\n通常のファイルではありません。")},
         {big, QStringLiteral("ファイル %1 を読み込めませんでした。\nファイルが大きすぎます。")},
         {longName, QStringLiteral("ファイル %1 を開けませんでした。\nファイル名が長すぎます。")},
@@ -197,7 +201,8 @@ TEST_F(Documents, OpenOfNoPaletteFileSaysWhatTheNameHolds) {
 // A GIMP palette or a swatch exchange file chosen in Open is imported as File > Import does: the
 // cells take its colours as one undo step, and the current file stays the palette file.
 TEST_F(Documents, OpenOfAnotherProgramsPaletteImportsIt) {
-    const QString gpl = put(QStringLiteral("web.gpl"), "GIMP Palette\nName: web\n#\n  0 255   0 green\n");
+    const QString gpl =
+        put(QStringLiteral("web.gpl"), "GIMP Palette\nName: web\n#\n  0 255   0 green\n");
     dialogs.answers = {gpl};
     form->sOpenColorFile();
     EXPECT_TRUE(messages.shown.empty());

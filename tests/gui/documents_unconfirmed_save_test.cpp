@@ -19,7 +19,8 @@ std::atomic<int> g_folderSyncError{0};
 
 extern "C" int fsync(int fd) {
     struct stat st;
-    if (const int err = g_folderSyncError.load(); err != 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (const int err = g_folderSyncError.load();
+        err != 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         errno = err;
         return -1;
     }
@@ -45,10 +46,12 @@ TEST_F(UnconfirmedSave, CountsAsWrittenAndTheNextSaveAsksNothing) {
     messages.answers = {platform::vbOK};
     save();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].prompt,
-              QStringLiteral("ファイル ") + QDir::toNativeSeparators(palette()) +
-                  QStringLiteral(" を保存しましたが、ディスクに書き込まれたことをシステムが確認できませんでした。\n"
-                                 "入出力エラーが発生しました。"));
+    EXPECT_EQ(
+        messages.shown[0].prompt,
+        QStringLiteral("ファイル ") + QDir::toNativeSeparators(palette()) +
+            QStringLiteral(
+                " を保存しましたが、ディスクに書き込まれたことをシステムが確認できませんでした。\n"
+                "入出力エラーが発生しました。"));
     EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
     EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(key(get(palette()), "SC_001"), "65280");

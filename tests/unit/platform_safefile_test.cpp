@@ -11,14 +11,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
-#include <csignal>
-#include <dirent.h>
 #include <grp.h>
-#include <sys/resource.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +33,9 @@ bool isFolder(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-template <class F> F real(const char* name) { return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name)); }
+template <class F> F real(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
 
 } // namespace
 
@@ -56,9 +58,7 @@ const QString kSection = QStringLiteral("S");
 
 class SafeFileTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        g_folderLockError = 0;
-    }
+    void TearDown() override { g_folderLockError = 0; }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     static void put(const QString& p, const QByteArray& bytes) {
         QFile f(p);
@@ -85,7 +85,8 @@ TEST_F(SafeFileTest, AFileSystemWithoutLocksStillSavesAndStillNoticesOthers) {
 
         ProfileFile mine(file);
         mine.Write(kSection, QStringLiteral("k"), QStringLiteral("1"));
-        EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Written) << mine.errorString().toStdString();
+        EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Written)
+            << mine.errorString().toStdString();
         EXPECT_EQ(get(file), "[S]\nk=1\n");
 
         // Another program saves; this copy's next save, against what it last wrote, is held back.
@@ -102,14 +103,16 @@ TEST_F(SafeFileTest, AFileSystemWithoutLocksStillSavesAndStillNoticesOthers) {
 TEST_F(SafeFileTest, AFolderHeldByAnotherProgramIsNamedAsSuch) {
     const QString file = path(QStringLiteral("p.hlm"));
     put(file, "[S]\nk=0\n");
-    const int held = ::open(QFile::encodeName(m_dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int held =
+        ::open(QFile::encodeName(m_dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     ProfileFile mine(file);
     mine.Write(kSection, QStringLiteral("k"), QStringLiteral("1"));
     EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Failed);
-    EXPECT_EQ(mine.errorString(), QStringLiteral("ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
-                                                 "しばらくしてから、もう一度保存してください。"));
+    EXPECT_EQ(mine.errorString(),
+              QStringLiteral("ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
+                             "しばらくしてから、もう一度保存してください。"));
     EXPECT_EQ(get(file), "[S]\nk=0\n");
     ::close(held);
     EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Written);
@@ -162,9 +165,11 @@ void giveOrdinaryUser(const QString& p, mode_t mode) {
 // let a replace through, and one the user may not read says why.
 TEST_F(SafeFileTest, WhatTheUserMayNotWriteOrReadIsKept) {
     giveOrdinaryUser(m_dir.path(), 0755);
-    const QString own = path(QStringLiteral("own.hlm")), others = path(QStringLiteral("others.hlm")),
+    const QString own = path(QStringLiteral("own.hlm")),
+                  others = path(QStringLiteral("others.hlm")),
                   locked = path(QStringLiteral("locked.hlm"));
-    for (const QString& p : {own, others, locked}) put(p, "[S]\nk=0\n");
+    for (const QString& p : {own, others, locked})
+        put(p, "[S]\nk=0\n");
     giveOrdinaryUser(own, 0444);
     giveOrdinaryUser(locked, 0);
     // Another user's file, writable by that user alone: only where the test can be that other user.
@@ -235,11 +240,12 @@ TEST_F(SafeFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
         const platform::FileStamp known = platform::StampOf(file);
         const platform::FileReplace first = platform::ReplaceFile(file, "[S]\nk=1\n", &known);
         lines << (first.ok ? QStringLiteral("written") : first.error);
-        lines << (platform::SameContent(first.stamp, platform::StampOf(file)) ? QStringLiteral("stamp kept")
-                                                                             : QStringLiteral("stamp lost"));
+        lines << (platform::SameContent(first.stamp, platform::StampOf(file))
+                      ? QStringLiteral("stamp kept")
+                      : QStringLiteral("stamp lost"));
         // The file may grow no further than 4 KiB: the write stops part of the way.
         std::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit{4096, 4096};
+        const struct rlimit limit { 4096, 4096 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const platform::FileReplace cut = platform::ReplaceFile(file, big, &first.stamp);
         lines << (cut.ok ? QStringLiteral("written") : cut.error);
@@ -271,11 +277,11 @@ TEST_F(SafeFileTest, FileNameBytesComeBackAsTheyWere) {
     } cases[] = {
         {"/home/u/colours.hlm", QStringLiteral("/home/u/colours.hlm")},
         {"/home/u/\xE8\x89\xB2 \xF0\x9F\x8E\xA8.hlm", QStringLiteral("/home/u/色 🎨.hlm")},
-        {"caf\xE9.hlm", QStringLiteral("caf\uFFFD.hlm")},                       // Latin-1
-        {"\xE8\x89.hlm", QStringLiteral("\uFFFD\uFFFD.hlm")},                   // a character cut short
-        {"\xC0\xAF", QStringLiteral("\uFFFD\uFFFD")},                          // an overlong "/"
-        {"\xED\xA0\x80x", QStringLiteral("\uFFFD\uFFFD\uFFFDx")},              // an encoded surrogate
-        {"\xF4\x90\x80\x80", QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD")},      // past U+10FFFF
+        {"caf\xE9.hlm", QStringLiteral("caf\uFFFD.hlm")},                 // Latin-1
+        {"\xE8\x89.hlm", QStringLiteral("\uFFFD\uFFFD.hlm")},             // a character cut short
+        {"\xC0\xAF", QStringLiteral("\uFFFD\uFFFD")},                     // an overlong "/"
+        {"\xED\xA0\x80x", QStringLiteral("\uFFFD\uFFFD\uFFFDx")},         // an encoded surrogate
+        {"\xF4\x90\x80\x80", QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD")}, // past U+10FFFF
         {"\xFF\xFE\x80", QStringLiteral("\uFFFD\uFFFD\uFFFD")},
     };
     for (const auto& c : cases) {
