@@ -5,7 +5,9 @@
 #include "palette/PaletteDocument.h"
 #include "platform/forms/App.h"
 
-void frmHueloom::sReadColorFile(const QString& vstrFileName) { m_document->sReadColorFile(vstrFileName); }
+bool frmHueloom::sReadColorFile(const QString& vstrFileName, QString* reason) {
+    return m_document->sReadColorFile(vstrFileName, reason);
+}
 
 bool frmHueloom::sWriteColorFile() { return m_document->sWriteColorFile(); }
 
@@ -26,8 +28,17 @@ void frmHueloom::sExitProgram() {
 }
 
 void frmHueloom::sShowWriteFailure(const QString& path, const QString& reason) {
-    platform::MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" に保存できませんでした。\n") + reason,
-                     platform::vbExclamation, platform::App::Title());
+    platform::MsgBox(
+        tr("ファイル %1 に保存できませんでした。\n%2").arg(platform::DisplayPath(path), reason),
+        platform::vbExclamation, platform::App::Title());
+}
+
+void frmHueloom::sShowUnconfirmedWrite(const QString& path, const QString& reason) {
+    platform::MsgBox(
+        tr("ファイル %1 を保存しましたが、"
+           "ディスクに書き込まれたことをシステムが確認できませんでした。\n%2")
+            .arg(platform::DisplayPath(path), reason),
+        platform::vbExclamation, platform::App::Title());
 }
 
 void frmHueloom::Form_QueryUnload(int& cancel, int unloadMode) {

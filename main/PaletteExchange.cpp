@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kGridRows = 10;
 
-QString nativePath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+QString nativePath(const QString& path) {
+    return platform::DisplayPath(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
 
 // What the import left out or changed, or empty when it took every colour as it was.
 QString importNotes(const exchange::Imported& palette) {
@@ -71,7 +73,10 @@ void frmHueloom::sSetPaletteColors(const std::vector<std::int32_t>& colors) {
 
 void frmHueloom::sImportPalette() {
     const QString path = exchange::AskImportFile(*this);
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) sImportFile(path);
+}
+
+void frmHueloom::sImportFile(const QString& path) {
     platform::Screen::SetMousePointer(platform::vbHourglass);
     const exchange::ReadResult result = exchange::ReadPaletteFile(path);
     platform::Screen::SetMousePointer(platform::vbDefault);

@@ -373,6 +373,9 @@ void frmHueloom::connectHandlers() {
     flxColor->installEventFilter(new ResizeWatch(flxColor, [this] { sSetArrowPos(); }));
     connect(m_document, &PaletteDocument::cellsRead, this, &frmHueloom::flxColor_Click);
     connect(m_document, &PaletteDocument::writeFailed, this, &frmHueloom::sShowWriteFailure);
+    connect(m_document, &PaletteDocument::writeUnconfirmed, this,
+            &frmHueloom::sShowUnconfirmedWrite);
+    connect(m_document, &PaletteDocument::exchangeFileNamed, this, &frmHueloom::sImportFile);
     // Every palette read, at start-up or by Open, starts a history of its own.
     connect(m_document, &PaletteDocument::cellsRead, m_history, &CellHistory::Reset);
     connect(m_document, &PaletteDocument::written, m_history, &CellHistory::MarkSaved);
@@ -443,14 +446,21 @@ bool frmHueloom::fLoadSettings() {
     mlngCol = ini.GetInt(kSection, QStringLiteral("Col"), 0);
     mlngRow = ini.GetInt(kSection, QStringLiteral("Row"), 0);
     // The whole value: a path cut to fit a buffer would name another file, and be saved so.
+    // The name's bytes as the file system has them: one that is not UTF-8 still names its file.
+    const std::optional<QByteArray> remembered = ini.GetBytes(kSection, QStringLiteral("HueloomFile"));
     m_state.fileName =
-        ini.GetString(kSection, QStringLiteral("HueloomFile"), programfiles::DefaultPalette());
+        remembered ? platform::PathFromSystem(*remembered) : programfiles::DefaultPalette();
+    const QString shown = platform::DisplayPath(m_state.fileName);
     if (const QString problem = platform::PathProblem(m_state.fileName); !problem.isEmpty())
-        platform::MsgBox(QStringLiteral("ファイル ") + m_state.fileName + QStringLiteral(" を開けませんでした。\n") + problem,
+        platform::MsgBox(tr("ファイル %1 を開けませんでした。\n%2").arg(shown, problem),
                          platform::vbExclamation, platform::App::Title());
+    // A remembered palette that cannot be read stays remembered, as a missing one does: the grid
+    // starts white, and a save is refused rather than replace what could not be read.
     if (PaletteDocument::fIsPaletteFile(m_state.fileName)) {
-        sReadColorFile(m_state.fileName);
-        return true;
+        QString reason;
+        if (sReadColorFile(m_state.fileName, &reason)) return true;
+        platform::MsgBox(tr("ファイル %1 を読み込めませんでした。\n%2").arg(shown, reason),
+                         platform::vbExclamation, platform::App::Title());
     }
     m_document->sKeepTrackOf(m_state.fileName);
     return false;
@@ -486,7 +496,8 @@ void frmHueloom::sKeepOnScreen() {
 
 void frmHueloom::sSetCaption() {
     const std::int32_t slash = basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
-    SetCaption(platform::App::Title() + QStringLiteral(" - ") + m_state.fileName.mid(slash));
+    SetCaption(platform::App::Title() + QStringLiteral(" - ") +
+               platform::ShownPath(m_state.fileName.mid(slash)));
 }
 
 void frmHueloom::sSaveSettings() {
@@ -506,7 +517,8 @@ void frmHueloom::sSaveSettings() {
     settings.Write(kSection, QStringLiteral("Col"), QString::number(flxColor->Col()));
     settings.Write(kSection, QStringLiteral("Row"), QString::number(flxColor->Row()));
     settings.Write(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()));
-    settings.Write(kSection, QStringLiteral("HueloomFile"), m_state.fileName);
+    settings.WriteBytes(kSection, QStringLiteral("HueloomFile"),
+                        platform::PathToSystem(m_state.fileName));
     (void)settings.commit();
 }
 

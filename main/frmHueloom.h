@@ -106,8 +106,9 @@ private:
     void flxColor_DblClick();
 
     // --- palette file and cell clipboard, done by their own classes ---
-    void sReadColorFile(const QString& vstrFileName);
+    bool sReadColorFile(const QString& vstrFileName, QString* reason);
     void sShowWriteFailure(const QString& path, const QString& reason);
+    void sShowUnconfirmedWrite(const QString& path, const QString& reason);
     void sCopyCells();
     void sPasteCells();
 
@@ -125,6 +126,7 @@ private:
     // file order; otherwise every cell in file order up to the last one that is not white.
     std::vector<std::int32_t> fExportColors() const;
     void sSetPaletteColors(const std::vector<std::int32_t>& colors);
+    void sImportFile(const QString& path); // as File > Import, one undo step
 
     // --- drag and drop of colours ---
     void flxColor_Drop(QPoint position, std::int32_t color);

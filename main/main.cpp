@@ -4,9 +4,11 @@
 #include "main/ShutdownSignals.h"
 #include "platform/forms/App.h"
 #include "main/frmHueloom.h"
-
 #include <QApplication>
 #include <QEvent>
+#include "platform/files/SafeFile.h"
+#include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
@@ -144,7 +146,18 @@ int main(int argc, char** argv) {
     form.Load();
     // A palette named on the command line (a file manager's open) takes the remembered one's place:
     // opened before the window shows, as Open would open it.
-    if (!line.file.isEmpty()) form.sOpenNamedFile(QFileInfo(line.file).absoluteFilePath());
+    if (!line.file.isEmpty()) {
+        // The name's bytes as given: Qt's decoding of the arguments turns a byte that is no UTF-8
+        // into a replacement character, which names no file.
+        QString name = line.file;
+        for (int i = 1; i < argc; ++i)
+            if (QString::fromLocal8Bit(argv[i]) == line.file) {
+                name = platform::PathFromSystem(argv[i]);
+                break;
+            }
+        // QDir joins the names as text; QFileInfo would pass them through the system's encoding.
+        form.sOpenNamedFile(QDir::cleanPath(QDir::current().absoluteFilePath(name)));
+    }
     form.Show();
     if (line.eyedropper) {
         // As Ctrl+T would, into the current cell, once the window is up.

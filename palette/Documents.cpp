@@ -44,10 +44,40 @@ bool PaletteDocument::sOpenColorFile() {
     return sOpenNamedFile(path);
 }
 
+void PaletteDocument::sShowOpenProblem(const QString& text) const {
+    platform::MsgBox(text, platform::vbExclamation, platform::App::Title());
+}
+
 bool PaletteDocument::sOpenNamedFile(const QString& path) {
-    if (!fIsPaletteFile(path)) {
-        platform::MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"),
-                         platform::vbExclamation, platform::App::Title());
+    const QString shown = platform::DisplayPath(path);
+    if (const QString problem = platform::PathProblem(path); !problem.isEmpty()) {
+        sShowOpenProblem(tr("ファイル %1 を開けませんでした。\n%2").arg(shown, problem));
+        return false;
+    }
+    // Looked at before anything is asked: a folder or a pipe is never opened, and a palette that
+    // cannot be read whole is not worth losing the unsaved colours for.
+    const platform::FileRead file = platform::ReadRegularFile(path, kMaxFileBytes);
+    switch (file.kind) {
+    case platform::FileKind::Missing:
+        sShowOpenProblem(tr("ファイル %1 が見つかりません。").arg(shown));
+        return false;
+    case platform::FileKind::Other:
+        sShowOpenProblem(tr("ファイル %1 を開けませんでした。\n%2")
+                             .arg(shown, file.folder ? tr("フォルダーです。") : file.error));
+        return false;
+    case platform::FileKind::Regular:
+        break;
+    }
+    if (fIsExchangeFile(path)) {
+        emit exchangeFileNamed(path);
+        return false;
+    }
+    if (!fIsPaletteName(path)) {
+        sShowOpenProblem(tr("ファイル %1 はパレット ファイルではありません。").arg(shown));
+        return false;
+    }
+    if (!file.error.isEmpty()) {
+        sShowOpenProblem(tr("ファイル %1 を読み込めませんでした。\n%2").arg(shown, file.error));
         return false;
     }
     if (!fPassUnsavedPrompt()) return false;
@@ -55,7 +85,7 @@ bool PaletteDocument::sOpenNamedFile(const QString& path) {
     platform::Screen::SetMousePointer(platform::vbHourglass);
     const bool gridActive = gridHasFocus();
     m_state.fileName = path;
-    sReadColorFile(path);
+    sFillCells(path, file.data, file.stamp);
     if (gridActive) m_grid.setFocus();
     m_state.changed = false;
     platform::Screen::SetMousePointer(platform::vbDefault);

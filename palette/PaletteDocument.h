@@ -26,16 +26,18 @@ class PaletteDocument : public QObject {
 public:
     PaletteDocument(platform::FlexGrid& grid, DocumentState& state, QObject* parent = nullptr);
 
-    // Fills every cell from the file (which the caller has made sure exists) and makes the cell that
-    // was current before current again; cellsRead comes before the state stops being busy.
-    void sReadColorFile(const QString& vstrFileName);
+    // Fills every cell from the file and makes the cell that was current before current again;
+    // cellsRead comes before the state stops being busy. A file that cannot be read whole (no
+    // permission, over the size limit, gone) leaves the grid as it was: false, with the reason.
+    bool sReadColorFile(const QString& vstrFileName, QString* reason = nullptr);
     // Writes every cell to the current file; true when the file holds them. A failed write leaves
     // what was on disk, keeps the palette marked as changed and raises writeFailed.
     bool sWriteColorFile();
     // The file dialog, then the file read into the grid; true when a file was opened.
     bool sOpenColorFile();
-    // Open without the dialog, for a file the user named otherwise (on the command line): a file
-    // that is not a palette gets the missing-file message; true when it was opened.
+    // Open without the dialog, for a file the user named otherwise (on the command line); true when
+    // it was opened. A GIMP palette or a swatch exchange file is handed on through
+    // exchangeFileNamed; for anything else that cannot be opened a message says what it is.
     bool sOpenNamedFile(const QString& path);
     // The save dialog, then the grid written there; true when it became the current file.
     bool sSaveColorFileAs();
@@ -48,11 +50,18 @@ public:
 
     // A file counts as a palette when it is an ordinary file named *.hlm.
     static bool fIsPaletteFile(const QString& path);
+    // The palette's name, not hidden; and the names of other programs' palettes (*.gpl, *.ase).
+    static bool fIsPaletteName(const QString& path);
+    static bool fIsExchangeFile(const QString& path);
+    // A palette of 500 cells is a few kilobytes; a file far bigger is something else.
+    static constexpr std::int64_t kMaxFileBytes = 16 * 1024 * 1024;
     // The grid stands for the file as it is now without having read it (a new palette at start-up,
     // the file not there yet): a save asks before replacing what another program puts there.
     void sKeepTrackOf(const QString& path);
 
 signals:
+    // Open named another program's palette: it is to be imported as File > Import does.
+    void exchangeFileNamed(const QString& path);
     // The cells are read and the current cell is back: its colour is the current colour now.
     void cellsRead();
     // The current file holds the grid's colours now.
@@ -60,9 +69,15 @@ signals:
     // The palette could not be written to path (absolute and native, as the user knows it) for the
     // system's reason.
     void writeFailed(const QString& path, const QString& reason);
+    // The palette was written to path and counts as saved, but the system could not confirm it on
+    // the disk, for the reason given (after written).
+    void writeUnconfirmed(const QString& path, const QString& reason);
 
 private:
     bool gridHasFocus() const;
+    // Fills the cells from the file's bytes, read at stamp.
+    void sFillCells(const QString& path, const QByteArray& bytes, const platform::FileStamp& stamp);
+    void sShowOpenProblem(const QString& text) const;
     // Whether to replace a file that another program changed since this copy read or wrote it.
     bool fOverwriteOthersChanges(const QString& path) const;
 

@@ -45,7 +45,17 @@ PaletteDocument::PaletteDocument(platform::FlexGrid& grid, DocumentState& state,
     : QObject(parent), m_grid(grid), m_state(state) {}
 
 bool PaletteDocument::fIsPaletteFile(const QString& path) {
-    return platform::OrdinaryFileExists(path) && path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
+    return platform::KindOf(path) == platform::FileKind::Regular && fIsPaletteName(path);
+}
+
+bool PaletteDocument::fIsPaletteName(const QString& path) {
+    return path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive) &&
+           !QFileInfo(path).fileName().startsWith(u'.');
+}
+
+bool PaletteDocument::fIsExchangeFile(const QString& path) {
+    return path.endsWith(QStringLiteral(".gpl"), Qt::CaseInsensitive) ||
+           path.endsWith(QStringLiteral(".ase"), Qt::CaseInsensitive);
 }
 
 void PaletteDocument::sKeepTrackOf(const QString& path) {
@@ -68,16 +78,29 @@ void PaletteDocument::sCreateFiles() {
     platform::CreateFileIfMissing(programfiles::SettingsFile());
 }
 
-void PaletteDocument::sReadColorFile(const QString& vstrFileName) {
+bool PaletteDocument::sReadColorFile(const QString& vstrFileName, QString* reason) {
+    const platform::FileRead read = platform::ReadRegularFile(vstrFileName, kMaxFileBytes);
+    if (read.kind != platform::FileKind::Regular || !read.error.isEmpty()) {
+        if (reason)
+            *reason = read.kind == platform::FileKind::Missing ? tr("ファイルが見つかりません。")
+                                                               : read.error;
+        return false;
+    }
+    sFillCells(vstrFileName, read.data, read.stamp);
+    return true;
+}
+
+void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
+                                 const platform::FileStamp& stamp) {
     m_state.busy = true;
     m_grid.setVisible(false);
     const int col = m_grid.Col();
     const int row = m_grid.Row();
     m_grid.Clear();
     // One reading of the file serves the 500 keys, exactly as 500 single reads would.
-    const platform::ProfileFile file(vstrFileName);
-    m_knownPath = vstrFileName;
-    m_known = file.stamp();
+    const platform::ProfileFile file(path, bytes);
+    m_knownPath = path;
+    m_known = stamp;
     for (int n = 1; n <= 500; ++n) {
         const std::int32_t v = file.GetInt(kSection, cellKey(n), kWhite);
         m_grid.SetCol((n - 1) / kGridRows);
@@ -147,9 +170,12 @@ bool PaletteDocument::sWriteColorFile() {
     m_state.busy = false;
     platform::Screen::SetMousePointer(platform::vbDefault);
 
-    if (written)
+    const QString shownPath = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    if (written) {
         emit this->written();
-    else if (result == Commit::Failed)
-        emit writeFailed(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), file.errorString());
+        if (const QString unconfirmed = file.unconfirmedString(); !unconfirmed.isEmpty())
+            emit writeUnconfirmed(shownPath, unconfirmed);
+    } else if (result == Commit::Failed)
+        emit writeFailed(shownPath, file.errorString());
     return written;
 }

@@ -92,6 +92,7 @@ struct ProfileFile::Impl {
     bool readable =
         true; // false: the file exists but could not be read; writing must not replace it
     QString error;
+    QString unconfirmed;
     FileStamp stamp;
     // Per section name, the keys that are to be left in the file once.
     QHash<QByteArray, QSet<QByteArray>> soleKeys;
@@ -276,7 +277,7 @@ struct ProfileFile::Impl {
         return sections.back();
     }
 
-    void write(const QString& section, const QString& key, const QString& value) {
+    void write(const QString& section, const QString& key, const QByteArray& value) {
         const QByteArray sectionName = matchName(section);
         Section& target = sectionForWrite(section, sectionName);
 
@@ -286,13 +287,13 @@ struct ProfileFile::Impl {
             Line& line = target.lines[size_t(*it)];
             line.raw = trimmed(QByteArrayView(line.raw).first(line.valueAt - 1)) + '=';
             line.valueAt = line.raw.size();
-            line.raw += value.toUtf8();
+            line.raw += value;
             return;
         }
         Line line;
         line.raw = key.toUtf8() + '=';
         line.valueAt = line.raw.size();
-        line.raw += value.toUtf8();
+        line.raw += value;
         line.key = keyName;
         // After the section's last line that holds anything, so that blank lines stay before the
         // next.
@@ -312,6 +313,7 @@ struct ProfileFile::Impl {
         }
         stamp = replaced.stamp;
         error.clear();
+        unconfirmed = replaced.unconfirmed;
         return Commit::Written;
     }
 
@@ -393,11 +395,21 @@ QString ProfileFile::GetString(const QString& section, const QString& key,
 }
 
 void ProfileFile::Write(const QString& section, const QString& key, const QString& value) {
+    d->write(section, key, value.toUtf8());
+}
+
+std::optional<QByteArray> ProfileFile::GetBytes(const QString& section, const QString& key) const {
+    const Line* line = d->findLine(section, key);
+    if (!line) return std::nullopt;
+    return Impl::valueOf(*line);
+}
+
+void ProfileFile::WriteBytes(const QString& section, const QString& key, const QByteArray& value) {
     d->write(section, key, value);
 }
 
 void ProfileFile::WriteSole(const QString& section, const QString& key, const QString& value) {
-    d->write(section, key, value);
+    d->write(section, key, value.toUtf8());
     d->soleKeys[matchName(section)].insert(matchName(key));
 }
 
@@ -411,6 +423,10 @@ bool ProfileFile::commit() {
 
 ProfileFile::Commit ProfileFile::commitIfUnchanged(const FileStamp& since) {
     return d->commit(&since);
+}
+
+QString ProfileFile::unconfirmedString() const {
+    return d->unconfirmed;
 }
 
 QString ProfileFile::errorString() const {

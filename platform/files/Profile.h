@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // Profile files ("[Section]" lines followed by key=value lines) with the private-profile functions'
 // semantics: section and key names match without regard to case, everything else in the file is
@@ -44,6 +45,10 @@ public:
     std::int32_t GetInt(const QString& section, const QString& key, std::int32_t vDefault) const;
     QString GetString(const QString& section, const QString& key, const QString& vDefault) const;
     void Write(const QString& section, const QString& key, const QString& value);
+    // The value's bytes as the file holds them, for a value that need not be UTF-8 (a file name);
+    // empty when the key is missing.
+    std::optional<QByteArray> GetBytes(const QString& section, const QString& key) const;
+    void WriteBytes(const QString& section, const QString& key, const QByteArray& value);
     // As Write, and the file keeps that one line of the key: later lines of the same key in
     // sections of that name, which no read ever finds, are dropped by commit().
     void WriteSole(const QString& section, const QString& key, const QString& value);
@@ -57,6 +62,8 @@ public:
     // As commit(), but only while the file still holds what it held at the stamp (see stamp()).
     Commit commitIfUnchanged(const FileStamp& since);
     QString errorString() const;
+    // After a commit that wrote the file: why the system did not confirm it on disk, or empty.
+    QString unconfirmedString() const;
     // The file as read, or as last written by commit(); exists is false when there was none.
     const FileStamp& stamp() const;
 

@@ -1,18 +1,19 @@
 #include "platform/files/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -23,6 +24,8 @@ namespace {
 constexpr int kNotRegular = -1;
 constexpr int kBadName = -2;
 constexpr int kTooLarge = -3;
+constexpr int kFolderBusy = -4;
+constexpr int kWriteProtected = -5;
 
 constexpr int kMaxLinkHops = 40;
 // Another program's replace holds the folder for a moment only: up to two seconds are waited.
@@ -70,7 +73,7 @@ QByteArray systemPath(const QString& path, int* err) {
         *err = kBadName;
         return {};
     }
-    return QFile::encodeName(path);
+    return PathToSystem(path);
 }
 
 // Reads everything from fd, at most limit bytes (one more tells that there was more).
@@ -243,6 +246,84 @@ int nameTemporary(int dirFd, const QByteArray& base, Temporary& tmp) {
     return EEXIST;
 }
 
+// Takes the folder's lock for a replace that checks; 0 when it is held, or when this file system
+// has no locks to give (NFS without its lock daemon, some FUSE and SMB mounts): there the check
+// before the rename still runs, without the lock around it.
+int lockFolder(int dirFd) {
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0) return 0;
+        const int err = errno;
+        if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return 0;
+        if (err == EINTR) continue;
+        if (err != EWOULDBLOCK) return err;
+        if (attempt == kLockAttempts) return kFolderBusy;
+        ::usleep(kLockPauseUs);
+    }
+}
+
+// Whether the file may be written. The replace needs only the folder, but users protect a file to
+// keep it: one they may not write is not replaced either. Root may write anything, so there a file
+// that nobody may write counts as protected.
+int mayWrite(const Target& target) {
+    if (::geteuid() == 0) return (target.st.st_mode & 0222) != 0 ? 0 : kWriteProtected;
+    if (::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) == 0) return 0;
+    return errno == EACCES || errno == EPERM ? kWriteProtected : errno;
+}
+
+// Puts content in the open file from its start, cut to its length, and on the disk.
+int overwrite(int fd, const QByteArray& content) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+    if (const int e = writeAll(fd, content)) return e;
+    if (::ftruncate(fd, off_t(content.size())) != 0) return errno;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// The file written over where no new file can be put beside it. This is no atomic replace: the old
+// content is held in memory, the free space checked first, and on any failure of the write the
+// old content is written back. A crash or a power cut while it writes can still leave a mixture,
+// and a reader meanwhile may see a part.
+FileReplace writeInPlace(const QByteArray& path, int dirFd, const QByteArray& bytes,
+                         const FileStamp* unchangedSince) {
+    FileReplace result;
+    const auto fail = [&result](int err) {
+        result.error = FileErrorText(err);
+        return result;
+    };
+    Fd fd(::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return fail(errno);
+    if (!S_ISREG(st.st_mode)) return fail(kNotRegular);
+    if (st.st_size > kMaxFingerprintBytes) return fail(kTooLarge);
+    QByteArray old;
+    if (const int e = readAll(fd.get(), kMaxFingerprintBytes, old)) return fail(e);
+    if (unchangedSince) {
+        if (const int e = lockFolder(dirFd)) return fail(e);
+        if (!SameContent(*unchangedSince, stampOf(st, old))) {
+            result.changedByOthers = true;
+            result.error = QStringLiteral("他のプログラムによって変更されています。");
+            return result;
+        }
+    }
+    // The whole new content, not only the growth: a file system that copies on write needs room
+    // for every block written.
+    struct statvfs vfs;
+    if (::fstatvfs(fd.get(), &vfs) == 0 &&
+        std::uint64_t(vfs.f_bavail) * vfs.f_frsize < std::uint64_t(bytes.size()))
+        return fail(ENOSPC);
+    if (const int e = overwrite(fd.get(), bytes)) {
+        result.error = FileErrorText(e);
+        if (overwrite(fd.get(), old) != 0)
+            result.error +=
+                u'\n' + QCoreApplication::translate("platform::SafeFile",
+                                                    "ファイルを元の内容に戻せませんでした。");
+        return result;
+    }
+    struct stat written;
+    if (::fstat(fd.get(), &written) == 0) result.stamp = stampOf(written, bytes);
+    result.ok = true;
+    return result;
+}
+
 } // namespace
 
 QString FileErrorText(int err) {
@@ -253,6 +334,14 @@ QString FileErrorText(int err) {
         return QStringLiteral("ファイル名に使えない文字が含まれています。");
     case kTooLarge:
         return QStringLiteral("ファイルが大きすぎます。");
+    case kFolderBusy:
+        return QCoreApplication::translate(
+            "platform::SafeFile",
+            "ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
+            "しばらくしてから、もう一度保存してください。");
+    case kWriteProtected:
+        return QCoreApplication::translate("platform::SafeFile",
+                                           "このファイルは書き込みが禁止されています。");
     case ENOENT:
         return QStringLiteral("保存先のフォルダーが見つかりません。");
     case EACCES:
@@ -280,6 +369,81 @@ QString FileErrorText(int err) {
         return QStringLiteral("書き込みに失敗しました (%1)。")
             .arg(QString::fromLocal8Bit(std::strerror(err)));
     }
+}
+
+QString PathFromSystem(QByteArrayView bytes) {
+    QString path;
+    path.reserve(bytes.size());
+    const auto at = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    for (qsizetype i = 0; i < bytes.size();) {
+        const unsigned char lead = at(i);
+        int length = 0;
+        char32_t c = 0, least = 0;
+        if (lead < 0x80) {
+            path += QChar(lead);
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2, c = lead & 0x1F, least = 0x80;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3, c = lead & 0x0F, least = 0x800;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4, c = lead & 0x07, least = 0x10000;
+        bool valid = length > 0 && i + length <= bytes.size();
+        for (int k = 1; valid && k < length; ++k) {
+            valid = (at(i + k) & 0xC0) == 0x80;
+            c = (c << 6) | (at(i + k) & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are no characters either.
+        valid = valid && c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        if (!valid) {
+            path += QChar(char16_t(0xDC00 + lead));
+            ++i;
+            continue;
+        }
+        path += QString::fromUcs4(&c, 1);
+        i += length;
+    }
+    return path;
+}
+
+QByteArray PathToSystem(const QString& path) {
+    QByteArray bytes;
+    bytes.reserve(path.size());
+    qsizetype plain = 0; // the run of ordinary characters not yet converted
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t c = path[i].unicode();
+        const bool escaped =
+            c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !path[i - 1].isHighSurrogate());
+        if (!escaped) continue;
+        bytes += QStringView(path).sliced(plain, i - plain).toUtf8();
+        bytes += char(c - 0xDC00);
+        plain = i + 1;
+    }
+    bytes += QStringView(path).sliced(plain).toUtf8();
+    return bytes;
+}
+
+QString ShownPath(const QString& path) {
+    QString shown = path;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (shown[i].isLowSurrogate() && (i == 0 || !shown[i - 1].isHighSurrogate()))
+            shown[i] = QChar::ReplacementCharacter;
+    return shown;
+}
+
+QString DisplayPath(const QString& fullPath) {
+    // About three lines of a message box at its widest.
+    constexpr qsizetype kHead = 40;
+    constexpr qsizetype kTail = 80;
+    const QString path = ShownPath(fullPath);
+    if (path.size() <= kHead + kTail + 1) return path;
+    qsizetype head = kHead;
+    if (path[head - 1].isHighSurrogate()) --head;
+    qsizetype tail = kTail;
+    if (path[path.size() - tail].isLowSurrogate()) --tail;
+    return path.left(head) + QChar(0x2026) + path.right(tail);
 }
 
 bool IsReplaceLeftover(const QByteArray& fileName) {
@@ -316,7 +480,8 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
     // Opening a pipe waits for a writer and opening a device may act on it: look first.
     if (!S_ISREG(st.st_mode)) {
         result.kind = FileKind::Other;
-        result.error = FileErrorText(S_ISDIR(st.st_mode) ? EISDIR : kNotRegular);
+        result.folder = S_ISDIR(st.st_mode);
+        result.error = FileErrorText(result.folder ? EISDIR : kNotRegular);
         return result;
     }
     // Whatever is there by the time it is opened: O_NONBLOCK keeps a pipe swapped in meanwhile
@@ -335,6 +500,8 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
     if (st.st_size > limit) {
         result.tooLarge = true;
         result.error = FileErrorText(kTooLarge);
+        result.stamp = stampOf(st, {});
+        result.stamp.hash.clear(); // not read: known by its place, size and time alone
         return result;
     }
     result.data.reserve(qsizetype(st.st_size) + 1);
@@ -350,13 +517,16 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
 }
 
 FileStamp StampOf(const QString& path) {
-    const FileRead read = ReadRegularFile(path, std::numeric_limits<std::int64_t>::max() / 2);
-    return read.stamp;
+    return ReadRegularFile(path, kMaxFingerprintBytes).stamp;
 }
 
 bool SameContent(const FileStamp& then, const FileStamp& now) {
-    return then.exists == now.exists &&
-           (!then.exists || (then.size == now.size && then.hash == now.hash));
+    if (then.exists != now.exists) return false;
+    if (!then.exists) return true;
+    if (then.hash.isEmpty() || now.hash.isEmpty())
+        return then.device == now.device && then.inode == now.inode && then.size == now.size &&
+               then.modifiedNs == now.modifiedNs;
+    return then.size == now.size && then.hash == now.hash;
 }
 
 FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const FileStamp* unchangedSince) {
@@ -371,6 +541,7 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const File
 
     const Target target = resolve(start);
     if (target.error) return fail(target.error);
+    if (target.exists && (err = mayWrite(target)) != 0) return fail(err);
     const QByteArray folder = folderOf(target.path);
     const QByteArray base = nameOf(target.path);
     if (base.isEmpty() || base == "." || base == "..") return fail(EISDIR);
@@ -402,25 +573,28 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const File
         return ::fsync(tmp.fd.get()) == 0 ? 0 : errno;
     };
 
-    if ((err = createTemporary(dirFd.get(), mode, tmp)) != 0) return fail(err);
+    // A folder the user may not write takes no new file, though the file itself may be written.
+    const auto inPlaceOr = [&](int e) {
+        if ((e == EACCES || e == EPERM) && target.exists)
+            return writeInPlace(target.path, dirFd.get(), bytes, unchangedSince);
+        return fail(e);
+    };
+    if ((err = createTemporary(dirFd.get(), mode, tmp)) != 0) return inPlaceOr(err);
     if (tmp.unnamed) {
         if ((err = fill()) != 0) return fail(err);
         // Without /proc the unnamed file may not be linkable: then a named one is written anew.
         if (nameTemporary(dirFd.get(), base, tmp) != 0) tmp.fd.reset();
     }
     if (!tmp.fd.valid()) {
-        if ((err = openNamedTemporary(dirFd.get(), base, mode, tmp)) != 0) return fail(err);
+        if ((err = openNamedTemporary(dirFd.get(), base, mode, tmp)) != 0) return inPlaceOr(err);
         if ((err = fill()) != 0) return fail(err);
     }
 
     // Replaces that check hold the folder's lock from the check to the rename, so that of two
     // programs saving over one file the later one learns of the earlier one's save.
     if (unchangedSince) {
-        for (int attempt = 0; ::flock(dirFd.get(), LOCK_EX | LOCK_NB) != 0; ++attempt) {
-            if (attempt == kLockAttempts) return fail(EAGAIN);
-            ::usleep(kLockPauseUs);
-        }
-        if (!SameContent(*unchangedSince, StampOf(QFile::decodeName(target.path)))) {
+        if ((err = lockFolder(dirFd.get())) != 0) return fail(err);
+        if (!SameContent(*unchangedSince, StampOf(PathFromSystem(target.path)))) {
             result.changedByOthers = true;
             result.error = QStringLiteral("他のプログラムによって変更されています。");
             return result;
@@ -436,13 +610,23 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const File
     if (::renameat(dirFd.get(), tmp.name.constData(), dirFd.get(), base.constData()) != 0)
         return fail(errno);
     cleanup.armed = false;
-    // The rename itself survives a power cut only once the folder is on disk.
-    if (::fsync(dirFd.get()) != 0 && errno != EINVAL) return fail(errno);
+    // The rename itself survives a power cut only once the folder is on disk. Failing that, the
+    // new file is in place all the same: the caller records it as written.
+    if (::fsync(dirFd.get()) != 0 && errno != EINVAL) result.unconfirmed = FileErrorText(errno);
 
     struct stat written;
     if (::fstat(tmp.fd.get(), &written) == 0) result.stamp = stampOf(written, bytes);
     result.ok = true;
     return result;
+}
+
+FileKind KindOf(const QString& path) {
+    int err = 0;
+    const QByteArray name = systemPath(path, &err);
+    struct stat st;
+    if (err || ::stat(name.constData(), &st) != 0)
+        return err || errno != ENOENT ? FileKind::Other : FileKind::Missing;
+    return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
 void CreateFileIfMissing(const QString& path) {

@@ -22,8 +22,12 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// Whether the file still holds what it held when the stamp was taken (time alone does not count).
+// Whether the file still holds what it held when the stamp was taken (time alone does not count,
+// except for a file too big to have been read: there the same file, size and time).
 bool SameContent(const FileStamp& then, const FileStamp& now);
+
+// No file bigger than this is read for its fingerprint: the largest file the program reads at all.
+constexpr std::int64_t kMaxFingerprintBytes = 64 * 1024 * 1024;
 
 enum class FileKind {
     Missing, // nothing under the name (or a link to nothing)
@@ -38,13 +42,15 @@ struct FileRead {
     QString error; // empty when the file was read whole or is missing; with Regular, a file
                    // that is there but could not be read (nor so be replaced without loss)
     bool tooLarge = false; // a regular file over the limit, not read
+    bool folder = false;   // Other: a folder is under the name
 };
 
 // Reads a regular file of at most limit bytes, following links. Anything else is reported without
 // being read; a pipe or a device is never opened.
 FileRead ReadRegularFile(const QString& path, std::int64_t limit);
 
-// The stamp of what is under the name now (links followed), the content read in full.
+// The stamp of what is under the name now (links followed), the content read in full up to
+// kMaxFingerprintBytes; a bigger file is stamped without its content.
 FileStamp StampOf(const QString& path);
 
 struct FileReplace {
@@ -52,22 +58,41 @@ struct FileReplace {
     bool changedByOthers = false; // not ok: the file no longer held what the caller expected
     QString error;   // the reason, in the user's words, when not ok
     FileStamp stamp; // of the file written, when ok
+    // ok, and the new file is in place, but the system did not confirm the folder on disk: the
+    // replace may be undone by a power cut. Why, in the user's words.
+    QString unconfirmed;
 };
 
 // Puts bytes in place of the file atomically. A link to a regular file is followed and that file
 // replaced in its own folder, keeping its permissions; a name that is (or leads to) anything but a
 // regular file or nothing is refused. The data and the folder are synced before success is
-// reported. Leftovers of earlier replaces in the same folder that were cut short are removed.
-// With unchangedSince, the file is replaced only while it still holds what it held then: the check
-// and the rename are one step for every replace that checks so, in any process.
+// reported (a folder sync that fails after the rename is told in unconfirmed). Leftovers of earlier
+// replaces in the same folder that were cut short are removed. With unchangedSince, the file is
+// replaced only while it still holds what it held then: the check and the rename are one step for
+// every replace that checks so, in any process.
 FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
                         const FileStamp* unchangedSince = nullptr);
+
+// What is under the name, links followed, without opening it.
+FileKind KindOf(const QString& path);
 
 // Creates an empty file when nothing at all is under the name; never opens what is there.
 void CreateFileIfMissing(const QString& path);
 
 // Why a path cannot name a file here (a NUL inside, too long a name, ...), or empty when it can.
 QString PathProblem(const QString& path);
+
+// File names are bytes to the system and need not be UTF-8 (a name made under another encoding).
+// A path keeps each byte that is no part of a UTF-8 character as the lone surrogate U+DC00 + byte,
+// so that it names the same file on the way back.
+QString PathFromSystem(QByteArrayView bytes);
+QByteArray PathToSystem(const QString& path);
+// The path as a file manager shows it: a byte that is no character as a replacement character.
+QString ShownPath(const QString& path);
+
+// A path as a message shows it (see ShownPath): one too long for a message box keeps its start and
+// its end (the file's own name), with an ellipsis between.
+QString DisplayPath(const QString& path);
 
 // The system's reason for a failed file operation, in the program's language.
 QString FileErrorText(int err);

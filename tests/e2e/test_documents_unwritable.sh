@@ -6,8 +6,9 @@ source "$E2E_LIB"
 APP_DIR=$E2E_DIR/app
 LOCKED=$E2E_DIR/locked
 mkdir -p "$APP_DIR" "$LOCKED"
-# A read-only file system where one can be mounted; else a folder without write permission
-# (which stops everyone but root); as root without mounts, a palette path under a plain file.
+# A read-only file system where one can be mounted; else a protected palette in a folder without
+# write permission (which stops everyone but root; a palette that may be written is written in
+# place there); as root without mounts, a palette path under a plain file.
 if mount -t tmpfs -o size=1m tmpfs "$LOCKED" 2>/dev/null; then
     trap 'kill "${APP_PID:-}" 2>/dev/null || true; umount "$LOCKED" 2>/dev/null || true' EXIT
     printf '[SelectColor]\nSC_001=255\n' > "$LOCKED/locked.hlm"
@@ -15,7 +16,7 @@ if mount -t tmpfs -o size=1m tmpfs "$LOCKED" 2>/dev/null; then
     PALETTE=$LOCKED/locked.hlm
 elif [ "$(id -u)" -ne 0 ]; then
     printf '[SelectColor]\nSC_001=255\n' > "$LOCKED/locked.hlm"
-    chmod a-w "$LOCKED"
+    chmod a-w "$LOCKED/locked.hlm" "$LOCKED"
     trap 'kill "${APP_PID:-}" 2>/dev/null || true; chmod u+w "$LOCKED"' EXIT
     PALETTE=$LOCKED/locked.hlm
 else

@@ -1,5 +1,6 @@
 // Saving the palette and the settings where a careless writer loses them: a full disk, special
 // files in their place, a save killed half-way, a long path, stale duplicate keys.
+#include "gui/documents_fakes.h"
 #include "gui/palette_files_fixture.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/FileTraps.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -243,8 +245,12 @@ TEST_F(FileSafety, APathThatCannotBeUsedIsReportedAndKept) {
     messages.answers = {platform::vbOK};
     open();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].prompt, QStringLiteral("ファイル ") + tooLong +
-                                            QStringLiteral(" を開けませんでした。\nファイル名が長すぎます。"));
+    // The path is shortened in the middle to fit the box; its start and its own name stay.
+    const QString& shown = messages.shown[0].prompt;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("ファイル ") + folder.folder().left(30)));
+    EXPECT_TRUE(shown.endsWith(
+        QStringLiteral("色色色色.hlm を開けませんでした。\nファイル名が長すぎます。")));
+    EXPECT_LT(shown.size(), tooLong.size() + 30);
     EXPECT_EQ(probe(*form).state().fileName, tooLong);
     EXPECT_TRUE(form->Unload(platform::vbFormCode));
     EXPECT_TRUE(get(settings()).contains("HueloomFile=" + tooLong.toUtf8() + '\n'));
@@ -267,4 +273,100 @@ TEST_F(FileSafety, ASavedPaletteHoldsEachCellKeyOnce) {
     }
     EXPECT_TRUE(saved.contains("\nSC_001=16711680\n"));
     EXPECT_TRUE(saved.endsWith("[Other]\nSC_002=1\n[SelectColor]\n"));
+}
+
+// A remembered palette that cannot be read whole is named with the reason at start-up, and stays
+// the remembered one, as a missing one does; the cells start white.
+TEST_F(FileSafety, ARememberedPaletteThatCannotBeReadIsReportedAndKept) {
+    put(palette(), paletteText(0));
+    ASSERT_TRUE(QFile::resize(palette(), 16 * 1024 * 1024 + 1));
+    put(settings(), "[System]\nHueloomFile=" + palette().toUtf8() + '\n');
+    messages.answers = {platform::vbOK};
+    open();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].prompt,
+              QStringLiteral("ファイル ") + palette() +
+                  QStringLiteral(" を読み込めませんでした。\nファイルが大きすぎます。"));
+    EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
+    EXPECT_EQ(cell(0, 0), 16777215);
+    EXPECT_EQ(probe(*form).state().fileName, palette());
+    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_TRUE(form->Unload(platform::vbFormCode));
+    EXPECT_EQ(key(get(settings()), "HueloomFile"), palette().toUtf8());
+}
+
+// A file the user protected from writing is kept, though its folder would let a replace through:
+// the palette's save and the export say so and keep the change, the close leaves the settings.
+TEST_F(FileSafety, AWriteProtectedFileIsNotReplaced) {
+    const QByteArray oldSettings = "[System]\nHueloomFile=" + palette().toUtf8() + "\nCol=0\n";
+    const QString gpl =
+        put(folder.file(QStringLiteral("kept.gpl")), "GIMP Palette\nName: kept\n#\n");
+    put(palette(), paletteText(0));
+    put(settings(), oldSettings);
+    const auto inode = [](const QString& p) {
+        struct stat st;
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t paletteInode = inode(palette());
+    for (const QString& p : {palette(), settings(), gpl})
+        ASSERT_TRUE(
+            QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    open();
+    typeColour("0000FF");
+    ScriptedFileDialogs dialogs;
+    dialogs.answers = {gpl};
+    messages.answers = {platform::vbOK, platform::vbOK};
+    save();
+    form->sExportPalette();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].prompt,
+              saveFailure(palette(), "このファイルは書き込みが禁止されています。"));
+    EXPECT_EQ(messages.shown[1].prompt,
+              saveFailure(gpl, "このファイルは書き込みが禁止されています。"));
+    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_EQ(get(palette()), paletteText(0));
+    EXPECT_EQ(inode(palette()), paletteInode);
+    EXPECT_EQ(get(gpl), "GIMP Palette\nName: kept\n#\n");
+
+    messages.answers = {platform::vbNo};
+    EXPECT_TRUE(form->Unload(platform::vbFormControlMenu));
+    EXPECT_EQ(messages.shown.size(), 3u); // the unsaved-colours question only
+    EXPECT_EQ(get(settings()), oldSettings);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(palette()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// A palette whose name is not UTF-8 (made under another encoding) keeps its name's bytes from the
+// settings file to the save and back; the caption shows it as a file manager would.
+TEST_F(FileSafety, APaletteNameThatIsNotUtf8KeepsItsBytes) {
+    const QByteArray name = QFile::encodeName(folder.folder()) + "/caf\xE9.hlm";
+    const QByteArray text = "[SelectColor]\nSC_001=255\n";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+    ::close(fd);
+    put(settings(), "[System]\nHueloomFile=" + name + '\n');
+    const auto onDisk = [&name] {
+        QByteArray bytes(100000, '\0');
+        const int in = ::open(name.constData(), O_RDONLY);
+        const ssize_t n = in >= 0 ? ::read(in, bytes.data(), size_t(bytes.size())) : -1;
+        if (in >= 0) ::close(in);
+        return n < 0 ? QByteArray("<missing>") : bytes.left(n);
+    };
+
+    open();
+    EXPECT_EQ(cell(0, 0), 255);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Hueloom - caf\uFFFD.hlm"));
+    typeColour("00FF00");
+    save();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_TRUE(onDisk().contains("\nSC_001=65280\n"));
+    EXPECT_TRUE(form->Unload(platform::vbFormCode));
+    EXPECT_EQ(key(get(settings()), "HueloomFile"), name);
+    // Nothing else was made in the folder: no palette under a name with a replacement character.
+    EXPECT_EQ(QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("hueloom.ini")});
+    ::unlink(name.constData()); // which the temporary folder could not name
 }

@@ -2,6 +2,7 @@
 #include "gui/documents_fakes.h"
 #include "support/MainWindowProbe.h"
 #include "platform/grid/FlexGrid.h"
+#include "support/FileTraps.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -141,28 +142,77 @@ TEST_F(Documents, OpenWithChangesPending) {
     EXPECT_EQ(key(current, "SC_001"), "255");
 }
 
-TEST_F(Documents, OpenOfNoPaletteFileShowsTheMissingFileMessage) {
+// Each name that holds no palette gets a message that says what is there, and no question: the
+// unsaved colours and the current file stay.
+TEST_F(Documents, OpenOfNoPaletteFileSaysWhatTheNameHolds) {
     QDir(folder.folder()).mkdir(QStringLiteral("dir.hlm"));
-    const QString cases[] = {
-        folder.file(QStringLiteral("typed.hlm")), put(QStringLiteral("colours.txt"), "x"),
-        folder.file(QStringLiteral("dir.hlm")), put(QStringLiteral(".hidden.hlm"), "")};
+    const QString pipe = folder.file(QStringLiteral("pipe.hlm"));
+    PipeTrap trap(pipe);
+    const QString big = put(QStringLiteral("big.hlm"), "[SelectColor]\nSC_001=65280\n");
+    ASSERT_TRUE(QFile::resize(big, 16 * 1024 * 1024 + 1));
+    // A name longer than a folder takes: the message keeps the file's own name, and stays short.
+    const QString longName = folder.file(QString(300, u'n') + QStringLiteral("-end.hlm"));
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {folder.file(QStringLiteral("typed.hlm")),
+         QStringLiteral("ファイル %1 が見つかりません。")},
+        {put(QStringLiteral("colours.txt"), "x"),
+         QStringLiteral("ファイル %1 はパレット ファイルではありません。")},
+        {put(QStringLiteral(".hidden.hlm"), ""),
+         QStringLiteral("ファイル %1 はパレット ファイルではありません。")},
+        {folder.file(QStringLiteral("dir.hlm")),
+         QStringLiteral("ファイル %1 を開けませんでした。\nフォルダーです。")},
+        {pipe, QStringLiteral("ファイル %1 を開けませんでした。\n通常のファイルではありません。")},
+        {big, QStringLiteral("ファイル %1 を読み込めませんでした。\nファイルが大きすぎます。")},
+        {longName, QStringLiteral("ファイル %1 を開けませんでした。\nファイル名が長すぎます。")},
+    };
     change();
-    for (const QString& path : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.right(40).toStdString());
         messages.shown.clear();
         messages.answers = {platform::vbOK};
-        dialogs.answers = {path};
-        form->sOpenColorFile();
-        ASSERT_EQ(messages.shown.size(), 1u) << path.toStdString(); // and no question
-        EXPECT_EQ(messages.shown[0].prompt,
-                  QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"));
+        if (c.path == longName) {
+            form->sOpenNamedFile(c.path); // as named on the command line: no dialog takes it
+        } else {
+            dialogs.answers = {c.path};
+            form->sOpenColorFile();
+        }
+        ASSERT_EQ(messages.shown.size(), 1u); // and no question
+        const QString& shown = messages.shown[0].prompt;
+        if (c.path == longName) {
+            EXPECT_LT(shown.size(), 250);
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("ファイル ") + folder.folder().left(20)));
+            EXPECT_TRUE(shown.contains(QStringLiteral("nnnnnnnn-end.hlm を開けませんでした。")));
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("\nファイル名が長すぎます。")));
+        } else {
+            EXPECT_EQ(shown, c.message.arg(c.path));
+        }
         EXPECT_EQ(messages.shown[0].style, 48);
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Hueloom"));
         EXPECT_EQ(probe(*form).state().fileName, current);
         EXPECT_TRUE(probe(*form).state().changed);
         EXPECT_EQ(topLeft(), 16711680);
     }
+    EXPECT_FALSE(trap.blocked()) << "the pipe was opened";
 }
 
+// A GIMP palette or a swatch exchange file chosen in Open is imported as File > Import does: the
+// cells take its colours as one undo step, and the current file stays the palette file.
+TEST_F(Documents, OpenOfAnotherProgramsPaletteImportsIt) {
+    const QString gpl =
+        put(QStringLiteral("web.gpl"), "GIMP Palette\nName: web\n#\n  0 255   0 green\n");
+    dialogs.answers = {gpl};
+    form->sOpenColorFile();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(topLeft(), 65280);
+    EXPECT_EQ(probe(*form).state().fileName, current);
+    EXPECT_TRUE(probe(*form).state().changed);
+    form->sUndo();
+    EXPECT_EQ(topLeft(), 255);
+    EXPECT_EQ(get(current), "[SelectColor]\nSC_001=255\n");
+}
 TEST_F(Documents, CancelledDialogsDoNothing) {
     change();
     dialogs.answers = {std::nullopt, std::nullopt};

@@ -106,7 +106,8 @@ TEST_F(Document, OpenThatDoesNotHappenKeepsTheDocument) {
         EXPECT_EQ(cell(0, 0), 0xFF0000);
     }
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_TRUE(messages.shown[0].prompt.endsWith(QStringLiteral(" が見つかりません。")));
+    EXPECT_TRUE(
+        messages.shown[0].prompt.endsWith(QStringLiteral(" はパレット ファイルではありません。")));
     EXPECT_EQ(messages.shown[1].prompt, kPrompt);
     EXPECT_EQ(read.count(), 0);
     EXPECT_EQ(key(current, "SC_001"), "255");
