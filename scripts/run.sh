@@ -2,6 +2,7 @@
 # Sets up, builds and starts Hueloom. Its settings and default palette live beside the program.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+# Only what the program needs: no test tools installed, no tests or benchmarks built.
+"$root/scripts/setup.sh" run
+"$root/scripts/build.sh" -DHUELOOM_TESTS=OFF -DHUELOOM_BENCH=OFF
 exec "$root/build/bin/hueloom"

@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
-# Installs everything Hueloom needs to build, run and test on Debian 12.
+# Installs what Hueloom needs on Debian 12: to build and run it (setup.sh run), or also to test it
+# (setup.sh, setup.sh test).
 set -euo pipefail
 
-packages=(
+# What building and running the program needs.
+run_packages=(
   build-essential cmake ninja-build pkg-config libcanberra-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev
+  fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
+)
+# What the tests, benchmarks and fuzz targets need besides.
+test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
   xvfb openbox xdotool imagemagick x11-utils xclip python3
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db lintian
   qt6ct
-  sway qt6-wayland xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
+  sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
   wtype grim wayvnc dbus-daemon dbus-bin
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

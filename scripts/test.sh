@@ -5,9 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 
-BUILD_DIR="$root/build" "$root/scripts/build.sh" -DHUELOOM_WERROR=ON
+BUILD_DIR="$root/build" "$root/scripts/build.sh" -DHUELOOM_WERROR=ON -DHUELOOM_TESTS=ON -DHUELOOM_BENCH=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 BUILD_DIR="$root/build-sanitize" "$root/scripts/build.sh" -DHUELOOM_WERROR=ON -DHUELOOM_SANITIZE=ON \
