@@ -4,6 +4,7 @@
 # layers.includes checks every #include of the sources against it.
 set(HUELOOM_LAYERS
     "main"
+    "contrast"
     "palette eyedropper help"
     "formfit commondialog"
     "common"

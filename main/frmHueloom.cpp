@@ -181,7 +181,8 @@ void frmHueloom::createControls() {
     txtColorVb->setToolTip(QStringLiteral("VB で記述する場合のカラーコードです"));
 
     // Alt+H belongs to the Help menu, as on every desktop; the HTML box is reached with Alt+T.
-    const QStringList codeNames{QStringLiteral("H&TML"), QStringLiteral("&VB")};
+    // Alt+V opens the View menu, so the read-only VB box has no access key (Tab reaches it).
+    const QStringList codeNames{QStringLiteral("H&TML"), QStringLiteral("VB")};
     const std::array<QWidget*, 2> codeBoxes{txtColorHex, txtColorVb};
     for (int i = 0; i < 2; ++i) {
         lblCodeName[i] = new platform::Label(fraColor);
@@ -272,6 +273,8 @@ void frmHueloom::createMenus() {
     mnuSepalater2 = mnuEdits->addSeparator();
     mnuColorCapture = mnuEdits->addAction(QStringLiteral("スポイト(&S)"));
     mnuColorCapture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    createViewMenu();
 
     mnuHelps = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     mnuHelp[0] = mnuHelps->addAction(QStringLiteral("目次(&C)"));
@@ -383,6 +386,7 @@ void frmHueloom::connectHandlers() {
     connect(mnuColorCapture, &QAction::triggered, this, &frmHueloom::mnuColorCapture_Click);
     for (int i : {0, 1, 3})
         connect(mnuHelp[i], &QAction::triggered, this, [this, i] { mnuHelp_Click(i); });
+    connectViewMenu();
     connect(tbrNative, &QToolBar::actionTriggered, this,
             [this](QAction* button) { tbrHueloom_ButtonClick(button->data().toString()); });
 }
@@ -425,6 +429,7 @@ bool frmHueloom::fLoadSettings() {
     mlngLeftCol = platform::GetPrivateProfileIntA(kSection, QStringLiteral("LeftCol"), 0, ini);
     mlngCol = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Col"), 0, ini);
     mlngRow = platform::GetPrivateProfileIntA(kSection, QStringLiteral("Row"), 0, ini);
+    sLoadViewSettings(ini);
     // The whole value: a path cut to fit a buffer would name another file, and be saved so.
     m_state.fileName = platform::ProfileFile(ini).GetString(kSection, QStringLiteral("HueloomFile"),
                                                             programfiles::DefaultPalette());
@@ -469,7 +474,7 @@ void frmHueloom::sKeepOnScreen() {
 
 void frmHueloom::sSetCaption() {
     const std::int32_t slash = basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
-    SetCaption(platform::App::Title() + QStringLiteral(" - ") + m_state.fileName.mid(slash));
+    SetCaption(platform::App::Title() + QStringLiteral(" - ") + m_state.fileName.mid(slash) + fVisionCaption());
 }
 
 void frmHueloom::sSaveSettings() {
@@ -486,6 +491,7 @@ void frmHueloom::sSaveSettings() {
     settings.Write(kSection, QStringLiteral("Row"), QString::number(flxColor->Row()));
     settings.Write(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()));
     settings.Write(kSection, QStringLiteral("HueloomFile"), m_state.fileName);
+    sSaveViewSettings(settings);
     (void)settings.commit();
 }
 
