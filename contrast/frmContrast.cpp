@@ -111,7 +111,7 @@ private:
     colorvision::Vision m_vision = colorvision::Vision::Normal;
 };
 
-frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Tool) {
+frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("frmContrast"));
     setWindowTitle(tr("コントラスト"));
     setAccessibleName(tr("コントラスト"));
