@@ -16,8 +16,10 @@ fi
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 /usr/bin/python3 "$here/view_lib.py" names none > /dev/null 2>&1 || true # starts the accessibility bus
 names() { timeout 30 /usr/bin/python3 "$here/view_lib.py" names "コントラスト"; }
+# A line "name|text" among them.
+has_name() { names > "$E2E_DIR/names.txt"; grep -qx -- "$1" "$E2E_DIR/names.txt"; }
 # The ratio the window shows, as assistive technologies hear it.
-shown_ratio() { names | sed -n 's/^コントラスト比 \([0-9.]*\) : 1|.*/\1/p' | head -n1; }
+shown_ratio() { names > "$E2E_DIR/names.txt"; sed -n 's/^コントラスト比 \([0-9.]*\) : 1|.*/\1/p' "$E2E_DIR/names.txt"; }
 expect_ratio() { # want what
     local got=""
     for _ in $(seq 40); do
@@ -66,15 +68,6 @@ save_now() {
     fail "Ctrl+S did not write the palette"
 }
 
-# --- the palette without any simulation, saved for comparison ---------------------------------
-start_app "$E2E_DIR/plain"
-client_geometry "$WID"
-find_grid
-fill_cells
-save_now
-cp "$APP_DIR/hueloom.hlm" "$E2E_DIR/plain.hlm"
-close_app
-
 # --- the contrast window -------------------------------------------------------------------------
 show_desktop_gradient 1280 1024
 start_app "$E2E_DIR/app"
@@ -104,9 +97,9 @@ for c in $CELLS; do
 done
 click_cell 5 1
 [ "$(shown_ratio)" = "4.47" ] || fail "#777777 on white shows $(shown_ratio)"
-names | grep -qx 'AA 通常の文字 (4.5 以上): 不合格|' || fail "#777777 on white does not fail AA"
+has_name 'AA 通常の文字 (4.5 以上): 不合格|' || fail "#777777 on white does not fail AA"
 click_cell 6 1
-names | grep -qx 'AA 通常の文字 (4.5 以上): 合格|' || fail "#767676 on white does not pass AA"
+has_name 'AA 通常の文字 (4.5 以上): 合格|' || fail "#767676 on white does not pass AA"
 
 # An eyedropper pick, over the desktop beside the windows.
 pick_at 40 900
@@ -119,7 +112,7 @@ xdotool windowactivate --sync "$CONTRAST"
 sleep 0.3
 xdotool key alt+r
 sleep 0.3
-names | grep -q "^基準色|#$picked$" || { names >&2; fail "Alt+R did not take #$picked as the reference"; }
+has_name "基準色|#$picked" || { cat "$E2E_DIR/names.txt" >&2; fail "Alt+R did not take #$picked as the reference"; }
 expect_ratio 1.00 "the current colour as its own reference"
 xdotool key alt+b ctrl+a
 xdotool type --delay 30 "#000000"
@@ -133,17 +126,21 @@ sleep 0.5
 
 # --- each simulation: the grid drawn as the simulation of what it shows without one ----------------
 xdotool windowactivate --sync "$WID"
+client_geometry "$WID"
+find_grid
 click_cell 20 5 # the block frame away from the coloured row
 sleep 0.3
+save_now # before any simulation was on
+cp "$APP_DIR/hueloom.hlm" "$E2E_DIR/plain.hlm"
 gx=$((X + 12)); gy=$((Y + GRID_BORDER + 2)); gw=$((15 * 23)); gh=$((LINES[9] - GRID_BORDER - 2))
 import -window root -crop "${gw}x${gh}+$gx+$gy" +repage "$E2E_DIR/grid-normal.png"
-import -window root "$E2E_DIR/root-normal.ppm"
+import -window root -depth 8 "$E2E_DIR/root-normal.ppm"
 for v in p:protan d:deutan t:tritan a:achromat; do
     set_vision "${v%%:*}"
     title=$(xdotool getwindowname "$WID")
     case "$title" in *"型色覚]"|*"1色覚]") ;; *) fail "the caption '$title' names no simulation" ;; esac
     echo "caption: $title"
-    import -window root "$E2E_DIR/root-${v#*:}.ppm"
+    import -window root -depth 8 "$E2E_DIR/root-${v#*:}.ppm"
     import -window root -crop "${gw}x${gh}+$gx+$gy" +repage "$E2E_DIR/grid-${v#*:}.png"
     lib compare "${v#*:}" "$E2E_DIR/root-normal.ppm" "$E2E_DIR/root-${v#*:}.ppm" "$gx" "$gy" "$gw" "$gh" ||
         fail "the grid under the ${v#*:} simulation is not the simulation of its colours"
@@ -151,10 +148,10 @@ for v in p:protan d:deutan t:tritan a:achromat; do
     [ "$(cell_pixel 0 1)" = "$(lib simulate "${v#*:}" FF0000)" ] || fail "red cell drawn as $(cell_pixel 0 1)"
 done
 
-# Saved while the last simulation is on: the same bytes as without one.
+# Saved while the last simulation is on: the same bytes as before any.
 save_now
 cmp "$APP_DIR/hueloom.hlm" "$E2E_DIR/plain.hlm" || fail "the palette saved under a simulation differs"
-echo "palette saved under the simulation is byte-identical to the plain one"
+echo "the palette saved under the simulation is byte-identical to the one saved before"
 set_vision n
 case "$(xdotool getwindowname "$WID")" in *"]") fail "the caption still names a simulation" ;; esac
 close_app
