@@ -111,6 +111,8 @@ private:
     colorvision::Vision m_vision = colorvision::Vision::Normal;
 };
 
+// A window of its owner (transient for it, closed with it), not a tool window: Qt takes a tool
+// window's shortcuts for its owner's, so its access keys would not work while it has the focus.
 frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("frmContrast"));
     setWindowTitle(tr("コントラスト"));
