@@ -111,8 +111,8 @@ private:
     colorvision::Vision m_vision = colorvision::Vision::Normal;
 };
 
-// A window of its owner (transient for it, closed with it), not a tool window: Qt takes a tool
-// window's shortcuts for its owner's, so its access keys would not work while it has the focus.
+// A window of its owner (kept over it, closed with it), not a tool window: in a tool window the
+// access keys did not reach the buttons while it had the focus.
 frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("frmContrast"));
     setWindowTitle(tr("コントラスト"));
