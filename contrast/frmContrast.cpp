@@ -111,9 +111,9 @@ private:
     colorvision::Vision m_vision = colorvision::Vision::Normal;
 };
 
-// A window of its owner (kept over it, closed with it), not a tool window: in a tool window the
-// access keys did not reach the buttons while it had the focus.
-frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Window) {
+// A modeless dialog of its owner, which the window manager keeps over it; not a tool window: in a
+// tool window the access keys did not reach the buttons while it had the focus.
+frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     setObjectName(QStringLiteral("frmContrast"));
     setWindowTitle(tr("コントラスト"));
     setAccessibleName(tr("コントラスト"));
@@ -145,14 +145,17 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Window) {
 
     const QStringList sampleTitles{tr("現在のカラーの文字、基準色の背景"),
                                    tr("基準色の文字、現在のカラーの背景")};
+    // Side by side, so that the window fits a screen of 512 points' height (1024 pixels at 2x).
+    auto* samples = new QGridLayout;
     for (std::size_t i = 0; i < m_samples.size(); ++i) {
-        auto* title = new QLabel(sampleTitles[static_cast<int>(i)], this);
-        layout->addWidget(title);
+        const int column = static_cast<int>(i);
+        samples->addWidget(new QLabel(sampleTitles[column], this), 0, column);
         m_samples[i] = new Sample(this);
         m_samples[i]->setObjectName(i == 0 ? QStringLiteral("sampleOnReference")
                                            : QStringLiteral("sampleOnCurrent"));
-        layout->addWidget(m_samples[i]);
+        samples->addWidget(m_samples[i], 1, column);
     }
+    layout->addLayout(samples);
 
     m_ratio = new QLabel(this);
     m_ratio->setObjectName(QStringLiteral("ratio"));
@@ -160,7 +163,9 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Window) {
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     m_ratio->setFont(big);
-    layout->addWidget(m_ratio);
+    auto* verdict = new QHBoxLayout;
+    verdict->addWidget(m_ratio, 0, Qt::AlignTop);
+    verdict->addSpacing(24);
 
     auto* results = new QGridLayout;
     for (std::size_t i = 0; i < colorvision::kCriteria.size(); ++i) {
@@ -170,8 +175,9 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Window) {
         results->addWidget(name, static_cast<int>(i), 0);
         results->addWidget(m_results[i], static_cast<int>(i), 1);
     }
-    results->setColumnStretch(2, 1);
-    layout->addLayout(results);
+    verdict->addLayout(results);
+    verdict->addStretch(1);
+    layout->addLayout(verdict);
 
     m_visionNote = new QLabel(this);
     m_visionNote->setObjectName(QStringLiteral("visionNote"));

@@ -84,6 +84,12 @@ for _ in $(seq 100); do CONTRAST=$(titled "コントラスト" | head -n1); [ -n
 [ -n "$CONTRAST" ] || fail "View > Contrast opened no window titled コントラスト"
 sleep 0.5
 shot contrast-opened
+# Owned by the main window: it stays above it when the main window is active.
+xdotool windowactivate --sync "$WID"
+sleep 0.3
+stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+above=$(python3 -c 'import sys; s = [int(w, 16) for w in sys.argv[1].split()]; print(int(s.index(int(sys.argv[3])) > s.index(int(sys.argv[2]))))' "$stacking" "$WID" "$CONTRAST")
+[ "$above" = 1 ] || fail "the contrast window went below the main window ($stacking)"
 # Out of the grid's way, for the clicks that follow.
 xdotool windowmove --sync "$CONTRAST" 650 100
 sleep 0.3
