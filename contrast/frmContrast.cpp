@@ -182,6 +182,8 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     m_visionNote = new QLabel(this);
     m_visionNote->setObjectName(QStringLiteral("visionNote"));
     m_visionNote->setWordWrap(true);
+    m_visionNote->setMinimumHeight(2 * m_visionNote->fontMetrics().lineSpacing());
+    m_visionNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(m_visionNote);
 
     auto* buttons = new QHBoxLayout;
@@ -283,15 +285,11 @@ void frmContrast::showPair() {
         m_results[i]->setAccessibleName(criterionName(c) + QStringLiteral(": ") +
                                         (passes ? tr("合格") : tr("不合格")));
     }
-    if (m_vision == colorvision::Vision::Normal) {
-        m_visionNote->hide();
-        m_visionNote->clear();
-    } else {
-        m_visionNote->setText(
-            tr("見本は%1のシミュレーションで表示しています。比と判定は元の色のものです。")
-                .arg(colorvision::VisionName(m_vision)));
-        m_visionNote->show();
-    }
+    // Always two lines high, so that the window keeps its size when a simulation comes or goes.
+    m_visionNote->setText(m_vision == colorvision::Vision::Normal
+                              ? tr("見本は元の色で表示しています。")
+                              : tr("見本は%1のシミュレーションで表示しています。比と判定は元の色のものです。")
+                                    .arg(colorvision::VisionName(m_vision)));
     m_visionNote->setAccessibleName(m_visionNote->text());
 }
 
