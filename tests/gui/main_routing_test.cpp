@@ -328,9 +328,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, EveryEntry, ::testing::ValuesIn(places()),
 // colour the contrast window's reference.
 TEST_F(Routing, RightButtonOnTheGridOpensTheEditMenu) {
     QList<QAction*> shown;
+    QString ownEntry; // the pop-up's own entries go with it
+    bool separated = false;
     QTimer::singleShot(0, form.get(), [&] { // the pop-up runs its own loop; look at it, then close it
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             shown = menu->actions();
+            ownEntry = shown.back()->text();
+            separated = shown.size() >= 2 && shown[shown.size() - 2]->isSeparator();
             menu->close();
         }
     });
@@ -339,8 +343,8 @@ TEST_F(Routing, RightButtonOnTheGridOpensTheEditMenu) {
     const QList<QAction*> edits = probe(*form).mnuEdits->actions();
     ASSERT_EQ(shown.size(), edits.size() + 2);
     EXPECT_EQ(shown.mid(0, edits.size()), edits);
-    EXPECT_TRUE(shown[edits.size()]->isSeparator());
-    EXPECT_EQ(shown.back()->text(), QStringLiteral("コントラストの基準にする(&B)"));
+    EXPECT_TRUE(separated);
+    EXPECT_EQ(ownEntry, QStringLiteral("コントラストの基準にする(&B)"));
     probe(*form).flxColor_MouseDown(1, 0, 0, 0); // other buttons do nothing here
 }
 
