@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The View menu under a real window manager: the contrast window opened from the menu follows the
-# current colour through clicked cells, typed codes and an eyedropper pick, read through the
-# accessibility bus; its keys work without a mouse; each colour-vision simulation draws the grid
-# as the simulation of the cells' colours, pixel for pixel, and the palette saved meanwhile is
-# byte for byte the one saved without a simulation.
+# current colour through clicked cells and an eyedropper pick, takes its reference from the grid's
+# pop-up and from a colour dragged onto it, all read through the accessibility bus, and works by
+# its keys alone; each colour-vision simulation draws the grid as the simulation of the cells'
+# colours, pixel for pixel, and the palette saved meanwhile is byte for byte the one saved before.
 source "$E2E_LIB"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/eyedropper_lib.sh"
@@ -107,10 +107,37 @@ has_name 'AA 通常の文字 (4.5 以上): 不合格|' || fail "#777777 on white
 click_cell 6 1
 has_name 'AA 通常の文字 (4.5 以上): 合格|' || fail "#767676 on white does not pass AA"
 
+# A colour dragged from the grid's current cell and dropped on the window.
+click_cell 1 1
+sleep 0.5 # the press that starts the drag is no double-click
+x0=$(cell_x 1); y0=$(cell_y 1)
+frame_geometry "$CONTRAST" # sets X and Y too: the main window's are read again below
+x1=$((FX + FW / 2)); y1=$((FY + FH / 2))
+client_geometry "$WID"
+xdotool mousemove "$x0" "$y0" sleep 0.2 mousedown 1 sleep 0.2
+for i in $(seq 1 12); do
+    xdotool mousemove $((x0 + (x1 - x0) * i / 12)) $((y0 + (y1 - y0) * i / 12)) sleep 0.05
+done
+sleep 0.3
+shot dragging-to-contrast
+xdotool mouseup 1
+sleep 0.5
+expect_ratio 1.00 "green dropped on the window, green current"
+has_name "基準色|#00FF00" || fail "the dropped green is not the reference"
+click_cell 6 1
+
+# The grid's pop-up over a cell that is not the current one: that cell's colour is the reference.
+xdotool mousemove "$(cell_x 2)" "$(cell_y 1)" click 3
+sleep 0.5
+xdotool key b
+expect_ratio "$(lib ratio 767676 0000FF)" "blue made the reference from the pop-up"
+has_name "基準色|#0000FF" || fail "the pop-up entry did not make blue the reference"
+
+
 # An eyedropper pick, over the desktop beside the windows.
 pick_at 40 900
 picked=$(desktop_colour 40 900)
-expect_ratio "$(lib ratio "$picked" FFFFFF)" "picked #$picked"
+expect_ratio "$(lib ratio "$picked" 0000FF)" "picked #$picked, on the blue reference"
 
 # The keyboard alone: focus the contrast window, Alt+R takes the current colour as the reference,
 # Alt+B and a typed code set it, Esc closes the window.
