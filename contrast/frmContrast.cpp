@@ -286,10 +286,11 @@ void frmContrast::showPair() {
                                         (passes ? tr("合格") : tr("不合格")));
     }
     // Always two lines high, so that the window keeps its size when a simulation comes or goes.
-    m_visionNote->setText(m_vision == colorvision::Vision::Normal
-                              ? tr("見本は元の色で表示しています。")
-                              : tr("見本は%1のシミュレーションで表示しています。比と判定は元の色のものです。")
-                                    .arg(colorvision::VisionName(m_vision)));
+    m_visionNote->setText(
+        m_vision == colorvision::Vision::Normal
+            ? tr("見本は元の色で表示しています。")
+            : tr("見本は%1のシミュレーションで表示しています。比と判定は元の色のものです。")
+                  .arg(colorvision::VisionName(m_vision)));
     m_visionNote->setAccessibleName(m_visionNote->text());
 }
 

@@ -13,7 +13,6 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <functional>
 #include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
@@ -26,6 +25,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,7 +79,8 @@ protected:
     static void activate(QWidget& window) {
         window.activateWindow();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QGuiApplication::focusWindow() == window.windowHandle(); }));
     }
     static QColor pixel(QWidget& w, QPoint at) {
         const QImage image = w.grab().toImage();
@@ -229,7 +230,8 @@ TEST_F(View, KeyboardAloneAndEveryTextExposed) {
     for (QLabel* label : window.findChildren<QLabel*>()) {
         // The results' marks are left out of their names (checked below).
         if (label->isVisible() && !label->objectName().startsWith(u"result")) {
-            EXPECT_TRUE(all.contains(QString(label->text()).remove(u'&'))) << label->text().toStdString();
+            EXPECT_TRUE(all.contains(QString(label->text()).remove(u'&')))
+                << label->text().toStdString();
         }
     }
     EXPECT_TRUE(all.contains(QStringLiteral("コントラスト比 4.47 : 1")));
