@@ -7,6 +7,7 @@
 # every #include of the sources against it.
 set(HUELOOM_LAYERS
     "main"
+    "contrast"
     "palette eyedropper help"
     "formfit commondialog"
     "common"

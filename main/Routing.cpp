@@ -2,6 +2,8 @@
 #include "main/frmHueloom.h"
 
 #include "help/HelpCommands.h"
+#include "platform/forms/MenuText.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QAction>
 #include <QCursor>
@@ -61,6 +63,20 @@ void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {
     Q_UNUSED(shift);
     Q_UNUSED(x);
     Q_UNUSED(y);
-    if (button == platform::vbRightButton)
-        mnuEdits->exec(QCursor::pos()); // the same entries and states as the menu bar's Edit menu
+    if (button != platform::vbRightButton)
+        return;
+    // The menu bar's Edit menu, its entries and states, and then what the pop-up adds of its own
+    // for the cell under the pointer.
+    QMenu popup;
+    popup.addActions(mnuEdits->actions());
+    if (const std::optional<QPoint> cell = flxColor->cellAt(flxColor->mapFromGlobal(QCursor::pos()))) {
+        popup.addSeparator();
+        const std::int32_t color = flxColor->CellBackColorAt(cell->y(), cell->x());
+        QAction* reference = popup.addAction(tr("コントラストの基準にする(&B)"));
+        reference->setObjectName(QStringLiteral("mnuContrastReference"));
+        connect(reference, &QAction::triggered, this,
+                [this, color] { sSetContrastReference(color < 2 ? 0 : color); }); // the grid keeps black as 1
+    }
+    platform::FitMenuText(popup);
+    popup.exec(QCursor::pos());
 }

@@ -286,6 +286,8 @@ void frmHueloom::createMenus() {
     mnuColorCapture = mnuEdits->addAction(QStringLiteral("スポイト(&S)"));
     mnuColorCapture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 
+    createViewMenu();
+
     mnuHelps = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     mnuHelp[0] = mnuHelps->addAction(QStringLiteral("目次(&C)"));
     mnuHelp[0]->setShortcut(QKeySequence(Qt::Key_F1));
@@ -293,7 +295,7 @@ void frmHueloom::createMenus() {
     mnuHelp[2] = mnuHelps->addSeparator();
     mnuHelp[3] = mnuHelps->addAction(QStringLiteral("バージョン情報(&A)"));
 
-    for (QMenu* menu : {mnuMain, mnuEdits, mnuHelps})
+    for (QMenu* menu : {mnuMain, mnuEdits, mnuCopyCode, mnuViews, mnuHelps})
         platform::FitMenuText(*menu);
 
     // The menus' shortcuts work wherever the focus is in this window.
@@ -402,6 +404,7 @@ void frmHueloom::connectHandlers() {
     connect(mnuColorCapture, &QAction::triggered, this, &frmHueloom::mnuColorCapture_Click);
     for (int i : {0, 1, 3})
         connect(mnuHelp[i], &QAction::triggered, this, [this, i] { mnuHelp_Click(i); });
+    connectViewMenu();
     connect(tbrNative, &QToolBar::actionTriggered, this,
             [this](QAction* button) { tbrHueloom_ButtonClick(button->data().toString()); });
 }
@@ -445,6 +448,7 @@ bool frmHueloom::fLoadSettings() {
     mlngLeftCol = ini.GetInt(kSection, QStringLiteral("LeftCol"), 0);
     mlngCol = ini.GetInt(kSection, QStringLiteral("Col"), 0);
     mlngRow = ini.GetInt(kSection, QStringLiteral("Row"), 0);
+    sLoadViewSettings(ini);
     // The whole value: a path cut to fit a buffer would name another file, and be saved so.
     // The name's bytes as the file system has them: one that is not UTF-8 still names its file.
     const std::optional<QByteArray> remembered = ini.GetBytes(kSection, QStringLiteral("HueloomFile"));
@@ -497,7 +501,7 @@ void frmHueloom::sKeepOnScreen() {
 void frmHueloom::sSetCaption() {
     const std::int32_t slash = basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
     SetCaption(platform::App::Title() + QStringLiteral(" - ") +
-               platform::ShownPath(m_state.fileName.mid(slash)));
+               platform::ShownPath(m_state.fileName.mid(slash)) + fVisionCaption());
 }
 
 void frmHueloom::sSaveSettings() {
@@ -519,6 +523,7 @@ void frmHueloom::sSaveSettings() {
     settings.Write(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()));
     settings.WriteBytes(kSection, QStringLiteral("HueloomFile"),
                         platform::PathToSystem(m_state.fileName));
+    sSaveViewSettings(settings);
     (void)settings.commit();
 }
 

@@ -2,13 +2,16 @@
 
 #include "palette/CellClipboard.h"
 #include "palette/CellHistory.h"
+#include "common/ColorVision.h"
 #include "palette/PaletteDocument.h"
 #include "platform/forms/Form.h"
 
+#include <QPoint>
 #include <QStringList>
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -21,11 +24,13 @@ class QToolBar;
 class QWidget;
 class QPoint;
 class kvFormFit;
+class frmContrast;
 
 namespace platform {
 class FlexGrid;
 class Label;
 class PictureBox;
+class ProfileFile;
 } // namespace platform
 
 // The main window: the palette grid, the current-colour editor, menus and toolbar. It lays out its
@@ -132,6 +137,17 @@ private:
     void flxColor_Drop(QPoint position, std::int32_t color);
     void picColor_Drop(std::int32_t color);
 
+    // --- the View menu: the contrast window and the colour-vision simulation ---
+    void createViewMenu();
+    void connectViewMenu();
+    frmContrast& fContrastWindow(); // made when first needed
+    void mnuContrast_Click();
+    void sSetContrastReference(std::int32_t color);
+    void sSetVision(colorvision::Vision vision);
+    QString fVisionCaption() const; // "" without a simulation
+    void sLoadViewSettings(const platform::ProfileFile& settings);
+    void sSaveViewSettings(platform::ProfileFile& settings) const;
+
     // --- command routing ---
     void mnuSystem_Click(int index);
     void mnuEdit_Click(int index);
@@ -152,6 +168,10 @@ private:
     std::int32_t mlngLeftCol = 0;
     std::int32_t mlngCol = 0;
     std::int32_t mlngRow = 0;
+    colorvision::Vision m_vision = colorvision::Vision::Normal;
+    std::int32_t mlngContrastReference = 0xFFFFFF;
+    std::optional<QPoint> m_contrastPlace; // twips, from the settings file
+    frmContrast* m_contrast = nullptr;     // child of the window
 
     // --- controls, children of the window ---
     QWidget* tbrHueloom = nullptr; // the toolbar control; its first child is the native toolbar
@@ -186,6 +206,9 @@ private:
     QAction* mnuPalette = nullptr;
     QAction* mnuSepalater2 = nullptr;
     QAction* mnuColorCapture = nullptr;
+    QMenu* mnuViews = nullptr;
+    QAction* mnuContrast = nullptr;
+    std::array<QAction*, colorvision::kVisionCount> mnuVision{};
     QMenu* mnuHelps = nullptr;
     std::array<QAction*, 4> mnuHelp{};
     // The 13 toolbar positions from left to right; separators are null.

@@ -64,10 +64,15 @@ void PictureBox::SetBackColor(std::int32_t color) {
     update();
 }
 
+void PictureBox::SetPaintColor(PaintColor paintColor) {
+    m_paintColor = std::move(paintColor);
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent* e) {
     {
         QPainter painter(this);
-        painter.fillRect(contentsRect(), toQColor(m_backColor));
+        painter.fillRect(contentsRect(), toQColor(m_paintColor ? m_paintColor(m_backColor) : m_backColor));
     }
     QFrame::paintEvent(e);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/PaintColor.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
@@ -40,6 +42,8 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
     std::int32_t BackColor() const { return m_backColor; }
     void SetBackColor(std::int32_t color);
+    // How the colour is drawn (a colour-vision simulation); BackColor stays as set.
+    void SetPaintColor(PaintColor paintColor);
 
 signals:
     void DblClick();
@@ -50,6 +54,7 @@ protected:
 
 private:
     std::int32_t m_backColor = 0xFFFFFF;
+    PaintColor m_paintColor;
 };
 
 // A horizontal scroll bar whose keys move it the way its arrow buttons do (Qt's scroll bars invert

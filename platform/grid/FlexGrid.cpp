@@ -78,6 +78,7 @@ struct FlexGrid::Impl {
     int autoDirection = 0;
     QPoint dragPos;
     bool dragging = false; // a left press on a cell, not yet released
+    PaintColor paintColor;
     int wheelRest = 0;
 
     // Column left edges in pixels from column 0, recomputed when widths or the screen's scale move.
@@ -501,6 +502,11 @@ QRect FlexGrid::cellRect(int row, int col) const {
     return d->cellRect(row, col, d->cellArea());
 }
 
+void FlexGrid::SetPaintColor(PaintColor paintColor) {
+    d->paintColor = std::move(paintColor);
+    update();
+}
+
 void FlexGrid::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QRect ca = d->cellArea();
@@ -516,7 +522,10 @@ void FlexGrid::paintEvent(QPaintEvent* e) {
         if (!cellsDirty.isEmpty()) {
             const auto& l = d->lefts();
             const int origin = ca.left() - l[d->leftCol];
-            const QColor none = BackColor();
+            const auto shown = [this](const QColor& c) {
+                return d->paintColor ? toQColor(d->paintColor(fromQColor(c))) : c;
+            };
+            const QColor none = shown(BackColor());
             const int c0 = d->columnAt(cellsDirty.left(), ca),
                       c1 = d->columnAt(cellsDirty.right(), ca);
             const int r0 = d->rowAt(cellsDirty.top(), ca), r1 = d->rowAt(cellsDirty.bottom(), ca);
@@ -530,7 +539,7 @@ void FlexGrid::paintEvent(QPaintEvent* e) {
                     const int w = l[c + 1] - l[c] - 1;
                     if (w <= 0) continue;
                     const std::int32_t v = d->at(r, c).back;
-                    p.fillRect(QRect(origin + l[c], y, w, h), v == 0 ? none : toQColor(v));
+                    p.fillRect(QRect(origin + l[c], y, w, h), v == 0 ? none : shown(toQColor(v)));
                 }
             }
         }

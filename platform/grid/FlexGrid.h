@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/PaintColor.h"
+
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -66,6 +68,9 @@ public:
     // Where a cell is drawn, in widget pixels (grid line on its right and bottom included); empty
     // for a cell outside the grid.
     QRect cellRect(int row, int col) const;
+
+    // How the cells' colours are drawn (a colour-vision simulation); the cells keep their own.
+    void SetPaintColor(PaintColor paintColor);
 
 signals:
     void RowColChange();

@@ -18,7 +18,7 @@ viewer_windows() { titled "Hueloom ヘルプ"; }
 help_menu() {
     xdotool windowactivate --sync "$WID"
     client_geometry "$WID"
-    xdotool mousemove $((X + 150)) $((Y + 10)) click 1
+    xdotool mousemove $((X + 215)) $((Y + 10)) click 1 # the fourth title, after File, Edit and View
     sleep 0.4
     xdotool key "$1"
 }
@@ -146,7 +146,7 @@ close_app
 
 # The About box, centred on the main window wherever it is.
 start_app "$E2E_DIR/bare"
-for place in "" "1100 900" "-100 -20"; do
+for place in "" "1000 900" "-100 -20"; do # the Help title stays on the screen
     if [ -n "$place" ]; then
         xdotool windowmove --sync "$WID" $place
         sleep 0.5

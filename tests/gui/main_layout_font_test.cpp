@@ -6,6 +6,7 @@
 #include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,7 +192,7 @@ TEST_P(LayoutFont, EveryMenuShowsItsItemsWhole) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
     QMenuBar* bar = form->menuBar();
-    for (QMenu* menu : {probe(*form).mnuMain, probe(*form).mnuEdits, probe(*form).mnuHelps}) {
+    for (QMenu* menu : {probe(*form).mnuMain, probe(*form).mnuEdits, probe(*form).mnuViews(), probe(*form).mnuHelps}) {
         const std::string which = menu->title().toStdString();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); })) << which;
@@ -202,22 +203,22 @@ TEST_P(LayoutFont, EveryMenuShowsItsItemsWhole) {
     }
 
     // The pop-up runs its own event loop: it is looked at, and closed, from within.
-    QMenu* popUp = probe(*form).mnuEdits;
-    bool seen = false;
+    QPointer<QMenu> popUp;
     QTimer look;
     look.setInterval(20);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!popUp->isVisible())
+        popUp = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popUp)
             return;
         look.stop();
-        seen = true;
         expectWholeTexts(*popUp, "pop-up");
         popUp->close();
     });
     look.start();
     platform::FlexGrid* grid = probe(*form).flxColor;
     QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(3, 4).center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen && !popUp->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !look.isActive() && (!popUp || !popUp->isVisible()); }));
+    EXPECT_FALSE(look.isActive()) << "the pop-up never showed";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopPoints, LayoutFont, ::testing::Values(9, 10, 11, 12),

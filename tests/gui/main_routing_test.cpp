@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -42,10 +43,11 @@ struct MenuRow {
 
 TEST_F(Routing, MenuBarAsDesigned) {
     const QList<QAction*> top = form->menuBar()->actions();
-    ASSERT_EQ(top.size(), 3);
+    ASSERT_EQ(top.size(), 4);
     EXPECT_EQ(top[0]->text(), QStringLiteral("ファイル(&F)"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("編集(&E)"));
-    EXPECT_EQ(top[2]->text(), QStringLiteral("ヘルプ(&H)"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("表示(&W)"));
+    EXPECT_EQ(top[3]->text(), QStringLiteral("ヘルプ(&H)"));
 
     const auto check = [](QMenu* menu, std::initializer_list<MenuRow> rows) {
         const QList<QAction*> items = menu->actions();
@@ -85,6 +87,13 @@ TEST_F(Routing, MenuBarAsDesigned) {
                            {u"スポイト(&S)", "Ctrl+T", true}});
     EXPECT_EQ(probe(*form).mnuRedo->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
                                                                QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    check(probe(*form).mnuViews(), {{u"コントラスト(&C)...", "", true},
+                                     {u"-", "", true},
+                                     {u"通常の色覚(&N)", "", true},
+                                     {u"1型色覚(&P)", "", true},
+                                     {u"2型色覚(&D)", "", true},
+                                     {u"3型色覚(&T)", "", true},
+                                     {u"1色覚(&A)", "", true}});
     check(probe(*form).mnuHelps, {{u"目次(&C)", "F1", true}, {u"キーワード(&I)", "", true}, {u"-", "", true},
                            {u"バージョン情報(&A)", "", true}});
 }
@@ -342,15 +351,27 @@ TEST_F(Routing, CopyCodeMenuPutsTheCurrentColoursCodeOnTheClipboard) {
     }
 }
 
+// The pop-up holds the Edit menu's own entries, and over a cell the entry that makes that cell's
+// colour the contrast window's reference.
 TEST_F(Routing, RightButtonOnTheGridOpensTheEditMenu) {
-    QMenu* shown = nullptr;
+    QList<QAction*> shown;
+    QString ownEntry; // the pop-up's own entries go with it
+    bool separated = false;
     QTimer::singleShot(0, form.get(), [&] { // the pop-up runs its own loop; look at it, then close it
-        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (shown)
-            shown->close();
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown = menu->actions();
+            ownEntry = shown.back()->text();
+            separated = shown.size() >= 2 && shown[shown.size() - 2]->isSeparator();
+            menu->close();
+        }
     });
+    QCursor::setPos(probe(*form).flxColor->mapToGlobal(probe(*form).flxColor->cellRect(2, 3).center()));
     probe(*form).flxColor_MouseDown(2, 0, 0, 0);
-    EXPECT_EQ(shown, probe(*form).mnuEdits);
+    const QList<QAction*> edits = probe(*form).mnuEdits->actions();
+    ASSERT_EQ(shown.size(), edits.size() + 2);
+    EXPECT_EQ(shown.mid(0, edits.size()), edits);
+    EXPECT_TRUE(separated);
+    EXPECT_EQ(ownEntry, QStringLiteral("コントラストの基準にする(&B)"));
     probe(*form).flxColor_MouseDown(1, 0, 0, 0); // other buttons do nothing here
 }
 

@@ -68,6 +68,11 @@ public:
     void sPasteCells() const { m_form.sPasteCells(); }
     void mnuSystem_Click(int index) const { m_form.mnuSystem_Click(index); }
     void mnuHelp_Click(int index) const { m_form.mnuHelp_Click(index); }
+    // The View menu and the contrast window (null until first opened).
+    QMenu* mnuViews() const { return m_form.mnuViews; }
+    QAction* mnuContrast() const { return m_form.mnuContrast; }
+    const std::array<QAction*, colorvision::kVisionCount>& mnuVision() const { return m_form.mnuVision; }
+    frmContrast* contrast() const { return m_form.m_contrast; }
 
 private:
     frmHueloom& m_form;

@@ -1,0 +1,138 @@
+// The View menu: the contrast window and the colour-vision simulation, and their settings.
+#include "main/frmHueloom.h"
+
+#include "common/ColorCodes.h"
+#include "common/ColorVision.h"
+#include "contrast/frmContrast.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Controls.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/files/Profile.h"
+#include "platform/base/Rounding.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+
+using colorvision::Vision;
+
+namespace {
+
+const QString kViewSection = QStringLiteral("View");
+
+// How the settings file names each vision, in the menu's order.
+const std::array<QString, colorvision::kVisionCount> kVisionKeys{
+    QStringLiteral("Normal"), QStringLiteral("Protan"), QStringLiteral("Deutan"),
+    QStringLiteral("Tritan"), QStringLiteral("Achromat")};
+
+} // namespace
+
+void frmHueloom::createViewMenu() {
+    // Alt+V is the VB label's, which puts the focus on the VB box: the View menu takes Alt+W.
+    mnuViews = menuBar()->addMenu(tr("表示(&W)"));
+    mnuContrast = mnuViews->addAction(tr("コントラスト(&C)..."));
+    mnuViews->addSeparator();
+    auto* group = new QActionGroup(mnuViews);
+    const QStringList keys{tr("(&N)"), tr("(&P)"), tr("(&D)"), tr("(&T)"), tr("(&A)")};
+    for (int i = 0; i < colorvision::kVisionCount; ++i) {
+        QAction* a = mnuViews->addAction(colorvision::VisionName(static_cast<Vision>(i)) + keys[i]);
+        a->setCheckable(true);
+        a->setChecked(i == 0);
+        group->addAction(a);
+        mnuVision[static_cast<std::size_t>(i)] = a;
+    }
+}
+
+void frmHueloom::connectViewMenu() {
+    connect(mnuContrast, &QAction::triggered, this, &frmHueloom::mnuContrast_Click);
+    for (int i = 0; i < colorvision::kVisionCount; ++i)
+        connect(mnuVision[static_cast<std::size_t>(i)], &QAction::triggered, this,
+                [this, i] { sSetVision(static_cast<Vision>(i)); });
+    // Every change of the current colour ends in the scroll bars.
+    for (QScrollBar* bar : scbRGB)
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (m_contrast) m_contrast->SetCurrent(fCurrentColor());
+        });
+}
+
+frmContrast& frmHueloom::fContrastWindow() {
+    if (!m_contrast) {
+        m_contrast = new frmContrast(this);
+        m_contrast->SetReference(mlngContrastReference);
+        m_contrast->SetCurrent(fCurrentColor());
+        m_contrast->SetVision(m_vision);
+        connect(m_contrast, &frmContrast::ReferenceChanged, this,
+                [this](std::int32_t color) { mlngContrastReference = color; });
+        // The exchange makes the old reference current, as any colour given to the editor.
+        connect(m_contrast, &frmContrast::CurrentWanted, this, &frmHueloom::sApplyColor);
+    }
+    return *m_contrast;
+}
+
+void frmHueloom::mnuContrast_Click() {
+    std::optional<QPoint> place;
+    if (m_contrastPlace)
+        place = QPoint(platform::twipsToPixelsX(m_contrastPlace->x()),
+                       platform::twipsToPixelsY(m_contrastPlace->y()));
+    fContrastWindow().Open(place);
+}
+
+void frmHueloom::sSetContrastReference(std::int32_t color) {
+    mlngContrastReference = color;
+    if (m_contrast) m_contrast->SetReference(color);
+}
+
+void frmHueloom::sSetVision(Vision vision) {
+    m_vision = vision;
+    mnuVision[static_cast<std::size_t>(vision)]->setChecked(true);
+    platform::PaintColor paint;
+    if (vision != Vision::Normal)
+        paint = [vision](std::int32_t color) { return colorvision::Simulate(vision, color); };
+    flxColor->SetPaintColor(paint);
+    picColor->SetPaintColor(paint);
+    if (m_contrast) m_contrast->SetVision(vision);
+    sSetCaption();
+}
+
+QString frmHueloom::fVisionCaption() const {
+    if (m_vision == Vision::Normal) return {};
+    return tr(" [%1]").arg(colorvision::VisionName(m_vision));
+}
+
+void frmHueloom::sLoadViewSettings(const platform::ProfileFile& settings) {
+    const QString vision =
+        settings.GetString(kViewSection, QStringLiteral("Vision"), kVisionKeys[0]);
+    const auto* found = std::find(kVisionKeys.begin(), kVisionKeys.end(), vision);
+    sSetVision(found == kVisionKeys.end() ? Vision::Normal
+                                          : static_cast<Vision>(found - kVisionKeys.begin()));
+    mlngContrastReference =
+        colorcodes::ReadHashCode(
+            settings.GetString(kViewSection, QStringLiteral("ContrastReference"), QString()))
+            .value_or(colorcodes::kWhite);
+    const QString left =
+        settings.GetString(kViewSection, QStringLiteral("ContrastLeft"), QString());
+    const QString top = settings.GetString(kViewSection, QStringLiteral("ContrastTop"), QString());
+    bool leftOk = false;
+    bool topOk = false;
+    const int x = left.toInt(&leftOk);
+    const int y = top.toInt(&topOk);
+    m_contrastPlace.reset();
+    if (leftOk && topOk) m_contrastPlace = QPoint(x, y);
+}
+
+void frmHueloom::sSaveViewSettings(platform::ProfileFile& settings) const {
+    settings.Write(kViewSection, QStringLiteral("Vision"),
+                   kVisionKeys[static_cast<std::size_t>(m_vision)]);
+    settings.Write(kViewSection, QStringLiteral("ContrastReference"),
+                   colorcodes::HashCode(mlngContrastReference));
+    std::optional<QPoint> place = m_contrastPlace;
+    if (const std::optional<QPoint> p = m_contrast ? m_contrast->Place() : std::nullopt)
+        place = QPoint(platform::CLng(p->x() * platform::Screen::TwipsPerPixelX()),
+                       platform::CLng(p->y() * platform::Screen::TwipsPerPixelY()));
+    if (place) {
+        settings.Write(kViewSection, QStringLiteral("ContrastLeft"), QString::number(place->x()));
+        settings.Write(kViewSection, QStringLiteral("ContrastTop"), QString::number(place->y()));
+    }
+}
