@@ -2,6 +2,7 @@
 
 #include "common/ColorCodes.h"
 #include "eyedropper/CapturePicture.h"
+#include "platform/Accessible.h"
 #include "platform/App.h"
 #include "platform/Controls.h"
 #include "platform/Rounding.h"
@@ -151,6 +152,8 @@ frmPreview::frmPreview(QWidget* parent)
 
     picPreview = new PreviewView(linSelect, c);
     place(picPreview, 0, 510, 3600, 3600);
+    setAccessibleName(tr("拡大鏡"));
+    picPreview->setAccessibleName(tr("ポインターの周りの拡大"));
 
     lblTitlePosX = makeLabel(c, 90, 60, QStringLiteral("X："));
     lblPosX = makeLabel(c, 330, 60, QStringLiteral("99999"));
@@ -238,6 +241,9 @@ void frmPreview::MovePos(CapturePicture& rpicPicture, QPoint vptPixel) {
     picSample->SetBackColor(color);
     setCaption(lblColorCode[0], fGetVbCaption(color));
     setCaption(lblColorCode[1], fGetHtmlCaption(color));
+    platform::accessible::SetValue(picPreview, tr("X %1、Y %2、HTML %3、VB %4")
+                                                   .arg(lblPosX->text(), lblPosY->text(),
+                                                        lblColorCode[1]->text(), lblColorCode[0]->text()));
 }
 
 QString frmPreview::fGetHtmlCaption(std::int32_t vlngColor) {

@@ -130,6 +130,7 @@ frmHueloom::frmHueloom(QWidget* parent)
     m_history = new CellHistory(this);
     connectHandlers();
     sRouteEditKeys();
+    sNameForAccessibility();
 }
 
 frmHueloom::~frmHueloom() = default;

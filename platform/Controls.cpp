@@ -1,5 +1,7 @@
 #include "platform/Controls.h"
 
+#include "platform/Accessible.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,6 +64,7 @@ void PictureBox::SetBackColor(std::int32_t color) {
         return;
     m_backColor = color;
     update();
+    accessible::ColorChanged(this);
 }
 
 void PictureBox::paintEvent(QPaintEvent* e) {

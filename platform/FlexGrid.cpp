@@ -1,6 +1,8 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/Accessible.h"
 #include "platform/App.h"
+#include "platform/FlexGridAccessible.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 
@@ -258,6 +260,7 @@ struct FlexGrid::Impl {
         row = rowSel = r;
         col = colSel = c;
         updateSelection();
+        accessible::CurrentCellMoved(*q);
         if (moved) emit q->RowColChange();
     }
 
@@ -269,6 +272,7 @@ struct FlexGrid::Impl {
         rowSel = r;
         colSel = c;
         updateSelection();
+        accessible::SelectionChanged(*q);
     }
 
     template <typename Member> void fillBlock(Member member, std::int32_t value) {
@@ -280,7 +284,9 @@ struct FlexGrid::Impl {
                 changed = changed || v != value;
                 v = value;
             }
-        if (changed && member == &Cell::back && q->isVisible()) q->update(blockRect(b, cellArea()));
+        if (!changed || member != &Cell::back) return;
+        if (q->isVisible()) q->update(blockRect(b, cellArea()));
+        accessible::CellsChanged(*q, QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)));
     }
 
     void reshape(int newRows, int newCols) {
@@ -368,6 +374,7 @@ struct FlexGrid::Impl {
 };
 
 FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>(this)) {
+    accessible::Install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     d->bar = new QScrollBar(Qt::Horizontal, this);
@@ -471,6 +478,7 @@ double FlexGrid::RowPos(int row) const {
 void FlexGrid::Clear() {
     std::fill(d->cells.begin(), d->cells.end(), Cell{});
     update(d->cellArea());
+    accessible::CellsChanged(*this, QRect(0, 0, d->cols, d->rows));
 }
 
 QColor FlexGrid::BackColor() const {
@@ -488,6 +496,7 @@ void FlexGrid::SetCellBackColorAt(int row, int col, std::int32_t color) {
     if (v == color) return;
     v = color;
     if (isVisible()) update(cellRect(row, col));
+    accessible::CellsChanged(*this, QRect(col, row, 1, 1));
 }
 
 std::optional<QPoint> FlexGrid::cellAt(QPoint position) const {
@@ -656,6 +665,7 @@ void FlexGrid::wheelEvent(QWheelEvent* e) {
 void FlexGrid::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     update(d->selectionRegion());
+    accessible::CurrentCellMoved(*this); // the screen reader moves on to the current cell
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* e) {

@@ -1,5 +1,6 @@
 #include "platform/Form.h"
 
+#include "platform/Accessible.h"
 #include "platform/App.h"
 #include "platform/Rounding.h"
 #include "platform/WindowSystem.h"
@@ -75,6 +76,7 @@ void place(QWidget* control, double left, double top, double width, double heigh
 }
 
 Form::Form(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+    accessible::Install(); // before any control's interface is asked for
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
