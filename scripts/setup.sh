@@ -13,6 +13,7 @@ packages=(
   qt6ct
   sway qt6-wayland xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
   wtype grim wayvnc dbus-daemon dbus-bin
+  at-spi2-core python3-pyatspi
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 
