@@ -14,6 +14,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Profile.h"
 #include "platform/Rounding.h"
+#include "platform/ToolbarLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -328,6 +329,7 @@ void frmHueloom::createToolbar() {
             button->setEnabled(false);
         tbrButtons[static_cast<std::size_t>(i)] = button;
     }
+    platform::ShowSeparatorsInAnyPalette(tbrNative);
 }
 
 QAction* frmHueloom::tbrButton(const QString& key) const {
