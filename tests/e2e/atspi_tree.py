@@ -7,6 +7,7 @@ Usage: atspi_tree.py PID CHECK...  where CHECK is one of
              two objects share a description naming a place
   capture    the eyedropper's window is named and its cancel button is Japanese
   qttexts    a text box's own context menu speaks Japanese (Qt's translations)
+  toolbar    prints each toolbar button's and separator's screen rectangle: kind x y w h
 """
 import re
 import subprocess
@@ -204,6 +205,16 @@ def check_qt_texts(app):
             fail(f"the context menu lacks {want!r}: {entries}")
 
 
+def print_toolbar(app):
+    for bar in find(app, "tool bar"):
+        for o in walk(bar):
+            if o is bar or not o.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            e = o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            kind = "separator" if o.getRoleName() == "filler" else "icon"
+            print(kind, e.x, e.y, e.width, e.height, o.name or "-")
+
+
 def main():
     pid = int(sys.argv[1])
     app = application(pid)
@@ -216,6 +227,8 @@ def main():
             check_names(app)
         elif check == "capture":
             check_capture(app)
+        elif check == "toolbar":
+            print_toolbar(app)
         elif check == "qttexts":
             check_qt_texts(app)
         else:
