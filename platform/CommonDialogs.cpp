@@ -1,5 +1,6 @@
 #include "platform/CommonDialogs.h"
 
+#include "platform/FileDialogColumns.h"
 #include "platform/Placement.h"
 
 #include <QColor>
@@ -268,7 +269,7 @@ private:
         if (!initial.isEmpty()) dialog.selectFile(initialInfo.fileName());
 
         // Over the program's window and inside its screen, whatever the screen's scale.
-        OpenOverOwner(&dialog, dialog.parentWidget(), dialog.sizeHint());
+        OpenOverOwner(&dialog, dialog.parentWidget(), FitFileDialogColumns(dialog));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
         m_error = dialogrecords::storeChosenFile(record, dialog.selectedFiles().constFirst());
         return m_error == 0 ? 1 : 0;
