@@ -1,14 +1,12 @@
 #include "main/frmHueloom.h"
 #include "main/ShutdownSignals.h"
 #include "platform/App.h"
+#include "platform/QtTexts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,10 +15,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.hueloom.Hueloom"));
     QApplication::setApplicationDisplayName(QString());
     // Qt's own dialogs (file, colour, font, print) speak the program's language too.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    platform::InstallJapaneseQtTexts();
     QFont font(QStringLiteral("Noto Sans CJK JP"), 9);
     QApplication::setFont(font);
     // The help file sits beside the program; an installed copy keeps it with its shared data.
