@@ -5,7 +5,8 @@ Usage: atspi_tree.py PID CHECK...  where CHECK is one of
   focus      pressing Right twice moves the focus, as focus events tell it, two cells right
   names      toolbar buttons, swatch, code boxes, scroll bars and menus have Japanese names, and no
              two objects share a description naming a place
-  capture    the eyedropper's window is named and its cancel button is Japanese
+  capture=X,Y  the eyedropper's window is named, its cancel button Japanese, and the magnifier
+             reads the pixel X,Y under the pointer
   qttexts    a text box's own context menu speaks Japanese (Qt's translations)
   toolbar    prints each toolbar button's and separator's screen rectangle: kind x y w h
 """
@@ -161,7 +162,7 @@ def check_names(app):
             fail(f"{len(roles)} objects ({', '.join(roles)}) share the description {description!r}")
 
 
-def check_capture(app):
+def check_capture(app, pointer):
     for _ in range(50):
         windows = [w for w in find(app, "window") + find(app, "frame")
                    if w.name and "スポイト" in w.name]
@@ -175,6 +176,12 @@ def check_capture(app):
     cancel = [o for w in windows for o in walk(w) if o.getRoleName() == "push button"]
     if [o.name for o in cancel] != ["キャンセル"]:
         fail(f"the eyedropper's buttons are {[o.name for o in cancel]}")
+    # The magnifier's readings for the pointer's pixel, as its value.
+    x, y = pointer
+    views = [o for w in windows for o in walk(w) if o.name == "ポインターの周りの拡大"]
+    readings = [o.queryText().getText(0, -1) for o in views]
+    if len(readings) != 1 or not re.fullmatch(rf"X {x}、Y {y}、HTML #[0-9A-F]{{6}}、VB &H[0-9A-F]+&?", readings[0]):
+        fail(f"the magnifier reads {readings}, not the pixel at {x},{y}")
 
 
 def check_qt_texts(app):
@@ -225,8 +232,8 @@ def main():
             check_focus(app, check.split("=", 1)[1])
         elif check == "names":
             check_names(app)
-        elif check == "capture":
-            check_capture(app)
+        elif check.startswith("capture="):
+            check_capture(app, tuple(int(v) for v in check.split("=", 1)[1].split(",")))
         elif check == "toolbar":
             print_toolbar(app)
         elif check == "qttexts":

@@ -47,10 +47,14 @@ shot context_menu
 xdotool key Escape
 sleep 0.3
 
-# The eyedropper's window, then Esc ends the pick.
+# The eyedropper's window and the magnifier's readings, then Esc ends the pick.
 xdotool key ctrl+t
 sleep 1
-check capture || fail "the eyedropper window"
+xdotool mousemove 301 201
+sleep 0.2
+xdotool mousemove 300 200
+sleep 0.5
+check capture=300,200 || fail "the eyedropper window"
 xdotool key Escape
 sleep 0.5
 close_app
