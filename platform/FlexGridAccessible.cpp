@@ -38,7 +38,14 @@ QString cellColorText(const FlexGrid& grid, std::int32_t back) {
     return ColorText(back == 0 ? fromQColor(grid.BackColor()) : back);
 }
 
-class TableInterface;
+// The selected block: the current cell and the selection corner.
+struct Block {
+    int top, left, bottom, right;
+};
+Block blockOf(const FlexGrid& g) {
+    return {std::min(g.Row(), g.RowSel()), std::min(g.Col(), g.ColSel()),
+            std::max(g.Row(), g.RowSel()), std::max(g.Col(), g.ColSel())};
+}
 
 class CellInterface final : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
@@ -108,11 +115,8 @@ public:
 
     bool isSelected() const override {
         if (!isValid()) return false;
-        const int top = std::min(m_grid->Row(), m_grid->RowSel());
-        const int bottom = std::max(m_grid->Row(), m_grid->RowSel());
-        const int left = std::min(m_grid->Col(), m_grid->ColSel());
-        const int right = std::max(m_grid->Col(), m_grid->ColSel());
-        return m_row >= top && m_row <= bottom && m_col >= left && m_col <= right;
+        const Block b = blockOf(*m_grid);
+        return m_row >= b.top && m_row <= b.bottom && m_col >= b.left && m_col <= b.right;
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -126,10 +130,6 @@ private:
     QPointer<FlexGrid> m_grid;
     int m_row;
     int m_col;
-};
-
-struct Block {
-    int top, left, bottom, right;
 };
 
 class TableInterface final : public QAccessibleWidget, public QAccessibleTableInterface {
@@ -199,11 +199,7 @@ public:
         return it == m_cells.constEnd() ? nullptr : QAccessible::accessibleInterface(*it);
     }
 
-    Block block() const {
-        const FlexGrid* g = grid();
-        return {std::min(g->Row(), g->RowSel()), std::min(g->Col(), g->ColSel()),
-                std::max(g->Row(), g->RowSel()), std::max(g->Col(), g->ColSel())};
-    }
+    Block block() const { return blockOf(*grid()); }
 
     // --- the table ---
     QAccessibleInterface* caption() const override { return nullptr; }

@@ -97,6 +97,27 @@ def focused_cell(table):
     return hits
 
 
+def focus_moves(keys, role, delay_ms):
+    """Presses the keys and returns the objects of that role that focus events told of, in order."""
+    told = []
+
+    def heard(event):
+        if event.detail1 == 1 and event.source.getRoleName() == role:
+            told.append(event.source)
+
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+
+    def press():
+        subprocess.run(["xdotool", "key", "--delay", str(delay_ms)] + keys, check=True)
+        GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
+        return False
+
+    GLib.timeout_add(300, press)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
+    return told
+
+
 def check_focus(app, window):
     table = grid_table(app)
     subprocess.run(["xdotool", "windowactivate", "--sync", window], check=False)
@@ -105,22 +126,7 @@ def check_focus(app, window):
         fail(f"focused cells before the keys: {before}")
         return
     row, col = before[0]
-    told = []
-
-    def heard(event):
-        if event.detail1 == 1 and event.source.getRoleName() == "table cell":
-            told.append(event.source.name)
-
-    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
-
-    def press():
-        subprocess.run(["xdotool", "key", "--delay", "150", "Right", "Right"], check=True)
-        GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
-        return False
-
-    GLib.timeout_add(300, press)
-    pyatspi.Registry.start()
-    pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
+    told = [o.name for o in focus_moves(["Right", "Right"], "table cell", 150)]
     after = focused_cell(table)
     if after != [(row, col + 2)]:
         fail(f"after Right twice the focused cell is {after}, not {(row, col + 2)}")
@@ -189,22 +195,7 @@ def check_qt_texts(app):
 
     A pop-up menu is no child of the application in the tree: it is found as a screen reader finds
     it, by the focus moving onto one of its entries."""
-    menus = []
-
-    def heard(event):
-        if event.detail1 == 1 and event.source.getRoleName() == "menu item":
-            menus.append(event.source.parent)
-
-    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
-
-    def press():
-        subprocess.run(["xdotool", "key", "--delay", "300", "Menu", "Down"], check=True)
-        GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
-        return False
-
-    GLib.timeout_add(300, press)
-    pyatspi.Registry.start()
-    pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
+    menus = [o.parent for o in focus_moves(["Menu", "Down"], "menu item", 300)]
     entries = [o.name for o in walk(menus[-1]) if o.getRoleName() == "menu item"] if menus else []
     print("context menu:", entries)
     for want in ["元に戻す", "やり直す", "切り取り", "コピー", "貼り付け", "削除", "すべてを選択"]:
