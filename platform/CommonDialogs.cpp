@@ -230,6 +230,7 @@ private:
             return 0;
         }
         QFileDialog dialog(widgetOf(record.hwndOwner));
+        ShowFileListInProgramLocale(dialog);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(!save && (record.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                        : QFileDialog::AnyFile);

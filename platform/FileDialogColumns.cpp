@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLayout>
 #include <QLocale>
 #include <QScrollBar>
@@ -18,6 +20,24 @@ namespace {
 
 enum Column { kName, kSize, kType, kDate };
 
+// The file list writes dates and sizes in the system's locale; the program shows them in its own.
+class LocaleColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files && index.isValid()) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == kDate)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            if (index.column() == kSize && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 int widest(const QFontMetrics& fm, std::initializer_list<QString> texts) {
     int w = 0;
     for (const QString& t : texts)
@@ -26,6 +46,10 @@ int widest(const QFontMetrics& fm, std::initializer_list<QString> texts) {
 }
 
 } // namespace
+
+void ShowFileListInProgramLocale(QFileDialog& dialog) {
+    dialog.setProxyModel(new LocaleColumns(&dialog));
+}
 
 QSize FitFileDialogColumns(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
