@@ -74,11 +74,26 @@ QImage CapturePicture::CrosshairShape() {
     const QBitmap bits(QStringLiteral(":/cursors/crosshair.xbm"));
     if (bits.isNull())
         return QImage();
-    QImage shape = bits.toImage().convertToFormat(QImage::Format_ARGB32);
-    // The bitmap's set bits are black in the image; the rest is clear.
+    const QImage bitmap = bits.toImage().convertToFormat(QImage::Format_ARGB32);
+    // The bitmap's set bits are black in the image, with a white rim around them so that the
+    // crosshair shows on dark pixels too; the rest is clear, and so are the row and column through
+    // the hot spot, which show the pixels between the arms' lines.
+    const auto set = [&bitmap](int x, int y) {
+        return bitmap.rect().contains(x, y) && qGray(bitmap.pixel(x, y)) < 128;
+    };
+    QImage shape(bitmap.size(), QImage::Format_ARGB32);
     for (int y = 0; y < shape.height(); ++y)
-        for (int x = 0; x < shape.width(); ++x)
-            shape.setPixel(x, y, qGray(shape.pixel(x, y)) < 128 ? qRgba(0, 0, 0, 255) : qRgba(0, 0, 0, 0));
+        for (int x = 0; x < shape.width(); ++x) {
+            bool rim = false;
+            if (x == kCrosshairHotSpot.x() || y == kCrosshairHotSpot.y()) {
+                shape.setPixel(x, y, set(x, y) ? qRgba(0, 0, 0, 255) : qRgba(0, 0, 0, 0));
+                continue;
+            }
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    rim = rim || set(x + dx, y + dy);
+            shape.setPixel(x, y, set(x, y) ? qRgba(0, 0, 0, 255) : rim ? qRgba(255, 255, 255, 255) : qRgba(0, 0, 0, 0));
+        }
     return shape;
 }
 

@@ -62,7 +62,8 @@ frmCapture::frmCapture(QWidget* parent) : platform::Form(parent, kWindowFlags) {
     // The magnifier inside follows the pointer: one paint a frame, however often it moves.
     new platform::RepaintPacer(this);
 
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), client());
+    setAccessibleName(tr("スポイト: クリックした点の色を取ります"));
+    cmdCancel = new QPushButton(tr("キャンセル"), client());
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     // Reached only through Esc: it lies under the picture, and the focus stays on the picture.
     cmdCancel->setFocusPolicy(Qt::NoFocus);

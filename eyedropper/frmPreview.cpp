@@ -6,8 +6,11 @@
 #include "platform/forms/Controls.h"
 #include "platform/base/Rounding.h"
 #include "platform/forms/RepaintPacer.h"
+#include "platform/forms/Accessible.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QLabel>
 #include <QPaintEvent>
@@ -22,6 +25,7 @@ namespace {
 
 constexpr std::int32_t kRed = 0x000000FF;
 constexpr int kCells = 16; // the view is 16 cells across and down
+constexpr int kMinZoom = 3; // pixels a cell keeps on the smallest screen, so each stays readable
 
 int half(int n) { return n / 2; } // C++ truncates toward zero, as the program's halving does
 
@@ -54,6 +58,20 @@ QLabel* makeLabel(QWidget* parent, double left, double top, const QString& capti
     label->move(platform::twipsToPixelsX(left), platform::twipsToPixelsY(top));
     label->adjustSize();
     return label;
+}
+
+// Cells of 225 twips, or smaller where the magnifier would not fit inside a quarter of a screen
+// (a small screen at a large scale): every screen is a candidate, since the magnifier follows the
+// pointer onto each. The view, the border and the labels above it make up the window.
+int fittingZoom(double tppx, double tppy) {
+    int zoom = CLng(225 / tppx);
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSizeF quarter = QSizeF(screen->geometry().size()) / 2;
+        const double across = quarter.width() - 90 / tppx;
+        const double down = quarter.height() - (510 + 390) / tppy;
+        zoom = std::min(zoom, static_cast<int>(std::floor(std::min(across, down) / kCells)));
+    }
+    return std::max(zoom, kMinZoom);
 }
 
 } // namespace
@@ -154,6 +172,8 @@ frmPreview::frmPreview(QWidget* parent)
 
     picPreview = new PreviewView(linSelect, c);
     place(picPreview, 0, 510, 3600, 3600);
+    setAccessibleName(tr("拡大鏡"));
+    picPreview->setAccessibleName(tr("ポインターの周りの拡大"));
 
     lblTitlePosX = makeLabel(c, 90, 60, QStringLiteral("X："));
     lblPosX = makeLabel(c, 330, 60, QStringLiteral("99999"));
@@ -175,19 +195,22 @@ frmPreview::frmPreview(QWidget* parent)
 }
 
 void frmPreview::Form_Load() {
-    place(picPreview, 0, 510, 3600, 3600);
     const double tppx = platform::Screen::TwipsPerPixelX();
     const double tppy = platform::Screen::TwipsPerPixelY();
+    mlngZoom = fittingZoom(tppx, tppy);
+    // Never narrower than the labels above it need.
+    place(picPreview, 0, 510, 0, 0);
+    picPreview->resize(std::max(kCells * mlngZoom, CLng(3600 / tppx)), kCells * mlngZoom);
     m_outer = QSizeF(picPreview->x() * tppx + picPreview->width() * tppx + 90,
                      picPreview->y() * tppy + picPreview->height() * tppy + 390);
     Move(kKeep, kKeep, m_outer.width(), m_outer.height());
-    mlngZoom = CLng(225 / tppx);
 
     const double z = mlngZoom;
     const double w = linSelect[0].BorderWidth;
-    linSelect[0].X1 = (kCells / 2 - 1) * z + z / 2 - w / 2;
+    // The square frames the middle cell of the view.
+    linSelect[0].X1 = (picPreview->width() - z) / 2 - w / 2;
     linSelect[0].X2 = linSelect[0].X1;
-    linSelect[0].Y1 = (kCells / 2 - 1) * z + z / 2 - w / 2;
+    linSelect[0].Y1 = (picPreview->height() - z) / 2 - w / 2;
     linSelect[0].Y2 = linSelect[0].Y1 + z;
     linSelect[1].X1 = linSelect[0].X1 + z;
     linSelect[1].X2 = linSelect[1].X1;
@@ -237,14 +260,17 @@ void frmPreview::MovePos(CapturePicture& rpicPicture, QPoint vptPixel) {
     setCaption(lblPosY, QString::number(device.y()));
     // One factor places the picture and the square, so the framed cell is always the pointer's pixel.
     const QPoint pixel = vptPixel;
-    const int origin = (kCells * mlngZoom - mlngZoom) / 2;
-    picPreview->DrawCells(rpicPicture.Picture(), pixel, mlngZoom, QPoint(origin, origin));
+    const QPoint origin((picPreview->width() - mlngZoom) / 2, (picPreview->height() - mlngZoom) / 2);
+    picPreview->DrawCells(rpicPicture.Picture(), pixel, mlngZoom, origin);
     const std::int32_t color = rpicPicture.Point(pixel);
     if (color < 0)
         return; // nothing readable there: the sample and the codes keep what they showed
     picSample->SetBackColor(color);
     setCaption(lblColorCode[0], fGetVbCaption(color));
     setCaption(lblColorCode[1], fGetHtmlCaption(color));
+    platform::accessible::SetValue(picPreview, tr("X %1、Y %2、HTML %3、VB %4")
+                                                   .arg(lblPosX->text(), lblPosY->text(),
+                                                        lblColorCode[1]->text(), lblColorCode[0]->text()));
 }
 
 void frmPreview::ShowNoPosition() {

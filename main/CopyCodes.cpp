@@ -14,10 +14,10 @@ void frmHueloom::createCopyCodeMenu() {
     mnuCopyCode = mnuEdits->addMenu(tr("形式を選んでコピー(&F)"));
     mnuCopyCode->setObjectName(QStringLiteral("mnuCopyCode"));
     const std::pair<csscolor::CodeFormat, QString> entries[] = {
-        {csscolor::CodeFormat::Html, tr("#RRGGBB (&H)")},
-        {csscolor::CodeFormat::Rgb, tr("rgb(R G B) (&R)")},
-        {csscolor::CodeFormat::Hsl, tr("hsl(H S% L%) (&S)")},
-        {csscolor::CodeFormat::Oklch, tr("oklch(L C H) (&O)")},
+        {csscolor::CodeFormat::Html, tr("HTML の値 #RRGGBB (&H)")},
+        {csscolor::CodeFormat::Rgb, tr("CSS の rgb(R G B) (&R)")},
+        {csscolor::CodeFormat::Hsl, tr("CSS の hsl(H S% L%) (&S)")},
+        {csscolor::CodeFormat::Oklch, tr("CSS の oklch(L C H) (&O)")},
         {csscolor::CodeFormat::Vb, tr("VB の値 &&HBBGGRR (&V)")},
     };
     for (const auto& [format, caption] : entries) {

@@ -16,6 +16,7 @@
 #include "platform/base/Rounding.h"
 #include "platform/forms/MenuText.h"
 #include "platform/forms/WindowSystem.h"
+#include "platform/forms/ToolbarLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,6 +141,7 @@ frmHueloom::frmHueloom(QWidget* parent)
     m_history = new CellHistory(this);
     connectHandlers();
     sRouteEditKeys();
+    sNameForAccessibility();
 }
 
 frmHueloom::~frmHueloom() = default;
@@ -345,6 +347,7 @@ void frmHueloom::createToolbar() {
             button->setEnabled(false);
         tbrButtons[static_cast<std::size_t>(i)] = button;
     }
+    platform::ShowSeparatorsInAnyPalette(tbrNative);
 }
 
 QAction* frmHueloom::tbrButton(const QString& key) const {

@@ -74,6 +74,7 @@ private:
     void createToolbar();
     void connectHandlers();
     void sRouteEditKeys(); // the Edit menu's shortcuts win over the text boxes' own keys
+    void sNameForAccessibility();
 
     // --- start-up, settings and shut-down ---
     bool fLoadSettings();

@@ -4,6 +4,7 @@
 #include "main/ShutdownSignals.h"
 #include "platform/forms/App.h"
 #include "main/frmHueloom.h"
+#include "platform/forms/QtTexts.h"
 #include <QApplication>
 #include <QEvent>
 #include "platform/files/SafeFile.h"
@@ -11,10 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 #include <QWindow>
 #include <cstdio>
 #include <functional>
@@ -36,15 +34,13 @@ QStringList rawArguments(int argc, char** argv) {
 
 // What the window and the pick share: the names the desktop knows the program by, Qt's own
 // texts in the program's language, the program's font.
-void setUpApplication(QTranslator& qtTexts) {
+void setUpApplication() {
     QApplication::setApplicationName(QStringLiteral("hueloom"));
     // Docks match the windows (class "hueloom") to the installed desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.hueloom.Hueloom"));
     QApplication::setApplicationDisplayName(QString());
     // Qt's own dialogs (file, colour, font, print) speak the program's language too.
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    platform::InstallJapaneseQtTexts();
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
 }
 
@@ -122,8 +118,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    QTranslator qtTexts;
-    setUpApplication(qtTexts);
+    setUpApplication();
     const CommandLine line = ParseCommandLine(QApplication::arguments().mid(1));
     if (line.mode == CommandLine::Mode::Error) {
         print(stderr, QStringLiteral("hueloom: ") + line.error + u'\n');

@@ -1,6 +1,7 @@
 #include "platform/dialogs/CommonDialogs.h"
 
 #include "platform/forms/Placement.h"
+#include "platform/dialogs/FileDialogColumns.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -229,6 +230,7 @@ private:
             return 0;
         }
         QFileDialog dialog(widgetOf(record.hwndOwner));
+        ShowFileListInProgramLocale(dialog);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(!save && (record.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                        : QFileDialog::AnyFile);
@@ -268,7 +270,7 @@ private:
         if (!initial.isEmpty()) dialog.selectFile(initialInfo.fileName());
 
         // Over the program's window and inside its screen, whatever the screen's scale.
-        OpenOverOwner(&dialog, dialog.parentWidget(), dialog.sizeHint());
+        OpenOverOwner(&dialog, dialog.parentWidget(), FitFileDialogColumns(dialog));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
         m_error = dialogrecords::storeChosenFile(record, dialog.selectedFiles().constFirst());
         return m_error == 0 ? 1 : 0;

@@ -1,8 +1,14 @@
 #include "platform/forms/Controls.h"
 
+#include "platform/forms/Accessible.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <utility>
 
 namespace platform {
 
@@ -31,6 +37,57 @@ void Label::ResetForeColor() {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, QPalette().color(QPalette::ButtonText));
     setPalette(p);
+}
+
+namespace {
+// The caption as shown ("&&" as "&", the access key's "&" left out) and where its access key is
+// in it, -1 for none.
+std::pair<QString, int> mnemonic(const QString& caption) {
+    QString shown;
+    int key = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            ++i;
+            if (caption[i] != u'&' && key < 0) key = static_cast<int>(shown.size());
+        }
+        shown.append(caption[i]);
+    }
+    return {shown, key};
+}
+} // namespace
+
+// A caption with an access key is placed by its letters' own height rather than the font's line,
+// which in the window's fixed places is taller than the label: the underline then falls inside
+// the label instead of being cut off below it.
+void Label::paintEvent(QPaintEvent* e) {
+    const auto [shown, key] = mnemonic(text());
+    if (key < 0 || !pixmap().isNull()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    const QRect r = contentsRect();
+    const QFontMetrics fm(font());
+    const int line = std::max(1, fm.lineWidth());
+    const int below = std::max(1, fm.underlinePos());
+    const int ink = fm.capHeight();
+    const int baseline = r.top() + (r.height() - (ink + below + line)) / 2 + ink;
+    const int width = fm.horizontalAdvance(shown);
+    int x = r.left();
+    if (alignment() & Qt::AlignHCenter)
+        x += (r.width() - width) / 2;
+    else if (alignment() & Qt::AlignRight)
+        x = r.right() + 1 - width;
+    const QColor ink_colour =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+    p.setPen(ink_colour);
+    p.drawText(x, baseline, shown);
+    QStyleOption option;
+    option.initFrom(this);
+    if (style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        p.fillRect(x + fm.horizontalAdvance(shown.left(key)), baseline + below,
+                   fm.horizontalAdvance(shown.mid(key, 1)), line, ink_colour);
 }
 
 void Label::mousePressEvent(QMouseEvent* e) {
@@ -62,6 +119,7 @@ void PictureBox::SetBackColor(std::int32_t color) {
         return;
     m_backColor = color;
     update();
+    accessible::ColorChanged(this);
 }
 
 void PictureBox::SetPaintColor(PaintColor paintColor) {

@@ -10,7 +10,8 @@
 // Ordinary controls that need events a plain Qt widget does not offer.
 namespace platform {
 
-// A label that reports clicks and double-clicks.
+// A label that reports clicks and double-clicks, and underlines its access key where the style
+// asks for it.
 class Label : public QLabel {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ signals:
     void DblClick();
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -3,6 +3,7 @@
 #include "platform/forms/App.h"
 #include "platform/base/Rounding.h"
 #include "platform/forms/WindowSystem.h"
+#include "platform/forms/Accessible.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,6 +76,7 @@ void place(QWidget* control, double left, double top, double width, double heigh
 }
 
 Form::Form(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+    accessible::Install(); // before any control's interface is asked for
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);

@@ -3,6 +3,8 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Accessible.h"
+#include "platform/grid/FlexGridAccessible.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -259,6 +261,7 @@ struct FlexGrid::Impl {
         row = rowSel = r;
         col = colSel = c;
         updateSelection();
+        accessible::CurrentCellMoved(*q);
         if (moved) emit q->RowColChange();
     }
 
@@ -270,6 +273,7 @@ struct FlexGrid::Impl {
         rowSel = r;
         colSel = c;
         updateSelection();
+        accessible::SelectionChanged(*q);
     }
 
     template <typename Member> void fillBlock(Member member, std::int32_t value) {
@@ -281,7 +285,9 @@ struct FlexGrid::Impl {
                 changed = changed || v != value;
                 v = value;
             }
-        if (changed && member == &Cell::back && q->isVisible()) q->update(blockRect(b, cellArea()));
+        if (!changed || member != &Cell::back) return;
+        if (q->isVisible()) q->update(blockRect(b, cellArea()));
+        accessible::CellsChanged(*q, QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)));
     }
 
     void reshape(int newRows, int newCols) {
@@ -369,6 +375,8 @@ struct FlexGrid::Impl {
 };
 
 FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>(this)) {
+    accessible::Install();
+    accessible::InstallFlexGridFactory();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     d->bar = new QScrollBar(Qt::Horizontal, this);
@@ -472,6 +480,7 @@ double FlexGrid::RowPos(int row) const {
 void FlexGrid::Clear() {
     std::fill(d->cells.begin(), d->cells.end(), Cell{});
     update(d->cellArea());
+    accessible::CellsChanged(*this, QRect(0, 0, d->cols, d->rows));
 }
 
 QColor FlexGrid::BackColor() const {
@@ -489,6 +498,7 @@ void FlexGrid::SetCellBackColorAt(int row, int col, std::int32_t color) {
     if (v == color) return;
     v = color;
     if (isVisible()) update(cellRect(row, col));
+    accessible::CellsChanged(*this, QRect(col, row, 1, 1));
 }
 
 std::optional<QPoint> FlexGrid::cellAt(QPoint position) const {
@@ -665,6 +675,7 @@ void FlexGrid::wheelEvent(QWheelEvent* e) {
 void FlexGrid::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     update(d->selectionRegion());
+    accessible::CurrentCellMoved(*this); // the screen reader moves on to the current cell
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* e) {

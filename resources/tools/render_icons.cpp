@@ -7,7 +7,30 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdio>
+
+// A light rim one pixel wide around the picture's shapes, under them: dark pictures show on a dark
+// toolbar, and on a light one the rim melts into the background.
+QImage withHalo(const QImage& picture) {
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage halo(source.size(), QImage::Format_ARGB32);
+    halo.fill(Qt::transparent);
+    constexpr int kRimAlpha = 200;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            int strongest = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (source.rect().contains(x + dx, y + dy))
+                        strongest = std::max(strongest, qAlpha(source.pixel(x + dx, y + dy)));
+            halo.setPixel(x, y, qRgba(255, 255, 255, strongest * kRimAlpha / 255));
+        }
+    QPainter painter(&halo);
+    painter.drawImage(0, 0, source);
+    painter.end();
+    return halo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,6 +57,7 @@ int main(int argc, char** argv) {
             QPainter painter(&image);
             svg.render(&painter);
             painter.end();
+            image = withHalo(image);
             const QString name = QFileInfo(args[i]).completeBaseName() + QStringLiteral("-%1.png").arg(size);
             if (!image.save(out.filePath(name))) {
                 std::fprintf(stderr, "render_icons: cannot write %s\n", qPrintable(out.filePath(name)));

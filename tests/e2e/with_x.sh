@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one end-to-end script against a private Xvfb display with openbox as the window manager.
-# Usage: with_x.sh SCRIPT HUELOOM_BINARY
+# Usage: with_x.sh SCRIPT HUELOOM_BINARY  (XVFB_SCREEN=WxHxD sets the screen, 1280x1024x24 by default)
 set -euo pipefail
 script=$1
 export HUELOOM_BIN=$2
@@ -15,7 +15,7 @@ export E2E_LIB=$here/lib.sh
 # can never share a display.
 display_file=$E2E_DIR/display
 : > "$display_file"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3> "$display_file" > "$E2E_DIR/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -dpi 96 -nolisten tcp 3> "$display_file" > "$E2E_DIR/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
     grep -q '^[0-9][0-9]*$' "$display_file" 2>/dev/null && break

@@ -131,15 +131,18 @@ TEST_F(TwoScreens, MagnifierFollowsThePointerOntoItsScreen) {
         capture.cmdCancel->click();
     }));
     ASSERT_EQ(seen.size(), 3u);
-    // The magnifier is 246 x 300 points. On R (800 x 600 points): half(400 - 246) = 77 in from the
-    // middle, half(300 - 300) = 0. On L (640 x 480): half(320 - 246) = 37, half(240 - 300) = -30.
-    EXPECT_EQ(seen[0].place, QPoint(400 + 77, 300 + 0));
+    // A full-size magnifier (300 points down) would not fit a quarter of L (640 x 480 points), so
+    // its cells shrink to fit there on every screen: 240 points down less 60 of labels and frame
+    // leave 180 for 16 cells of 11 points, 236 points in all, and 246 across as the labels need.
+    // On R (800 x 600 points): half(400 - 246) = 77 in from the middle, half(300 - 236) = 32.
+    // On L: half(320 - 246) = 37, half(240 - 236) = 2.
+    EXPECT_EQ(seen[0].place, QPoint(400 + 77, 300 + 32));
     EXPECT_EQ(seen[0].x, QStringLiteral("741"));
     EXPECT_EQ(seen[0].y, QStringLiteral("101"));
-    EXPECT_EQ(seen[1].place, QPoint(37, -30));
+    EXPECT_EQ(seen[1].place, QPoint(37, 2));
     EXPECT_EQ(seen[1].x, QStringLiteral("600"));
     EXPECT_EQ(seen[1].y, QStringLiteral("400"));
-    EXPECT_EQ(seen[2].place, QPoint(77, 0));
+    EXPECT_EQ(seen[2].place, QPoint(77, 32));
     EXPECT_EQ(seen[2].x, QStringLiteral("2140"));
     EXPECT_EQ(seen[2].y, QStringLiteral("1100"));
     EXPECT_NE(seen[0].parent, seen[1].parent);

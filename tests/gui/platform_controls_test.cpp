@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProxyStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,64 @@ TEST_F(HScrollBarTest, FocusedBarLooksDifferent) {
     const int focused = highlighted();
     // A frame all round the bar: at least its two long edges.
     EXPECT_GE(focused - unfocused, 2 * (bar->width() - 2));
+}
+
+// A style that says whether access keys are underlined.
+class UnderlineStyle final : public QProxyStyle {
+public:
+    explicit UnderlineStyle(bool underline) : m_underline(underline) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_UnderlineShortcut) return m_underline ? 1 : 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+private:
+    bool m_underline;
+};
+
+// The code-name and channel labels at their fixed sizes (480 x 180 and 540 x 240 twips at 96 dpi)
+// in the window's font, which is taller than they are: the underline is drawn, inside the label,
+// under the access key's letter alone, and only when the style asks for it.
+TEST(LabelTest, AccessKeyUnderlinedInsideTheLabelWhenTheStyleSaysSo) {
+    struct Case {
+        QString caption;
+        QSize size;
+        QString before; // the shown text before the access key
+        QString key;
+    };
+    const Case cases[] = {{QStringLiteral("H&TML"), QSize(32, 12), QStringLiteral("H"), QStringLiteral("T")},
+                          {QStringLiteral("&VB"), QSize(32, 12), QString(), QStringLiteral("V")},
+                          {QStringLiteral("&Green"), QSize(36, 16), QString(), QStringLiteral("G")}};
+    QWidget buddy;
+    for (const Case& c : cases) {
+        const auto draw = [&](bool underline) {
+            UnderlineStyle style(underline);
+            platform::Label label;
+            label.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
+            label.setText(c.caption);
+            label.setAlignment(Qt::AlignCenter);
+            label.setBuddy(&buddy);
+            label.resize(c.size);
+            label.setStyle(&style);
+            return label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage plain = draw(false);
+        const QImage underlined = draw(true);
+        ASSERT_EQ(plain.size(), c.size);
+        QRect changed;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (plain.pixel(x, y) != underlined.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(changed.isEmpty()) << c.caption.toStdString() << ": no underline inside the label";
+        // One thin line as wide as the key's letter, where the letter is.
+        const QFontMetrics fm(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
+        const QString shown = QString(c.caption).remove(QLatin1Char('&'));
+        const int left = (c.size.width() - fm.horizontalAdvance(shown)) / 2 + fm.horizontalAdvance(c.before);
+        EXPECT_LE(changed.height(), 2) << c.caption.toStdString();
+        EXPECT_NEAR(changed.left(), left, 1) << c.caption.toStdString();
+        EXPECT_NEAR(changed.width(), fm.horizontalAdvance(c.key), 1) << c.caption.toStdString();
+    }
 }
 
 } // namespace
