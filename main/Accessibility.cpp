@@ -30,7 +30,7 @@ void frmHueloom::sNameForAccessibility() {
     flxColor->setAccessibleName(tr("パレット"));
     // A cell without a colour of its own is taken as black, as a click on it makes black current.
     platform::accessible::SetCellColorText(*flxColor, [](std::int32_t back) {
-        return back == 0 ? tr("色なし") : platform::accessible::ColorText(back < 2 ? 0 : back);
+        return back == 0 ? tr("色なし") : platform::accessible::ColorText(palettecells::ColorOf(back));
     });
     if (auto* bar = flxColor->findChild<QScrollBar*>())
         bar->setAccessibleName(tr("パレットの列"));

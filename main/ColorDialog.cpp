@@ -2,6 +2,7 @@
 #include "main/frmHueloom.h"
 
 #include "common/ColorCodes.h"
+#include "palette/PaletteCells.h"
 #include "platform/dialogs/CommonDialogs.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
@@ -39,8 +40,7 @@ void frmHueloom::picColor_DblClick() {
 
 void frmHueloom::flxColor_DblClick() {
     const auto step = sCellStep();
-    const std::int32_t stored = flxColor->CellBackColor();
-    const std::int32_t initial = stored == 1 ? 0 : stored; // the grid holds black as 1
+    const palettecells::Color initial = palettecells::CurrentColor(*flxColor);
     std::int32_t color = initial;
     const bool ok = fGetColorDialog(color);
     if (color == initial || !ok) return;

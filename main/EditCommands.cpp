@@ -4,6 +4,7 @@
 
 #include "common/ColorCodes.h"
 #include "common/basHueloom.h"
+#include "palette/PaletteCells.h"
 #include "platform/forms/App.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -115,8 +116,8 @@ void frmHueloom::sCopyCells() {
     QString text;
     for (std::int32_t row = 0; row <= copied.ubound2; ++row)
         for (std::int32_t col = 0; col <= copied.ubound1; ++col) {
-            const std::int32_t value = copied.at(col, row).toInt();
-            text += colorcodes::HashCode(value < 2 ? 0 : value) + u'\n';
+            const palettecells::GridValue value = copied.at(col, row).toInt();
+            text += colorcodes::HashCode(palettecells::ColorOf(value)) + u'\n';
         }
     platform::Clipboard::SetText(text);
 }

@@ -1,6 +1,7 @@
 // The palette grid: painting blocks, loading a cell's colour, and the position markers.
 #include "main/frmHueloom.h"
 
+#include "palette/PaletteCells.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
@@ -25,31 +26,19 @@ void frmHueloom::sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCo
                                const QVariant& vvntBackColor) {
     Q_UNUSED(vlngCol); // the block always starts at the current cell
     Q_UNUSED(vlngRow);
-    std::optional<double> back = numeric(vvntBackColor);
-    if (back && *back == 0)
-        back = 1; // 0 would show the grid's default colour instead of black
-    const int row = rflxGrid.Row();
-    const int col = rflxGrid.Col();
-    const int rowSel = rflxGrid.RowSel();
-    const int colSel = rflxGrid.ColSel();
+    const std::optional<double> back = numeric(vvntBackColor);
+    const palettecells::SelectionKept kept(rflxGrid);
     if (const auto c2 = numeric(vvntCol2))
         rflxGrid.SetColSel(platform::CLng(*c2));
     if (const auto r2 = numeric(vvntRow2))
         rflxGrid.SetRowSel(platform::CLng(*r2));
     if (const auto fore = numeric(vvntForeColor))
         rflxGrid.SetCellForeColor(platform::CLng(*fore));
-    if (back)
-        rflxGrid.SetCellBackColor(platform::CLng(*back));
-    rflxGrid.SetRow(row);
-    rflxGrid.SetCol(col);
-    rflxGrid.SetRowSel(rowSel);
-    rflxGrid.SetColSel(colSel);
+    if (back) rflxGrid.SetCellBackColor(palettecells::GridValueOf(platform::CLng(*back)));
 }
 
 void frmHueloom::flxColor_Click() {
-    std::int32_t v = flxColor->CellBackColor();
-    if (v < 2)
-        v = 0;
+    const palettecells::Color v = palettecells::CurrentColor(*flxColor);
     picColor->SetBackColor(v);
     sSetRGBScroll(v);
     sShowCodes();

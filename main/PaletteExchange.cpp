@@ -3,6 +3,7 @@
 
 #include "common/ColorCodes.h"
 #include "palette/ExchangeFiles.h"
+#include "palette/PaletteCells.h"
 #include "platform/forms/App.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -11,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kGridRows = 10;
 
 QString nativePath(const QString& path) {
     return platform::DisplayPath(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
@@ -34,41 +33,30 @@ QString importNotes(const exchange::Imported& palette) {
 
 } // namespace
 
-std::vector<std::int32_t> frmHueloom::fExportColors() const {
-    const auto colorAt = [this](int row, int col) {
-        const std::int32_t v = flxColor->CellBackColorAt(row, col);
-        return v < 2 ? 0 : v; // the grid keeps black as 1
-    };
-    std::vector<std::int32_t> colors;
+palettecells::Colors frmHueloom::fExportColors() const {
+    palettecells::Colors colors;
     const int col0 = std::min(flxColor->Col(), flxColor->ColSel()), col1 = std::max(flxColor->Col(), flxColor->ColSel());
     const int row0 = std::min(flxColor->Row(), flxColor->RowSel()), row1 = std::max(flxColor->Row(), flxColor->RowSel());
     if (col0 != col1 || row0 != row1) {
         for (int c = col0; c <= col1; ++c)
             for (int r = row0; r <= row1; ++r)
-                colors.push_back(colorAt(r, c));
+                colors.push_back(palettecells::ColorAt(*flxColor, {c, r}));
         return colors;
     }
     // The white cells after the last colour are the palette's unused rest, which an import fills
     // in again; the first cell goes out even when white, so that the file is a palette.
-    const int count = flxColor->Cols() * flxColor->Rows();
-    for (int n = 0; n < count; ++n)
-        colors.push_back(colorAt(n % kGridRows, n / kGridRows));
+    colors = palettecells::ReadColors(*flxColor);
     while (colors.size() > 1 && colors.back() == colorcodes::kWhite)
         colors.pop_back();
     return colors;
 }
 
-std::int32_t frmHueloom::fCurrentCellColor() const {
-    const std::int32_t v = flxColor->CellBackColor();
-    return v < 2 ? 0 : v;
+palettecells::Color frmHueloom::fCurrentCellColor() const {
+    return palettecells::CurrentColor(*flxColor);
 }
 
-void frmHueloom::sSetPaletteColors(const std::vector<std::int32_t>& colors) {
-    const int count = flxColor->Cols() * flxColor->Rows();
-    for (int n = 0; n < count; ++n) {
-        const std::int32_t v = std::size_t(n) < colors.size() ? colors[std::size_t(n)] : colorcodes::kWhite;
-        flxColor->SetCellBackColorAt(n % kGridRows, n / kGridRows, v == 0 ? 1 : v);
-    }
+void frmHueloom::sSetPaletteColors(const palettecells::Colors& colors) {
+    palettecells::WriteColors(*flxColor, colors);
 }
 
 void frmHueloom::sImportPalette() {

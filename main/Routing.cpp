@@ -71,11 +71,11 @@ void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {
     popup.addActions(mnuEdits->actions());
     if (const std::optional<QPoint> cell = flxColor->cellAt(flxColor->mapFromGlobal(QCursor::pos()))) {
         popup.addSeparator();
-        const std::int32_t color = flxColor->CellBackColorAt(cell->y(), cell->x());
+        const palettecells::Color color = palettecells::ColorAt(*flxColor, palettecells::Cell{cell->x(), cell->y()});
         QAction* reference = popup.addAction(tr("コントラストの基準にする(&B)"));
         reference->setObjectName(QStringLiteral("mnuContrastReference"));
         connect(reference, &QAction::triggered, this,
-                [this, color] { sSetContrastReference(color < 2 ? 0 : color); }); // the grid keeps black as 1
+                [this, color] { sSetContrastReference(color); });
     }
     platform::FitMenuText(popup);
     popup.exec(QCursor::pos());

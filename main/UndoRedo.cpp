@@ -2,6 +2,7 @@
 // cells, the selected block and the colour the editor showed.
 #include "main/frmHueloom.h"
 
+#include "palette/PaletteCells.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -15,10 +16,7 @@ CellHistory::Step frmHueloom::sCellStep(CellHistory::Join join) {
 
 PaletteSnapshot frmHueloom::fSnapshot() const {
     PaletteSnapshot snapshot;
-    snapshot.cells.reserve(std::size_t(flxColor->Cols() * flxColor->Rows()));
-    for (int c = 0; c < flxColor->Cols(); ++c)
-        for (int r = 0; r < flxColor->Rows(); ++r)
-            snapshot.cells.push_back(flxColor->CellBackColorAt(r, c));
+    snapshot.cells = palettecells::ReadGridValues(*flxColor);
     snapshot.row = flxColor->Row();
     snapshot.col = flxColor->Col();
     snapshot.rowSel = flxColor->RowSel();
@@ -30,10 +28,7 @@ PaletteSnapshot frmHueloom::fSnapshot() const {
 void frmHueloom::sRestore(const PaletteSnapshot& snapshot) {
     const CellHistory::Restoring restoring(*m_history);
     m_state.busy = true;
-    std::size_t n = 0;
-    for (int c = 0; c < flxColor->Cols(); ++c)
-        for (int r = 0; r < flxColor->Rows() && n < snapshot.cells.size(); ++r)
-            flxColor->SetCellBackColorAt(r, c, snapshot.cells[n++]);
+    palettecells::WriteGridValues(*flxColor, snapshot.cells);
     flxColor->SetRow(snapshot.row);
     flxColor->SetCol(snapshot.col);
     flxColor->SetRowSel(snapshot.rowSel);

@@ -421,13 +421,14 @@ void frmHueloom::Form_Load() {
     kffFit->SetMinHeight(5100);
     kffFit->SetMaxWidth(11750);
     kffFit->SetMaxHeight(5100);
-    flxColor->SetRows(10);
-    flxColor->SetCols(50);
+    flxColor->SetRows(palettecells::kRows);
+    flxColor->SetCols(palettecells::kColumns);
     basHueloom::sSetFlatToolbar(tbrHueloom, true);
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < palettecells::kColumns; ++i)
         flxColor->SetColWidth(i, 225);
     if (!fLoadSettings())
-        sSetCellColor(*flxColor, 0, 0, 49, 9, QVariant(), colorcodes::kWhite);
+        sSetCellColor(*flxColor, 0, 0, palettecells::kLastColumn, palettecells::kLastRow,
+                      QVariant(), colorcodes::kWhite);
     sSetCaption();
     m_state.changed = false;
     m_state.busy = false;

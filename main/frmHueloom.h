@@ -3,6 +3,7 @@
 #include "palette/CellClipboard.h"
 #include "palette/CellHistory.h"
 #include "common/ColorVision.h"
+#include "palette/PaletteCells.h"
 #include "palette/PaletteDocument.h"
 #include "platform/forms/Form.h"
 
@@ -125,13 +126,13 @@ private:
     void sShowUndoState();
     // The editor shows the colour without painting the cells, wherever the focus is.
     void sShowColorOnly(std::int32_t color);
-    std::int32_t fCurrentCellColor() const; // black as 0
+    palettecells::Color fCurrentCellColor() const;
 
     // --- palettes of other programs ---
-    // What an export writes, black as 0: the selected block when it is more than one cell, in
-    // file order; otherwise every cell in file order up to the last one that is not white.
-    std::vector<std::int32_t> fExportColors() const;
-    void sSetPaletteColors(const std::vector<std::int32_t>& colors);
+    // What an export writes: the selected block when it is more than one cell, in file order;
+    // otherwise every cell in file order up to the last one that is not white.
+    palettecells::Colors fExportColors() const;
+    void sSetPaletteColors(const palettecells::Colors& colors);
     void sImportFile(const QString& path); // as File > Import, one undo step
 
     // --- drag and drop of colours ---

@@ -1,5 +1,6 @@
 #include "palette/CellClipboard.h"
 
+#include "palette/PaletteCells.h"
 #include "platform/grid/FlexGrid.h"
 
 #include <algorithm>
@@ -25,17 +26,10 @@ std::int32_t leadingNumber(const QString& text) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-// Puts back the current cell and the selection corner that a walk through the cells moved.
-void restoreSelection(platform::FlexGrid& grid, int row, int col, int rowSel, int colSel) {
-    grid.SetRow(row);
-    grid.SetCol(col);
-    grid.SetRowSel(rowSel);
-    grid.SetColSel(colSel);
-}
-
 } // namespace
 
 void CellClipboard::sCopyCells(platform::FlexGrid& grid) {
+    const palettecells::SelectionKept kept(grid);
     const int row = grid.Row();
     const int col = grid.Col();
     const int rowSel = grid.RowSel();
@@ -52,14 +46,12 @@ void CellClipboard::sCopyCells(platform::FlexGrid& grid) {
             m_colors.at(c - left, r - top) = QString::number(grid.CellBackColor());
         }
     }
-    restoreSelection(grid, row, col, rowSel, colSel);
 }
 
 void CellClipboard::sPasteCells(platform::FlexGrid& grid) const {
+    const palettecells::SelectionKept kept(grid);
     const int row = grid.Row();
     const int col = grid.Col();
-    const int rowSel = grid.RowSel();
-    const int colSel = grid.ColSel();
     if (IsFilled()) {
         for (int r = 0; r <= m_colors.ubound2; ++r) {
             if (row + r >= grid.Rows()) continue; // clipped at the bottom edge
@@ -68,9 +60,8 @@ void CellClipboard::sPasteCells(platform::FlexGrid& grid) const {
                 grid.SetCol(col + c);
                 grid.SetRow(row + r);
                 const std::int32_t value = leadingNumber(m_colors.at(c, r));
-                grid.SetCellBackColor(value == 0 ? 1 : value); // 0 would show the grid's default colour
+                grid.SetCellBackColor(palettecells::GridValueOf(value));
             }
         }
     }
-    restoreSelection(grid, row, col, rowSel, colSel);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palette/PaletteCells.h"
+
 #include <QObject>
 #include <cstdint>
 #include <deque>
@@ -10,7 +12,7 @@
 // What an undo step brings back: every cell's colour, the selected block and the colour the editor
 // showed.
 struct PaletteSnapshot {
-    std::vector<std::int32_t> cells; // as the grid holds them, in the palette's file order
+    palettecells::GridValues cells; // in file order
     int row = 0;
     int col = 0;
     int rowSel = 0;

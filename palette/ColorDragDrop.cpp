@@ -1,6 +1,7 @@
 #include "palette/ColorDragDrop.h"
 
 #include "common/ColorCodes.h"
+#include "palette/PaletteCells.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -86,8 +87,7 @@ ColorDragDrop* ColorDragDrop::AttachToGrid(platform::FlexGrid& grid) {
     return Attach(grid, [&grid](QPoint position) -> std::optional<std::int32_t> {
         const std::optional<QPoint> cell = grid.cellAt(position);
         if (!cell || !colordrag::InSelectedBlock(grid, *cell)) return std::nullopt;
-        const std::int32_t value = grid.CellBackColorAt(cell->y(), cell->x());
-        return value < 2 ? 0 : value; // the grid keeps black as 1
+        return palettecells::ColorAt(grid, {cell->x(), cell->y()});
     }, Start::AfterHold);
 }
 

@@ -67,7 +67,7 @@ ReadResult ReadPaletteFile(const QString& path) {
     return ReadGpl(file.data);
 }
 
-std::optional<QString> WritePaletteFile(const QString& path, const std::vector<std::int32_t>& colors) {
+std::optional<QString> WritePaletteFile(const QString& path, const palettecells::Colors& colors) {
     QByteArray bytes;
     if (hasExtension(path, ".gpl"))
         bytes = WriteGpl(colors, paletteNameOf(path));

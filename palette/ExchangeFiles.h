@@ -23,6 +23,6 @@ ReadResult ReadPaletteFile(const QString& path);
 
 // Writes the colours in the format that the file's extension names (.gpl, .ase or .css); the
 // reason when the file was not written, and then nothing on disk has changed.
-std::optional<QString> WritePaletteFile(const QString& path, const std::vector<std::int32_t>& colors);
+std::optional<QString> WritePaletteFile(const QString& path, const palettecells::Colors& colors);
 
 } // namespace exchange

@@ -307,7 +307,7 @@ ReadResult ReadAse(const QByteArray& bytes) {
     return palette;
 }
 
-QByteArray WriteGpl(const std::vector<std::int32_t>& colors, const QString& paletteName) {
+QByteArray WriteGpl(const palettecells::Colors& colors, const QString& paletteName) {
     QByteArray out;
     out.reserve(qsizetype(colors.size()) * 22 + 64);
     out += "GIMP Palette\nName: ";
@@ -321,7 +321,7 @@ QByteArray WriteGpl(const std::vector<std::int32_t>& colors, const QString& pale
     return out;
 }
 
-QByteArray WriteAse(const std::vector<std::int32_t>& colors, const QString& paletteName) {
+QByteArray WriteAse(const palettecells::Colors& colors, const QString& paletteName) {
     QByteArray out("ASEF");
     putU16(out, 1);
     putU16(out, 0);
@@ -342,7 +342,7 @@ QByteArray WriteAse(const std::vector<std::int32_t>& colors, const QString& pale
     return out;
 }
 
-QByteArray WriteCss(const std::vector<std::int32_t>& colors) {
+QByteArray WriteCss(const palettecells::Colors& colors) {
     QByteArray out(":root {\n");
     int n = 0;
     for (std::int32_t c : colors)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palette/PaletteCells.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -10,20 +12,19 @@
 // and CSS custom properties (.css). Everything here works on byte buffers; reading and writing the
 // files, and showing what went wrong, is the caller's.
 //
-// Colours are values red + 256 * green + 65536 * blue, black as 0, in the palette's file order
-// (down each column of the grid).
+// Colours in the palette's file order.
 namespace exchange {
 
 enum class Format { Gpl, Ase, Css };
 
 // The most colours a palette holds; a longer file gives its first ones.
-inline constexpr int kMaxColors = 500;
+inline constexpr int kMaxColors = palettecells::kCells;
 
 struct Imported {
-    std::vector<std::int32_t> colors; // 1 to kMaxColors
-    int converted = 0;                // entries of another colour model read as their RGB equivalent
-    int skipped = 0;                  // entries of a colour model that has no RGB equivalent here
-    int beyondLimit = 0;              // colours after the first kMaxColors
+    palettecells::Colors colors; // 1 to kMaxColors
+    int converted = 0;           // entries of another colour model read as their RGB equivalent
+    int skipped = 0;             // entries of a colour model that has no RGB equivalent here
+    int beyondLimit = 0;         // colours after the first kMaxColors
 };
 
 // Why a file cannot be read, as a sentence the user can act on.
@@ -38,8 +39,8 @@ ReadResult ReadAse(const QByteArray& bytes);
 
 // paletteName goes where the format keeps one (the .gpl Name line, the .ase group); each colour is
 // named with its code, #FF8000.
-QByteArray WriteGpl(const std::vector<std::int32_t>& colors, const QString& paletteName);
-QByteArray WriteAse(const std::vector<std::int32_t>& colors, const QString& paletteName);
-QByteArray WriteCss(const std::vector<std::int32_t>& colors);
+QByteArray WriteGpl(const palettecells::Colors& colors, const QString& paletteName);
+QByteArray WriteAse(const palettecells::Colors& colors, const QString& paletteName);
+QByteArray WriteCss(const palettecells::Colors& colors);
 
 } // namespace exchange

@@ -1,6 +1,8 @@
-// The palette file: the 500 cells as keys SC_001 to SC_500 of the section "SelectColor", numbered
-// down each column, black held as 0 in the file and as 1 in the grid.
+// The palette file: the 500 cells as keys SC_001 to SC_500 of the section "SelectColor" in file
+// order, each a colour (black as 0).
 #include "palette/PaletteDocument.h"
+
+#include "palette/PaletteCells.h"
 
 #include "common/ColorCodes.h"
 #include "common/ProgramFiles.h"
@@ -19,24 +21,24 @@ namespace {
 
 const QString kSection = QStringLiteral("SelectColor");
 using colorcodes::kWhite;
-constexpr int kGridRows = 10;
+using palettecells::kCells;
 
-// "SC_" and the cell number in at least three digits: SC_001 to SC_500.
-const QString& cellKey(int n) {
-    static const std::array<QString, 501> keys = [] {
-        std::array<QString, 501> k;
-        for (int i = 1; i <= 500; ++i)
-            k[size_t(i)] = QStringLiteral("SC_%1").arg(i, 3, 10, QLatin1Char('0'));
+// "SC_" and the cell's number from 1 in at least three digits: SC_001 to SC_500 for the cells in
+// file order.
+const QString& cellKey(int index) {
+    static const std::array<QString, kCells> keys = [] {
+        std::array<QString, kCells> k;
+        for (int i = 0; i < kCells; ++i)
+            k[size_t(i)] = QStringLiteral("SC_%1").arg(i + 1, 3, 10, QLatin1Char('0'));
         return k;
     }();
-    return keys[size_t(n)];
+    return keys[size_t(index)];
 }
 
 // What the grid can show: a value beyond the colour range (a sign, or bits above blue) is brought
 // to its nearest end, so that the cell shows, and a later save writes, the colour it displays.
-std::int32_t cellValueFromFile(std::int32_t v) {
-    v = std::clamp(v, 0, kWhite);
-    return v == 0 ? 1 : v;
+palettecells::Color colorFromFile(std::int32_t v) {
+    return std::clamp(v, 0, kWhite);
 }
 
 } // namespace
@@ -94,24 +96,20 @@ void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
                                  const platform::FileStamp& stamp) {
     m_state.busy = true;
     m_grid.setVisible(false);
-    const int col = m_grid.Col();
-    const int row = m_grid.Row();
     m_grid.Clear();
     // One reading of the file serves the 500 keys, exactly as 500 single reads would.
     const platform::ProfileFile file(path, bytes);
     m_knownPath = path;
     m_known = stamp;
-    for (int n = 1; n <= 500; ++n) {
-        const std::int32_t v = file.GetInt(kSection, cellKey(n), kWhite);
-        m_grid.SetCol((n - 1) / kGridRows);
-        m_grid.SetRow((n - 1) % kGridRows);
-        m_grid.SetCellBackColor(cellValueFromFile(v));
-    }
+    palettecells::Colors colors;
+    colors.reserve(size_t(kCells));
+    for (int n = 0; n < kCells; ++n)
+        colors.push_back(colorFromFile(file.GetInt(kSection, cellKey(n), kWhite)));
+    palettecells::WriteColors(m_grid, colors);
     platform::DoEvents();
     m_grid.setVisible(true);
     platform::DoEvents();
-    m_grid.SetCol(col);
-    m_grid.SetRow(row);
+    m_grid.SetCol(m_grid.Col()); // a read leaves the current cell alone selected
     emit cellsRead();
     m_state.busy = false;
 }
@@ -133,16 +131,10 @@ bool PaletteDocument::sWriteColorFile() {
 
     const bool hadFocus = gridHasFocus();
     m_grid.setVisible(false);
-    const int col = m_grid.Col();
-    const int row = m_grid.Row();
-    const int count = m_grid.Cols() * m_grid.Rows();
-    for (int n = 1; n <= count; ++n) {
-        m_grid.SetRow((n - 1) % kGridRows);
-        m_grid.SetCol((n - 1) / kGridRows);
-        std::int32_t v = m_grid.CellBackColor();
-        if (v == 1) v = 0;
+    const palettecells::Colors colors = palettecells::ReadColors(m_grid);
+    for (int n = 0; n < kCells; ++n) {
         // Later lines of a cell's key are stale values no read ever finds.
-        file.WriteSole(kSection, cellKey(n), QString::number(v));
+        file.WriteSole(kSection, cellKey(n), QString::number(colors[size_t(n)]));
     }
     // Another running copy (or any program) may have saved over the file since this copy read or
     // wrote it: that is not replaced without asking.
@@ -162,8 +154,7 @@ bool PaletteDocument::sWriteColorFile() {
         m_known = file.stamp();
     }
 
-    m_grid.SetCol(col);
-    m_grid.SetRow(row);
+    m_grid.SetCol(m_grid.Col()); // a save leaves the current cell alone selected
     m_grid.setVisible(true);
     if (hadFocus) m_grid.setFocus();
     if (written) m_state.changed = false;

@@ -4,6 +4,7 @@
 #include "gui/palette_files_fixture.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/FileTraps.h"
+#include "support/GridCells.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,17 +42,7 @@ protected:
         return text;
     }
     std::int32_t cell(int col, int row) {
-        platform::FlexGrid& g = *probe(*form).flxColor;
-        const bool busy = probe(*form).state().busy;
-        probe(*form).state().busy = true;
-        const int r = g.Row(), c = g.Col();
-        g.SetRow(row);
-        g.SetCol(col);
-        const std::int32_t v = g.CellBackColor();
-        g.SetRow(r);
-        g.SetCol(c);
-        probe(*form).state().busy = busy;
-        return v;
+        return gridcells::ValueAt(*probe(*form).flxColor, col, row);
     }
     QString saveFailure(const QString& path, const char* reason) const {
         return QStringLiteral("ファイル ") + QDir::toNativeSeparators(path) +

@@ -3,6 +3,7 @@
 #include "support/MainWindowProbe.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/FileTraps.h"
+#include "support/GridCells.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -50,18 +51,7 @@ protected:
             if (line.startsWith(name + '=')) return line.mid(name.size() + 1);
         return "<missing>";
     }
-    std::int32_t topLeft() {
-        platform::FlexGrid& g = *probe(*form).flxColor;
-        const int r = g.Row(), c = g.Col();
-        probe(*form).state().busy = true;
-        g.SetRow(0);
-        g.SetCol(0);
-        const std::int32_t v = g.CellBackColor();
-        g.SetRow(r);
-        g.SetCol(c);
-        probe(*form).state().busy = false;
-        return v;
-    }
+    std::int32_t topLeft() { return gridcells::ValueAt(*probe(*form).flxColor, 0, 0); }
     // A change of colours as the editor makes it: the top-left cell blue, the palette changed.
     void change() {
         platform::FlexGrid& g = *probe(*form).flxColor;

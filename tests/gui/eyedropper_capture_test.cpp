@@ -5,6 +5,7 @@
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmCapture.h"
 #include "eyedropper/frmPreview.h"
+#include "support/GridCells.h"
 #include "support/MainWindowProbe.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
@@ -41,14 +42,7 @@ protected:
     }
 
     platform::FlexGrid& grid() { return *probe(*form).flxColor; }
-    std::int32_t cell(int col, int row) {
-        probe(*form).state().busy = true; // read without loading the cell into the editor
-        grid().SetCol(col);
-        grid().SetRow(row);
-        const std::int32_t v = grid().CellBackColor();
-        probe(*form).state().busy = false;
-        return v;
-    }
+    std::int32_t cell(int col, int row) { return gridcells::ValueAt(grid(), col, row); }
     // What the editor shows, as one comparable text.
     QString editor() {
         return QStringLiteral("%1 %2,%3,%4 %5 %6")

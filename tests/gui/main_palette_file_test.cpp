@@ -1,5 +1,6 @@
 // The palette file: file text into the grid and the grid back into the file.
 #include "gui/documents_fakes.h"
+#include "support/GridCells.h"
 #include "support/MainWindowProbe.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/TestFolder.h"
@@ -11,9 +12,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,28 +43,10 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-    // All 500 grid values, column by column; the current cell and selection are kept.
-    std::array<std::int32_t, 500> grid() {
-        platform::FlexGrid& g = *probe(*form).flxColor;
-        const bool busy = probe(*form).state().busy;
-        probe(*form).state().busy = true;
-        const int r = g.Row(), c = g.Col(), rs = g.RowSel(), cs = g.ColSel();
-        std::array<std::int32_t, 500> values{};
-        for (int n = 0; n < 500; ++n) {
-            g.SetRow(n % 10);
-            g.SetCol(n / 10);
-            values[size_t(n)] = g.CellBackColor();
-        }
-        g.SetRow(r);
-        g.SetCol(c);
-        g.SetRowSel(rs);
-        g.SetColSel(cs);
-        probe(*form).state().busy = busy;
-        return values;
-    }
-    static std::array<std::int32_t, 500> expected(const Cells& cells) {
-        std::array<std::int32_t, 500> values;
-        values.fill(16777215);
+    // All 500 grid values, column by column.
+    std::vector<std::int32_t> grid() { return gridcells::Values(*probe(*form).flxColor); }
+    static std::vector<std::int32_t> expected(const Cells& cells) {
+        std::vector<std::int32_t> values(500, 16777215);
         for (const auto& [at, v] : cells)
             values[size_t(at.first * 10 + at.second)] = v;
         return values;

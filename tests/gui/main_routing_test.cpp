@@ -1,6 +1,7 @@
 // The menu bar, the toolbar and the grid's pop-up menu: captions, keys, starting states, and the
 // operation each entry reaches.
 #include "TestFolder.h"
+#include "support/GridCells.h"
 #include "support/MainWindowProbe.h"
 #include "platform/forms/App.h"
 #include "platform/dialogs/CommonDialogs.h"
@@ -203,15 +204,7 @@ struct Command {
 };
 
 std::int32_t colourAt(frmHueloom& f, int col, int row) {
-    probe(f).state().busy = true;
-    const int r = probe(f).flxColor->Row(), c = probe(f).flxColor->Col();
-    probe(f).flxColor->SetRow(row);
-    probe(f).flxColor->SetCol(col);
-    const std::int32_t v = probe(f).flxColor->CellBackColor();
-    probe(f).flxColor->SetRow(r);
-    probe(f).flxColor->SetCol(c);
-    probe(f).state().busy = false;
-    return v;
+    return gridcells::ValueAt(*probe(f).flxColor, col, row);
 }
 
 const Command kCommands[] = {

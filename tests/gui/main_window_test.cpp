@@ -4,6 +4,7 @@
 #include "help_fakes.h"
 #include "support/ScrollBarParts.h"
 #include "support/MainWindowProbe.h"
+#include "support/GridCells.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/base/Rounding.h"
@@ -59,21 +60,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         ASSERT_EQ(QApplication::focusWidget(), control);
     }
-    // Reads a cell the way the program's own bulk routines do: busy, so the editor is not reloaded.
     std::int32_t cell(frmHueloom& form, int col, int row) {
-        FlexGrid& grid = *probe(form).flxColor;
-        const bool busy = probe(form).state().busy;
-        probe(form).state().busy = true;
-        const int r = grid.Row(), c = grid.Col(), rs = grid.RowSel(), cs = grid.ColSel();
-        grid.SetRow(row);
-        grid.SetCol(col);
-        const std::int32_t v = grid.CellBackColor();
-        grid.SetRow(r);
-        grid.SetCol(c);
-        grid.SetRowSel(rs);
-        grid.SetColSel(cs);
-        probe(form).state().busy = busy;
-        return v;
+        return gridcells::ValueAt(*probe(form).flxColor, col, row);
     }
     static void selectBlock(FlexGrid& grid, int col, int row, int colSel, int rowSel) {
         grid.SetRow(row);

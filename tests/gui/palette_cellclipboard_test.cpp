@@ -2,6 +2,7 @@
 // the grid's edges.
 #include "palette/CellClipboard.h"
 #include "platform/grid/FlexGrid.h"
+#include "support/GridCells.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +39,10 @@ protected:
         grid.SetColSel(colSel);
     }
     Cells cells() {
-        const int r0 = grid.Row(), c0 = grid.Col(), rs = grid.RowSel(), cs = grid.ColSel();
         Cells out{};
         for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c) {
-                grid.SetRow(r);
-                grid.SetCol(c);
-                out[r][c] = grid.CellBackColor();
-            }
-        select(c0, r0, cs, rs);
+            for (int c = 0; c < kCols; ++c)
+                out[r][c] = gridcells::ValueAt(grid, c, r);
         return out;
     }
     void expectSelection(int col, int row, int colSel, int rowSel) {

@@ -3,6 +3,7 @@
 #include "gui/documents_fakes.h"
 #include "palette/PaletteDocument.h"
 #include "platform/grid/FlexGrid.h"
+#include "support/GridCells.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -50,15 +51,7 @@ protected:
             if (line.startsWith(name + '=')) return line.mid(name.size() + 1);
         return "<missing>";
     }
-    std::int32_t cell(int col, int row) {
-        const int c = grid.Col(), r = grid.Row();
-        grid.SetCol(col);
-        grid.SetRow(row);
-        const std::int32_t v = grid.CellBackColor();
-        grid.SetCol(c);
-        grid.SetRow(r);
-        return v;
-    }
+    std::int32_t cell(int col, int row) { return gridcells::ValueAt(grid, col, row); }
     // An edit as the window makes one: the top-left cell blue, the document changed.
     void change() {
         grid.SetCol(0);
