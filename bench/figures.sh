@@ -29,13 +29,9 @@ app_ms=$(cut -d' ' -f1 "$work/app" | median); ref_ms=$(cut -d' ' -f1 "$work/ref"
 app_kb=$(cut -d' ' -f2 "$work/app" | median); ref_kb=$(cut -d' ' -f2 "$work/ref" | median)
 
 eyedropper=$("$build/bench/bench_eyedropper" 2>/dev/null | sed "s/\x1b\[[0-9;]*m//g" | grep -E 'ratio [0-9.]+$' || true)
-move=$(grep '^pointer move' <<< "$eyedropper" || echo "pointer move: not measured")
-frozen=$(grep -v '^pointer move' <<< "$eyedropper" | head -n 1 || true)
-
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); $runs interleaved runs, medians"
 printf '| figure | Hueloom | floor | ratio |\n| --- | --- | --- | --- |\n'
 awk -v a="$app_ms" -v r="$ref_ms" 'BEGIN { printf "| start-up to the first mapped window | %.1f ms | %.1f ms | %.2fx |\n", a, r, a / r }'
 awk -v a="$app_kb" -v r="$ref_kb" 'BEGIN { printf "| resident memory after start-up | %.1f MB | %.1f MB | +%.1f MB |\n", a / 1024, r / 1024, (a - r) / 1024 }'
-sed -E 's/^([^:]*): ([0-9.]+ ms), baseline ([0-9.]+ ms), ratio ([0-9.]+)$/| \1 | \2 | \3 | \4x |/' <<< "$move"
-[ -n "$frozen" ] && sed -E 's/^([^:]*): ([0-9.]+ ms), baseline ([0-9.]+ ms), ratio ([0-9.]+)$/| \1 | \2 | \3 | \4x |/' <<< "$frozen"
+[ -n "$eyedropper" ] && sed -E 's/^(.*): ([0-9.]+ ms), baseline ([0-9.]+ ms), ratio ([0-9.]+)$/| \1 | \2 | \3 | \4x |/' <<< "$eyedropper"
 exit 0
