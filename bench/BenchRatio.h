@@ -19,12 +19,14 @@ struct Comparison {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<Comparison> comparisons) : m_comparisons(std::move(comparisons)) {}
+    explicit RatioReporter(std::vector<Comparison> comparisons)
+        : m_comparisons(std::move(comparisons)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                m_seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -33,10 +35,9 @@ public:
         for (const Comparison& c : m_comparisons) {
             const auto m = m_seconds.find(c.measured);
             const auto b = m_seconds.find(c.baseline);
-            if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
-                continue;
-            std::printf("%s: %.3f ms, baseline %.3f ms, ratio %.2f\n", c.what, m->second * 1e3, b->second * 1e3,
-                        m->second / b->second);
+            if (m == m_seconds.end() || b == m_seconds.end() || b->second <= 0) continue;
+            std::printf("%s: %.3f ms, baseline %.3f ms, ratio %.2f\n", c.what, m->second * 1e3,
+                        b->second * 1e3, m->second / b->second);
         }
     }
 
@@ -45,15 +46,15 @@ private:
     std::map<std::string, double> m_seconds;
 };
 
-// Runs the registered benchmarks inside a QApplication and prints the comparisons. setup() runs once
-// the application exists; what it returns lives until the benchmarks are done.
-template <class Setup> int Run(int argc, char** argv, std::vector<Comparison> comparisons, Setup setup) {
+// Runs the registered benchmarks inside a QApplication and prints the comparisons. setup() runs
+// once the application exists; what it returns lives until the benchmarks are done.
+template <class Setup>
+int Run(int argc, char** argv, std::vector<Comparison> comparisons, Setup setup) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     {
         [[maybe_unused]] auto keep = setup();
         RatioReporter reporter(std::move(comparisons));

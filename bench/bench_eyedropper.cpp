@@ -4,9 +4,11 @@
 //   view and reading one pixel;
 // - one frame of the magnifier on screen (it paints at most once a frame, however often the pointer
 //   moves), against a bare window of its size repainted whole;
-// - the command to every screen's frozen picture on screen, against a bare grab of every screen shown
+// - the command to every screen's frozen picture on screen, against a bare grab of every screen
+// shown
 //   in bare windows of the same kind;
-// - the start of `hueloom --pick` to its frozen screen on screen, against that same in-process floor
+// - the start of `hueloom --pick` to its frozen screen on screen, against that same in-process
+// floor
 //   and against a bare program started to grab and show the screen.
 // Run it under an X server (DISPLAY set) for the second pair to mean anything.
 #include "bench/BenchRatio.h"
@@ -18,26 +20,26 @@
 #include "platform/screen/ScreenSource.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
-#include <QPixmap>
 #include <QPainter>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QCursor>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
-#include <vector>
-#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,7 +54,9 @@ QImage bigCapture() {
 }
 
 // A pointer path that sweeps the picture and crosses its middle, so the magnifier also jumps.
-QPoint pathPoint(std::int64_t i) { return QPoint(static_cast<int>((i * 37) % 3840), static_cast<int>((i * 23) % 2160)); }
+QPoint pathPoint(std::int64_t i) {
+    return QPoint(static_cast<int>((i * 37) % 3840), static_cast<int>((i * 23) % 2160));
+}
 
 void BM_MovePos(benchmark::State& state) {
     CapturePicture picture;
@@ -105,6 +109,7 @@ void BM_BareFrameBaseline(benchmark::State& state) {
     class Bare : public QWidget {
     public:
         QImage picture = bigCapture().copy(0, 0, 400, 400);
+
     protected:
         void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(rect(), picture); }
     };
@@ -158,8 +163,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::Paint || done || !dynamic_cast<Window*>(watched))
-            return false;
+        if (e->type() != QEvent::Paint || done || !dynamic_cast<Window*>(watched)) return false;
         m_painted.insert(watched);
         if (m_painted.size() == static_cast<std::size_t>(QGuiApplication::screens().size())) {
             done = true;
@@ -168,8 +172,7 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 QGuiApplication::sync();
                 seconds = m_clock.nsecsElapsed() / 1e9;
-                if (whenDone)
-                    whenDone();
+                if (whenDone) whenDone();
             });
         }
         return false;
@@ -190,7 +193,8 @@ void rest() {
     }
 }
 
-// From the eyedropper command to every screen's frozen picture on screen; the pick is then cancelled.
+// From the eyedropper command to every screen's frozen picture on screen; the pick is then
+// cancelled.
 void BM_CommandToCaptureShown(benchmark::State& state) {
     frmHueloom form;
     form.Show();
@@ -250,8 +254,7 @@ void BM_BareGrabAndShow(benchmark::State& state) {
             window->show();
             windows.push_back(std::move(window));
         }
-        if (!watch.done)
-            loop.exec();
+        if (!watch.done) loop.exec();
         state.SetIterationTime(watch.seconds);
     }
 }
@@ -262,7 +265,8 @@ void BM_BareGrabAndShow(benchmark::State& state) {
 // its magnifier are on screen together, since they are drawn into one window.
 class StartedPick {
 public:
-    StartedPick() : m_screen(QGuiApplication::primaryScreen()->geometry()), m_cover(plainPicture()) {
+    StartedPick()
+        : m_screen(QGuiApplication::primaryScreen()->geometry()), m_cover(plainPicture()) {
         m_cover.setGeometry(m_screen);
         m_cover.show();
         QCursor::setPos(m_screen.topLeft() + QPoint(m_screen.width() / 8, m_screen.height() / 8));
@@ -273,8 +277,7 @@ public:
     // did not show one within ten seconds.
     double time(const QString& program, const QStringList& arguments) {
         rest();
-        if (!coverShown())
-            return -1;
+        if (!coverShown()) return -1;
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer clock;
@@ -306,14 +309,15 @@ private:
 
     bool coverShown() const {
         QScreen* screen = QGuiApplication::primaryScreen();
-        const QImage quarter = screen->grabWindow(0, m_screen.width() / 2, m_screen.height() / 2,
-                                                  m_screen.width() / 2, m_screen.height() / 2).toImage()
+        const QImage quarter = screen
+                                   ->grabWindow(0, m_screen.width() / 2, m_screen.height() / 2,
+                                                m_screen.width() / 2, m_screen.height() / 2)
+                                   .toImage()
                                    .convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < quarter.height(); y += 4) {
             const auto* line = reinterpret_cast<const QRgb*>(quarter.constScanLine(y));
             for (int x = 0; x < quarter.width(); x += 4)
-                if ((line[x] & 0xFFFFFF) != (kCover & 0xFFFFFF))
-                    return false;
+                if ((line[x] & 0xFFFFFF) != (kCover & 0xFFFFFF)) return false;
         }
         return !quarter.isNull();
     }
@@ -322,7 +326,8 @@ private:
     BareWindow m_cover;
 };
 
-void timeStartedPick(benchmark::State& state, const QString& program, const QStringList& arguments) {
+void timeStartedPick(benchmark::State& state, const QString& program,
+                     const QStringList& arguments) {
     StartedPick pick;
     for (auto _ : state) {
         const double seconds = pick.time(program, arguments);
@@ -363,18 +368,24 @@ BENCHMARK(BM_BareFrameBaseline)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CommandToCaptureShown)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareGrabAndShow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareGrab)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PickCommandToCaptureShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PickCommandToCaptureShown)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_BareProgramToShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::Run(argc, argv,
-                      {{"pointer move", "BM_MovePos", "BM_ZoomBaseline"},
-                       {"a frame of the magnifier", "BM_MagnifierFrame", "BM_BareFrameBaseline"},
-                       {"command to frozen screens on screen", "BM_CommandToCaptureShown", "BM_BareGrabAndShow"},
-                       {"hueloom --pick started to frozen screen on screen, against the in-process bare grab shown",
-                        "BM_PickCommandToCaptureShown", "BM_BareGrabAndShow"},
-                       {"hueloom --pick started to frozen screen on screen, against a bare program started to grab and show",
-                        "BM_PickCommandToCaptureShown", "BM_BareProgramToShown"}});
+    return bench::Run(
+        argc, argv,
+        {{"pointer move", "BM_MovePos", "BM_ZoomBaseline"},
+         {"a frame of the magnifier", "BM_MagnifierFrame", "BM_BareFrameBaseline"},
+         {"command to frozen screens on screen", "BM_CommandToCaptureShown", "BM_BareGrabAndShow"},
+         {"hueloom --pick started to frozen screen on screen, against the in-process bare grab "
+          "shown",
+          "BM_PickCommandToCaptureShown", "BM_BareGrabAndShow"},
+         {"hueloom --pick started to frozen screen on screen, against a bare program started to "
+          "grab and show",
+          "BM_PickCommandToCaptureShown", "BM_BareProgramToShown"}});
 }

@@ -2,8 +2,8 @@
 // against the least any painter can do for it: 500 rectangle fills on an image of the same size.
 
 #include "platform/forms/Controls.h"
-#include "platform/grid/FlexGrid.h"
 #include "platform/forms/Form.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QImage>
@@ -88,5 +88,6 @@ BENCHMARK(BM_FillRectBaseline)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::Run(argc, argv, {{"500 cells painted", "BM_GridBlockFillAndRender", "BM_FillRectBaseline"}});
+    return bench::Run(argc, argv,
+                      {{"500 cells painted", "BM_GridBlockFillAndRender", "BM_FillRectBaseline"}});
 }

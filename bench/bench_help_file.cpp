@@ -17,7 +17,8 @@ constexpr qsizetype kSizeLimit = 16 * 1024 * 1024;
 // Topics with a unique keyword each and one shared by a hundred, a body of a few lines, and
 // contents of chapters of a hundred entries.
 QByteArray manyTopics(int count) {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<helpfile title=\"大きなヘルプ\" home=\"t0\">\n<contents>\n";
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<helpfile title=\"大きなヘルプ\" "
+                     "home=\"t0\">\n<contents>\n";
     for (int i = 0; i < count; ++i) {
         if (i % 100 == 0) xml += "<chapter title=\"章 " + QByteArray::number(i / 100) + "\">\n";
         xml += "<entry topic=\"t" + QByteArray::number(i) + "\"/>\n";
@@ -26,12 +27,14 @@ QByteArray manyTopics(int count) {
     xml += "</contents>\n";
     for (int i = 0; i < count; ++i) {
         const QByteArray n = QByteArray::number(i);
-        xml += "<topic id=\"t" + n + "\" title=\"トピック " + n + "\" context=\"" + QByteArray::number(i + 1) +
-               "\">\n<keyword yomi=\"ことば" + n + "\">言葉 " + n + "</keyword>\n<keyword>共通 " +
-               QByteArray::number(i / 100) + "</keyword>\n<body><![CDATA[<p>色の説明 " + n +
-               "。セルを選んでから\nカラーを変えます。</p>\n<p><a href=\"t" + QByteArray::number((i + 1) % count) +
-               "\">次へ</a></p>\n<pre>SC_001=255\nSC_002=0</pre>\n<p>" + QByteArray("詳しい説明。").repeated(20) +
-               "</p>]]></body>\n</topic>\n";
+        xml += "<topic id=\"t" + n + "\" title=\"トピック " + n + "\" context=\"" +
+               QByteArray::number(i + 1) + "\">\n<keyword yomi=\"ことば" + n + "\">言葉 " + n +
+               "</keyword>\n<keyword>共通 " + QByteArray::number(i / 100) +
+               "</keyword>\n<body><![CDATA[<p>色の説明 " + n +
+               "。セルを選んでから\nカラーを変えます。</p>\n<p><a href=\"t" +
+               QByteArray::number((i + 1) % count) +
+               "\">次へ</a></p>\n<pre>SC_001=255\nSC_002=0</pre>\n<p>" +
+               QByteArray("詳しい説明。").repeated(20) + "</p>]]></body>\n</topic>\n";
     }
     xml += "</helpfile>\n";
     return xml;
@@ -39,8 +42,8 @@ QByteArray manyTopics(int count) {
 
 // Contents nested 31 chapters deep (the most a help file may), again and again up to the limit.
 QByteArray deepContents() {
-    const QByteArray branch = QByteArray("<chapter title=\"深い章\">").repeated(31) + "<entry topic=\"a\"/>" +
-                              QByteArray("</chapter>").repeated(31) + '\n';
+    const QByteArray branch = QByteArray("<chapter title=\"深い章\">").repeated(31) +
+                              "<entry topic=\"a\"/>" + QByteArray("</chapter>").repeated(31) + '\n';
     QByteArray xml = "<helpfile><contents>\n";
     const qsizetype tail = 200;
     xml += branch.repeated((kSizeLimit - xml.size() - tail) / branch.size());
@@ -63,7 +66,8 @@ const QByteArray& largest() {
 
 void parseOrFail(benchmark::State& state, const QByteArray& xml) {
     for (auto _ : state) {
-        const platform::help::LoadResult r = platform::help::parse(xml, QStringLiteral("bench.hlp"));
+        const platform::help::LoadResult r =
+            platform::help::parse(xml, QStringLiteral("bench.hlp"));
         if (!r.book) state.SkipWithError(r.error.toStdString().c_str());
         benchmark::DoNotOptimize(r.book.get());
     }
@@ -84,7 +88,8 @@ void BM_OpenLargest(benchmark::State& state) {
     // What the user waits for: the book read and shown in the viewer's contents and index.
     platform::HelpWindow* window = platform::HelpWindow::obtain();
     for (auto _ : state) {
-        platform::help::LoadResult r = platform::help::parse(largest(), QStringLiteral("bench.hlp"));
+        platform::help::LoadResult r =
+            platform::help::parse(largest(), QStringLiteral("bench.hlp"));
         if (!r.book) state.SkipWithError(r.error.toStdString().c_str());
         window->setBook(QStringLiteral("bench.hlp"), largest(), std::move(r.book));
         window->showContents();
@@ -121,11 +126,13 @@ void BM_ParseDeepest(benchmark::State& state) {
 }
 
 void BM_RefuseTooDeep(benchmark::State& state) {
-    static const QByteArray xml = "<helpfile><contents>" + QByteArray("<chapter title=\"c\">").repeated(60000) +
+    static const QByteArray xml = "<helpfile><contents>" +
+                                  QByteArray("<chapter title=\"c\">").repeated(60000) +
                                   QByteArray("</chapter>").repeated(60000) +
                                   "</contents><topic id=\"a\"><body>x</body></topic></helpfile>";
     for (auto _ : state) {
-        const platform::help::LoadResult r = platform::help::parse(xml, QStringLiteral("bench.hlp"));
+        const platform::help::LoadResult r =
+            platform::help::parse(xml, QStringLiteral("bench.hlp"));
         if (r.book) state.SkipWithError("a file nested too deep was read");
     }
 }
@@ -153,7 +160,13 @@ void BM_ScanDeepestBaseline(benchmark::State& state) {
     scan(state, xml);
 }
 
-BENCHMARK(BM_ParseTopics)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ParseTopics)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_ParseLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLargest)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScanLargestBaseline)->Unit(benchmark::kMillisecond);
@@ -166,8 +179,10 @@ BENCHMARK(BM_RefuseTooDeep)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::Run(argc, argv,
-                      {{"help file at the size limit, parsed", "BM_ParseLargest", "BM_ScanLargestBaseline"},
-                       {"help file at the size limit, opened in the viewer", "BM_OpenLargest", "BM_ScanLargestBaseline"},
-                       {"contents nested as deep as allowed", "BM_ParseDeepest", "BM_ScanDeepestBaseline"}});
+    return bench::Run(
+        argc, argv,
+        {{"help file at the size limit, parsed", "BM_ParseLargest", "BM_ScanLargestBaseline"},
+         {"help file at the size limit, opened in the viewer", "BM_OpenLargest",
+          "BM_ScanLargestBaseline"},
+         {"contents nested as deep as allowed", "BM_ParseDeepest", "BM_ScanDeepestBaseline"}});
 }

@@ -4,10 +4,10 @@
 // one write, a sync of the file, the rename and a sync of the folder.
 
 #include "bench/BenchRatio.h"
-#include "support/MainWindowProbe.h"
+#include "platform/files/Profile.h"
 #include "platform/forms/App.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/files/Profile.h"
+#include "support/MainWindowProbe.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,10 +17,10 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -151,11 +151,13 @@ void BM_DurableWriteBaseline(benchmark::State& state) {
     const QByteArray bytes = f.bytes();
     const QByteArray tmp = QFile::encodeName(f.folder.file(QStringLiteral(".durable.tmp")));
     const QByteArray path = QFile::encodeName(f.folder.file(QStringLiteral("durable.hlm")));
-    const int dir = ::open(QFile::encodeName(f.folder.folder()).constData(), O_RDONLY | O_DIRECTORY);
+    const int dir =
+        ::open(QFile::encodeName(f.folder.folder()).constData(), O_RDONLY | O_DIRECTORY);
     for (auto _ : state) {
         const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0 ||
-            ::close(fd) != 0 || ::rename(tmp.constData(), path.constData()) != 0 || ::fsync(dir) != 0)
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 ||
+            ::rename(tmp.constData(), path.constData()) != 0 || ::fsync(dir) != 0)
             state.SkipWithError("baseline write failed");
     }
     ::close(dir);
@@ -188,7 +190,8 @@ BENCHMARK(BM_BufferedReadBaseline)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return bench::Run(argc, argv,
                       {{"save", "BM_SavePalette", "BM_BufferedWriteBaseline"},
-                       {"save, against a write that survives a power cut", "BM_SavePalette", "BM_DurableWriteBaseline"},
+                       {"save, against a write that survives a power cut", "BM_SavePalette",
+                        "BM_DurableWriteBaseline"},
                        {"open", "BM_OpenPalette", "BM_BufferedReadBaseline"},
                        {"keys written", "BM_WriteKeys", "BM_DurableWriteBaseline"},
                        {"keys read", "BM_ReadKeys", "BM_BufferedReadBaseline"}},

@@ -21,8 +21,7 @@ class FirstPaint : public QObject {
 public:
     bool painted = false;
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            painted = true;
+        if (e->type() == QEvent::Paint) painted = true;
         return false;
     }
 };
@@ -59,7 +58,9 @@ public:
     }
 };
 
-void BM_EmptyMainWindowToFirstPaint(benchmark::State& state) { showUntilPainted<ReferenceWindow>(state); }
+void BM_EmptyMainWindowToFirstPaint(benchmark::State& state) {
+    showUntilPainted<ReferenceWindow>(state);
+}
 
 void BM_HueloomMainWindowToFirstPaint(benchmark::State& state) {
     TempProgramFolder folder; // a first run: no settings file, no palette
@@ -73,6 +74,7 @@ BENCHMARK(BM_HueloomMainWindowToFirstPaint)->Unit(benchmark::kMillisecond)->MinT
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::Run(argc, argv, {{"main window to first paint", "BM_HueloomMainWindowToFirstPaint",
-                                    "BM_EmptyMainWindowToFirstPaint"}});
+    return bench::Run(argc, argv,
+                      {{"main window to first paint", "BM_HueloomMainWindowToFirstPaint",
+                        "BM_EmptyMainWindowToFirstPaint"}});
 }

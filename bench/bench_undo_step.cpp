@@ -37,7 +37,9 @@ struct Palette {
     }
 };
 
-std::int32_t colourFor(std::int64_t i) { return i % 2 ? 0x2040C0 : 0x10A030; }
+std::int32_t colourFor(std::int64_t i) {
+    return i % 2 ? 0x2040C0 : 0x10A030;
+}
 
 void BM_PaintKeptAsStep(benchmark::State& state) {
     Palette palette;
@@ -67,5 +69,7 @@ BENCHMARK(BM_PaintAloneBaseline)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::Run(argc, argv, {{"500 cells painted as one undo step", "BM_PaintKeptAsStep", "BM_PaintAloneBaseline"}});
+    return bench::Run(
+        argc, argv,
+        {{"500 cells painted as one undo step", "BM_PaintKeptAsStep", "BM_PaintAloneBaseline"}});
 }

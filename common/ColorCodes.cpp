@@ -10,13 +10,14 @@
 namespace colorcodes {
 
 namespace {
-QString hexPair(int value) { return QString::asprintf("%02X", value & 255); }
+QString hexPair(int value) {
+    return QString::asprintf("%02X", value & 255);
+}
 
 // Width of a character in the narrow code page: two units for a full-width character.
 int units(QChar c) {
     const char16_t u = c.unicode();
-    if (u < 0x80)
-        return 1;
+    if (u < 0x80) return 1;
     if (u >= 0xFF61 && u <= 0xFF9F) // half-width katakana take one byte
         return 1;
     if (c.isLowSurrogate()) // the pair's high half already counted
@@ -26,17 +27,16 @@ int units(QChar c) {
 
 int hexDigit(QChar c) {
     const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
     return -1;
 }
 } // namespace
 
-QString HtmlCode(int red, int green, int blue) { return hexPair(red) + hexPair(green) + hexPair(blue); }
+QString HtmlCode(int red, int green, int blue) {
+    return hexPair(red) + hexPair(green) + hexPair(blue);
+}
 
 QString HashCode(std::int32_t color) {
     return QStringLiteral("#") + HtmlCode(Red(color), Green(color), Blue(color));
@@ -49,21 +49,18 @@ std::optional<std::int32_t> ReadHashCode(const QString& text) {
     int digits[6];
     for (int i = 0; i < 6; ++i)
         if ((digits[i] = hexDigit(code[i])) < 0) return std::nullopt;
-    return ColorValue(digits[0] * 16 + digits[1], digits[2] * 16 + digits[3], digits[4] * 16 + digits[5]);
+    return ColorValue(digits[0] * 16 + digits[1], digits[2] * 16 + digits[3],
+                      digits[4] * 16 + digits[5]);
 }
 
 QString VbCode(int red, int green, int blue) {
     QString s = hexPair(blue);
-    if (s == u"00")
-        s.clear();
+    if (s == u"00") s.clear();
     s += hexPair(green);
-    if (s == u"00")
-        s.clear();
+    if (s == u"00") s.clear();
     s += hexPair(red);
-    if (s == u"00")
-        s = QStringLiteral("0");
-    if (s.size() < 6)
-        s += u'&';
+    if (s == u"00") s = QStringLiteral("0");
+    if (s.size() < 6) s += u'&';
     return QStringLiteral("&H") + s;
 }
 
@@ -71,19 +68,16 @@ std::optional<std::int32_t> ReadHtmlCode(const QString& typed) {
     int width = 0;
     for (QChar c : typed)
         width += units(c);
-    if (width > 6)
-        return std::nullopt;
+    if (width > 6) return std::nullopt;
     const QString padded = typed + QString(6 - width, u'0');
     // Red-green-blue becomes blue-green-red; characters that are not there count as nothing.
     const QString reordered = padded.mid(4, 2) + padded.mid(2, 2) + padded.mid(0, 2);
     std::int32_t value = 0;
     int digits = 0;
     for (QChar c : reordered) {
-        if (c == u' ' || c == u'\t' || c == u'\n')
-            continue;
+        if (c == u' ' || c == u'\t' || c == u'\n') continue;
         const int d = hexDigit(c);
-        if (d < 0 || digits == 6)
-            break;
+        if (d < 0 || digits == 6) break;
         value = value * 16 + d;
         ++digits;
     }
@@ -96,15 +90,15 @@ bool isHexDigits(QStringView text) {
 }
 
 // Up to six hex digits: what the HTML box holds.
-bool isBoxCode(QStringView text) { return text.size() <= kHtmlCodeLength && isHexDigits(text); }
+bool isBoxCode(QStringView text) {
+    return text.size() <= kHtmlCodeLength && isHexDigits(text);
+}
 
 std::optional<int> channel(QStringView text) {
-    if (text.isEmpty() || text.size() > 3)
-        return std::nullopt;
+    if (text.isEmpty() || text.size() > 3) return std::nullopt;
     int value = 0;
     for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
+        if (c < u'0' || c > u'9') return std::nullopt;
         value = value * 10 + (c.unicode() - u'0');
     }
     return value <= 255 ? std::optional<int>(value) : std::nullopt;
@@ -114,14 +108,13 @@ std::optional<std::int32_t> readRgbFunction(const QString& text) {
     if (!text.startsWith(QStringLiteral("rgb("), Qt::CaseInsensitive) || !text.endsWith(u')'))
         return std::nullopt;
     const QString inside = text.mid(4, text.size() - 5);
-    const QStringList parts = inside.contains(u',') ? inside.split(u',') : inside.simplified().split(u' ');
-    if (parts.size() != 3)
-        return std::nullopt;
+    const QStringList parts =
+        inside.contains(u',') ? inside.split(u',') : inside.simplified().split(u' ');
+    if (parts.size() != 3) return std::nullopt;
     std::array<int, 3> rgb{};
     for (int i = 0; i < 3; ++i) {
         const auto value = channel(QStringView(parts[i]).trimmed());
-        if (!value)
-            return std::nullopt;
+        if (!value) return std::nullopt;
         rgb[i] = *value;
     }
     return ColorValue(rgb[0], rgb[1], rgb[2]);
@@ -133,11 +126,10 @@ std::optional<std::int32_t> readColorName(const QString& text) {
         }))
         return std::nullopt;
     const QString name = text.toLower();
-    // Qt knows the SVG names, which CSS took over; CSS added one more, and "transparent" is no colour.
-    if (name == u"rebeccapurple")
-        return ColorValue(0x66, 0x33, 0x99);
-    if (name == u"transparent" || !QColor::isValidColorName(name))
-        return std::nullopt;
+    // Qt knows the SVG names, which CSS took over; CSS added one more, and "transparent" is no
+    // colour.
+    if (name == u"rebeccapurple") return ColorValue(0x66, 0x33, 0x99);
+    if (name == u"transparent" || !QColor::isValidColorName(name)) return std::nullopt;
     const QColor color = QColor::fromString(name);
     return ColorValue(color.red(), color.green(), color.blue());
 }
@@ -147,8 +139,7 @@ std::optional<std::int32_t> ReadWebColor(const QString& text) {
     const QString t = text.trimmed();
     if (t.startsWith(u'#')) {
         const QStringView digits = QStringView(t).mid(1);
-        if (!isHexDigits(digits))
-            return std::nullopt;
+        if (!isHexDigits(digits)) return std::nullopt;
         if (digits.size() == 3) {
             std::array<int, 3> rgb{};
             for (int i = 0; i < 3; ++i)
@@ -156,15 +147,15 @@ std::optional<std::int32_t> ReadWebColor(const QString& text) {
             return ColorValue(rgb[0], rgb[1], rgb[2]);
         }
         if (digits.size() == kHtmlCodeLength) {
-            const auto pair = [&](int i) { return hexDigit(digits[i]) * 16 + hexDigit(digits[i + 1]); };
+            const auto pair = [&](int i) {
+                return hexDigit(digits[i]) * 16 + hexDigit(digits[i + 1]);
+            };
             return ColorValue(pair(0), pair(2), pair(4));
         }
         return std::nullopt;
     }
-    if (const auto rgb = readRgbFunction(t))
-        return rgb;
-    if (const auto other = csscolor::ReadColorFunction(t))
-        return other;
+    if (const auto rgb = readRgbFunction(t)) return rgb;
+    if (const auto other = csscolor::ReadColorFunction(t)) return other;
     return readColorName(t);
 }
 
@@ -172,25 +163,24 @@ std::optional<QString> EditedHtmlBoxText(const QString& before, const QString& a
     const QString t = after.trimmed();
     if (isBoxCode(t)) {
         // Blanks typed around the digits change nothing; pasted with a code, they go.
-        if (t == after || t != before)
-            return t;
+        if (t == after || t != before) return t;
         return std::nullopt;
     }
     if (t.startsWith(u'#') && isBoxCode(QStringView(t).mid(1))) {
         const QString digits = t.mid(1);
         // "#" typed in front of what the box holds is dropped and the reading stays.
-        if (digits == before)
-            return before;
+        if (digits == before) return before;
         // "#" with three digits is the short form of a whole colour; with 1 to 6 digits the "#"
         // is dropped and the digits keep their own reading, as typed.
-        if (digits.size() != 3)
-            return digits;
+        if (digits.size() != 3) return digits;
     }
     if (const auto color = ReadWebColor(t))
         return HtmlCode(Red(*color), Green(*color), Blue(*color));
     return std::nullopt;
 }
 
-QString ChannelTip(int value) { return QString::number(value) + QStringLiteral(" (") + hexPair(value) + u')'; }
+QString ChannelTip(int value) {
+    return QString::number(value) + QStringLiteral(" (") + hexPair(value) + u')';
+}
 
 } // namespace colorcodes

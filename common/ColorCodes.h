@@ -10,19 +10,29 @@ namespace colorcodes {
 inline constexpr std::int32_t kWhite = 16777215;
 inline constexpr int kHtmlCodeLength = 6;
 
-inline std::int32_t ColorValue(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
-inline int Red(std::int32_t color) { return color & 255; }
-inline int Green(std::int32_t color) { return (color / 256) & 255; }
-inline int Blue(std::int32_t color) { return (color / 65536) & 255; }
+inline std::int32_t ColorValue(int red, int green, int blue) {
+    return red + 256 * green + 65536 * blue;
+}
+inline int Red(std::int32_t color) {
+    return color & 255;
+}
+inline int Green(std::int32_t color) {
+    return (color / 256) & 255;
+}
+inline int Blue(std::int32_t color) {
+    return (color / 65536) & 255;
+}
 
 // Six upper-case hex digits, red first: FF8000.
 QString HtmlCode(int red, int green, int blue);
-// The VB hex literal, blue first, whole leading zero pairs dropped, "&" when under six digits: &H80FF&.
+// The VB hex literal, blue first, whole leading zero pairs dropped, "&" when under six digits:
+// &H80FF&.
 QString VbCode(int red, int green, int blue);
 
 // "#" and the HTML code of a colour value, as other programs take colours as text: #FF8000.
 QString HashCode(std::int32_t color);
-// The colour of a text that is such a code (the "#" may be left out; blanks around it do not count).
+// The colour of a text that is such a code (the "#" may be left out; blanks around it do not
+// count).
 std::optional<std::int32_t> ReadHashCode(const QString& text);
 
 // What a typed HTML code box text means: the colour, or nothing when the text does not fit six

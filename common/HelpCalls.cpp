@@ -10,7 +10,9 @@ namespace basHueloom {
 
 namespace {
 // The help file name as the viewer takes it: terminated and in the ANSI code page.
-QByteArray helpFileArgument() { return (platform::App::HelpFile() + QChar(0)).toUtf8(); }
+QByteArray helpFileArgument() {
+    return (platform::App::HelpFile() + QChar(0)).toUtf8();
+}
 } // namespace
 
 std::int32_t fShowHelpContents(platform::Form& rfrmForm) {

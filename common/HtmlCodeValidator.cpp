@@ -14,8 +14,7 @@ QValidator::State HtmlCodeValidator::validate(QString& input, int& pos) const {
     const std::optional<QString> kept = colorcodes::EditedHtmlBoxText(m_before, input);
     // An edit that leaves the text as it was (a "#" typed in front) is undone rather than
     // rewritten, so the box reports no change and nothing is painted.
-    if (!kept || (*kept == m_before && input != m_before))
-        return Invalid;
+    if (!kept || (*kept == m_before && input != m_before)) return Invalid;
     if (*kept != input) {
         // The caret keeps its distance from the end: after a dropped "#", after a pasted colour.
         pos = std::clamp(pos - int(input.size() - kept->size()), 0, int(kept->size()));

@@ -6,11 +6,16 @@ namespace programfiles {
 
 namespace {
 QString programFile(const QString& extension) {
-    return platform::App::SettingsFolder() + platform::PathSeparator + platform::App::EXEName() + extension;
+    return platform::App::SettingsFolder() + platform::PathSeparator + platform::App::EXEName() +
+           extension;
 }
 } // namespace
 
-QString SettingsFile() { return programFile(QStringLiteral(".ini")); }
-QString DefaultPalette() { return programFile(QStringLiteral(".hlm")); }
+QString SettingsFile() {
+    return programFile(QStringLiteral(".ini"));
+}
+QString DefaultPalette() {
+    return programFile(QStringLiteral(".hlm"));
+}
 
 } // namespace programfiles

@@ -16,10 +16,10 @@ class Form;
 namespace basHueloom {
 
 // 1-based position of the last occurrence of vstrFind in vstrText, 0 when there is none. With
-// vlngLength above 0 only that many leading characters are searched; -1 searches all. Compare mode 0
-// compares character codes exactly.
-std::int32_t fInStrRev(const QString& vstrText, const QString& vstrFind, std::int32_t vlngLength = -1,
-                       int vintCompare = 0);
+// vlngLength above 0 only that many leading characters are searched; -1 searches all. Compare mode
+// 0 compares character codes exactly.
+std::int32_t fInStrRev(const QString& vstrText, const QString& vstrFind,
+                       std::int32_t vlngLength = -1, int vintCompare = 0);
 
 // Switches the toolbar's flat look on or off through its inner native toolbar.
 void sSetFlatToolbar(QWidget* rtbrToolbar, bool vblnFlat);

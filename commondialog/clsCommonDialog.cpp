@@ -1,8 +1,8 @@
 #include "commondialog/clsCommonDialog.h"
 
-#include "platform/dialogs/CommonDialogs.h"
 #include "platform/base/Rounding.h"
 #include "platform/base/VbError.h"
+#include "platform/dialogs/CommonDialogs.h"
 
 #include <array>
 #include <cstring>

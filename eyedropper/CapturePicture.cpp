@@ -15,8 +15,7 @@ namespace {
 int heldButtons(Qt::MouseButtons buttons) {
     int held = 0;
     for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-        if (buttons & b)
-            held |= platform::MouseButtonCode(b);
+        if (buttons & b) held |= platform::MouseButtonCode(b);
     return held;
 }
 
@@ -26,12 +25,15 @@ bool IsCharacterKey(const QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Backspace: return true;
+    case Qt::Key_Backspace:
+        return true;
     case Qt::Key_Escape:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Delete: return false;
-    default: break;
+    case Qt::Key_Delete:
+        return false;
+    default:
+        break;
     }
     // Ctrl with a letter types a control character (Ctrl+A is code 1), which ends the pick too.
     return !key.text().isEmpty();
@@ -56,7 +58,9 @@ void CapturePicture::SetPicture(const QImage& picture, QPoint deviceOrigin) {
     update();
 }
 
-void CapturePicture::Cls() { SetPicture(QImage()); }
+void CapturePicture::Cls() {
+    SetPicture(QImage());
+}
 
 QSize CapturePicture::LogicalSize() const {
     // Rounded as the window system rounds a screen's size at a fractional ratio.
@@ -64,16 +68,14 @@ QSize CapturePicture::LogicalSize() const {
 }
 
 std::int32_t CapturePicture::Point(QPoint pixel) const {
-    if (!m_picture.valid(pixel))
-        return -1;
+    if (!m_picture.valid(pixel)) return -1;
     const QRgb c = m_picture.pixel(pixel);
     return qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c);
 }
 
 QImage CapturePicture::CrosshairShape() {
     const QBitmap bits(QStringLiteral(":/cursors/crosshair.xbm"));
-    if (bits.isNull())
-        return QImage();
+    if (bits.isNull()) return QImage();
     const QImage bitmap = bits.toImage().convertToFormat(QImage::Format_ARGB32);
     // The bitmap's set bits are black in the image, with a white rim around them so that the
     // crosshair shows on dark pixels too; the rest is clear, and so are the row and column through
@@ -92,14 +94,16 @@ QImage CapturePicture::CrosshairShape() {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
                     rim = rim || set(x + dx, y + dy);
-            shape.setPixel(x, y, set(x, y) ? qRgba(0, 0, 0, 255) : rim ? qRgba(255, 255, 255, 255) : qRgba(0, 0, 0, 0));
+            shape.setPixel(x, y,
+                           set(x, y) ? qRgba(0, 0, 0, 255)
+                           : rim     ? qRgba(255, 255, 255, 255)
+                                     : qRgba(0, 0, 0, 0));
         }
     return shape;
 }
 
 void CapturePicture::ShowCrosshair(std::optional<QPoint> device) {
-    if (device == m_crosshair)
-        return;
+    if (device == m_crosshair) return;
     if (device && !m_crosshair) {
         m_ownCursor = cursor();
         setCursor(Qt::BlankCursor);
@@ -116,9 +120,9 @@ void CapturePicture::paintEvent(QPaintEvent* e) {
     const QRect shown = m_picture.isNull() ? QRect() : QRect(QPoint(0, 0), LogicalSize());
     for (const QRect& r : QRegion(e->rect()).subtracted(shown))
         painter.fillRect(r, palette().color(QPalette::Window));
-    if (m_picture.isNull())
-        return;
-    painter.drawImage(QPointF(0, 0), m_picture); // at the picture's own ratio: one screen pixel each
+    if (m_picture.isNull()) return;
+    painter.drawImage(QPointF(0, 0),
+                      m_picture); // at the picture's own ratio: one screen pixel each
     if (m_crosshair) {
         static const QImage shape = CrosshairShape();
         QImage drawn = shape;
@@ -129,19 +133,20 @@ void CapturePicture::paintEvent(QPaintEvent* e) {
 }
 
 void CapturePicture::mouseMoveEvent(QMouseEvent* e) {
-    emit MouseMove(heldButtons(e->buttons()), platform::ShiftState(e->modifiers()), e->position().x(), e->position().y());
+    emit MouseMove(heldButtons(e->buttons()), platform::ShiftState(e->modifiers()),
+                   e->position().x(), e->position().y());
 }
 
 void CapturePicture::mousePressEvent(QMouseEvent* e) {
     m_pressed = true;
-    emit MouseDown(platform::MouseButtonCode(e->button()), platform::ShiftState(e->modifiers()), e->position().x(), e->position().y());
+    emit MouseDown(platform::MouseButtonCode(e->button()), platform::ShiftState(e->modifiers()),
+                   e->position().x(), e->position().y());
 }
 
 void CapturePicture::mouseReleaseEvent(QMouseEvent* e) {
     const bool click = m_pressed && rect().contains(e->position().toPoint());
     m_pressed = false;
-    if (click)
-        emit Click();
+    if (click) emit Click();
 }
 
 void CapturePicture::keyPressEvent(QKeyEvent* e) {

@@ -17,20 +17,23 @@ namespace {
 // Why nothing could be frozen, from what reads the screen in this session.
 QString captureFailure() {
     const platform::ScreenSourceKind kind = platform::ChooseScreenSource(
-        platform::CurrentSession(), platform::KWinScreenshot().offered(), platform::PortalScreenshot().available());
+        platform::CurrentSession(), platform::KWinScreenshot().offered(),
+        platform::PortalScreenshot().available());
     switch (kind) {
     case platform::ScreenSourceKind::None:
         return QCoreApplication::translate(
-            "eyedropper", "画面を読み取れません: Wayland のセッションにデスクトップ ポータルがありません");
+            "eyedropper",
+            "画面を読み取れません: Wayland のセッションにデスクトップ ポータルがありません");
     case platform::ScreenSourceKind::KWin:
     case platform::ScreenSourceKind::Portal:
-        return QCoreApplication::translate("eyedropper",
-                                           "画面を読み取れません: デスクトップ "
-                                           "ポータルが画面の画像を渡しませんでした (断られたか、応答がありません)");
-    case platform::ScreenSourceKind::WindowSystem: break;
+        return QCoreApplication::translate(
+            "eyedropper", "画面を読み取れません: デスクトップ "
+                          "ポータルが画面の画像を渡しませんでした (断られたか、応答がありません)");
+    case platform::ScreenSourceKind::WindowSystem:
+        break;
     }
-    return QCoreApplication::translate("eyedropper",
-                                       "画面を読み取れません: ウィンドウ システムが画面の画像を渡しませんでした");
+    return QCoreApplication::translate(
+        "eyedropper", "画面を読み取れません: ウィンドウ システムが画面の画像を渡しませんでした");
 }
 
 // The desktop refused the program pictures of the screen, and will go on refusing without a word:
@@ -38,20 +41,20 @@ QString captureFailure() {
 // picture through the desktop's own screenshot dialog. True when the user wants the dialog.
 bool offerDesktopsDialog() {
     static bool told = false;
-    if (told)
-        return false;
+    if (told) return false;
     told = true;
     const QString text =
         QCoreApplication::translate(
             "eyedropper",
             "デスクトップが %1 による画面の撮影を拒否したため、スポイトで色を取り込めません。\n\n"
-            "撮影を許可し直すには、デスクトップの設定（プライバシー、またはアプリケーションの権限）で "
+            "撮影を許可し直すには、デスクトップの設定（プライバシー、またはアプリケーションの権限）"
+            "で "
             "%1 のスクリーンショットを許可するか、端末で次のコマンドを実行して、記録された拒否を"
             "取り消してください。\n\n    flatpak permission-remove screenshot screenshot\n\n"
             "今回は、デスクトップのスクリーンショット画面で画面全体を撮影しますか？")
             .arg(platform::App::Title());
-    return platform::MsgBox(text, platform::vbYesNo | platform::vbQuestion, platform::App::Title()) ==
-           platform::vbYes;
+    return platform::MsgBox(text, platform::vbYesNo | platform::vbQuestion,
+                            platform::App::Title()) == platform::vbYes;
 }
 
 } // namespace
@@ -61,7 +64,8 @@ PickResult Pick(PictureFrom from) {
     auto capture = std::make_unique<frmCapture>();
     capture->Load();
     const frmCapture::Captured captured = capture->ScreenCapture(
-        from == PictureFrom::DesktopsDialog ? frmCapture::Grab::ByDesktopsDialog : frmCapture::Grab::ByProgram);
+        from == PictureFrom::DesktopsDialog ? frmCapture::Grab::ByDesktopsDialog
+                                            : frmCapture::Grab::ByProgram);
     platform::Screen::SetMousePointer(platform::vbDefault);
     PickResult result;
     if (captured == frmCapture::Captured::Yes) {
@@ -75,12 +79,13 @@ PickResult Pick(PictureFrom from) {
         } else {
             // A sample that never saw a pixel holds a system colour reference, not a colour.
             result.outcome = PickResult::Outcome::NoPixel;
-            result.reason = QCoreApplication::translate("eyedropper", "ポインターの下の画素が見えませんでした");
+            result.reason =
+                QCoreApplication::translate("eyedropper", "ポインターの下の画素が見えませんでした");
         }
     } else if (captured == frmCapture::Captured::Refused) {
         result.outcome = PickResult::Outcome::Refused;
-        result.reason =
-            QCoreApplication::translate("eyedropper", "画面を読み取れません: デスクトップが画面の撮影を拒否しました");
+        result.reason = QCoreApplication::translate(
+            "eyedropper", "画面を読み取れません: デスクトップが画面の撮影を拒否しました");
     } else {
         result.reason = captureFailure();
     }
@@ -94,13 +99,12 @@ std::optional<std::int32_t> PickColor() {
         // A refusal beeps as any failed capture does, and may be the user's way to a picture.
         platform::Beep();
         platform::Beep();
-        if (!offerDesktopsDialog())
-            return std::nullopt;
+        if (!offerDesktopsDialog()) return std::nullopt;
         result = Pick(PictureFrom::DesktopsDialog);
     }
-    if (result.outcome == PickResult::Outcome::Picked)
-        return result.color;
-    if (result.outcome == PickResult::Outcome::NotFrozen || result.outcome == PickResult::Outcome::Refused) {
+    if (result.outcome == PickResult::Outcome::Picked) return result.color;
+    if (result.outcome == PickResult::Outcome::NotFrozen ||
+        result.outcome == PickResult::Outcome::Refused) {
         platform::Beep();
         platform::Beep();
     }

@@ -2,20 +2,20 @@
 
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmPreview.h"
+#include "platform/base/Rounding.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
-#include "platform/screen/Pointer.h"
-#include "platform/base/Rounding.h"
-#include "platform/screen/ScreenSource.h"
-#include "platform/forms/WindowSystem.h"
 #include "platform/forms/RepaintPacer.h"
+#include "platform/forms/WindowSystem.h"
+#include "platform/screen/Pointer.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QWindow>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -26,34 +26,35 @@ namespace {
 
 constexpr int kGrabTries = 10;
 constexpr int kGrabWaitMs = 100;
-constexpr int kNudge = 1;      // device pixels per arrow key
+constexpr int kNudge = 1;       // device pixels per arrow key
 constexpr int kShiftNudge = 10; // with Shift
 
-// The crosshair as a picture rather than a bitmap and mask: Qt under Wayland shows no bitmap cursor.
+// The crosshair as a picture rather than a bitmap and mask: Qt under Wayland shows no bitmap
+// cursor.
 QCursor crosshairCursor() {
     const QImage shape = CapturePicture::CrosshairShape();
-    if (shape.isNull())
-        return QCursor(Qt::CrossCursor);
+    if (shape.isNull()) return QCursor(Qt::CrossCursor);
     return QCursor(QPixmap::fromImage(shape), CapturePicture::kCrosshairHotSpot.x(),
                    CapturePicture::kCrosshairHotSpot.y());
 }
 
 bool fitsScreen(const QImage& picture, const QRect& screen) {
-    // Where Qt gives the screen's geometry in device pixels (Qt 6.4 under mutter's physical layout),
-    // the picture has exactly that many.
-    if (picture.size() == screen.size())
-        return true;
+    // Where Qt gives the screen's geometry in device pixels (Qt 6.4 under mutter's physical
+    // layout), the picture has exactly that many.
+    if (picture.size() == screen.size()) return true;
     // At a fractional device pixel ratio the screen's size in points is itself rounded, so the
     // picture counts as the screen's when the two agree to within one point.
     const QSizeF size = picture.deviceIndependentSize();
-    return std::abs(size.width() - screen.width()) < 1.0 && std::abs(size.height() - screen.height()) < 1.0;
+    return std::abs(size.width() - screen.width()) < 1.0 &&
+           std::abs(size.height() - screen.height()) < 1.0;
 }
 
 } // namespace
 
 // Over every other window and out of the window manager's hands: nothing places, frames or
 // animates the capture, and showing it takes no round trip through the window manager.
-const Qt::WindowFlags frmCapture::kWindowFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+const Qt::WindowFlags frmCapture::kWindowFlags =
+    Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
 
 frmCapture::frmCapture(QWidget* parent) : platform::Form(parent, kWindowFlags) {
     setObjectName(QStringLiteral("frmCapture"));
@@ -109,26 +110,26 @@ frmCapture::Captured frmCapture::ScreenCapture(Grab grab) {
         // The pictures are read straight from the window system (the clipboard is left alone); a
         // source that has nothing yet is asked again, ten times at most, 100 ms apart, unless
         // asking again would ask the user again.
-        platform::ScreenGrab taken =
-            grab == Grab::ByDesktopsDialog ? platform::GrabScreensWithDesktopsDialog() : platform::GrabScreens();
-        for (int attempt = 1; grab == Grab::ByProgram && attempt < kGrabTries && taken.shots.empty() &&
-                              !taken.refused && platform::GrabRetryable();
+        platform::ScreenGrab taken = grab == Grab::ByDesktopsDialog
+                                         ? platform::GrabScreensWithDesktopsDialog()
+                                         : platform::GrabScreens();
+        for (int attempt = 1; grab == Grab::ByProgram && attempt < kGrabTries &&
+                              taken.shots.empty() && !taken.refused && platform::GrabRetryable();
              ++attempt) {
             platform::Sleep(kGrabWaitMs);
             platform::DoEvents();
             taken = platform::GrabScreens();
         }
-        if (taken.refused)
-            return Captured::Refused;
+        if (taken.refused) return Captured::Refused;
         const std::vector<platform::ScreenShot>& shots = taken.shots;
         const std::vector<QRect> screens = platform::ScreenGeometries();
-        if (shots.empty() || shots.size() != screens.size())
-            return Captured::No;
+        if (shots.empty() || shots.size() != screens.size()) return Captured::No;
         // Each screen must have a picture of its own size, or the pick fails as a failed grab does.
         std::vector<const platform::ScreenShot*> ordered;
         for (const QRect& screen : screens) {
-            const auto shot = std::find_if(shots.begin(), shots.end(),
-                                           [&](const platform::ScreenShot& s) { return s.geometry == screen; });
+            const auto shot =
+                std::find_if(shots.begin(), shots.end(),
+                             [&](const platform::ScreenShot& s) { return s.geometry == screen; });
             if (shot == shots.end() || shot->picture.isNull() || !fitsScreen(shot->picture, screen))
                 return Captured::No;
             ordered.push_back(&*shot);
@@ -157,7 +158,8 @@ void frmCapture::sSetWindowTopMost(platform::Form& rfrmForm) {
     const double tppx = platform::Screen::TwipsPerPixelX();
     const double tppy = platform::Screen::TwipsPerPixelY();
     platform::SetWindowPos(rfrmForm.hWnd(), platform::HWND_TOPMOST, CLng(rfrmForm.Left() / tppx),
-                           CLng(rfrmForm.Top() / tppy), CLng(rfrmForm.Width() / tppx), CLng(rfrmForm.Height() / tppy),
+                           CLng(rfrmForm.Top() / tppy), CLng(rfrmForm.Width() / tppx),
+                           CLng(rfrmForm.Height() / tppy),
                            platform::SWP_SHOWWINDOW | platform::SWP_NOACTIVATE);
 }
 
@@ -183,8 +185,7 @@ void frmCapture::ShowCapture() {
     }
     if (!m_screens.empty())
         platform::CoverScreen(this, m_screens.front(), picCapture->DeviceRect());
-    if (fullScreen)
-        setWindowState(windowState() | Qt::WindowFullScreen);
+    if (fullScreen) setWindowState(windowState() | Qt::WindowFullScreen);
     Show(1);
 }
 
@@ -199,7 +200,9 @@ void frmCapture::sRemoveCloseButton(platform::HWND vlnghWnd) {
     platform::DrawMenuBar(vlnghWnd);
 }
 
-void frmCapture::Form_Load() { mblnCancel = false; }
+void frmCapture::Form_Load() {
+    mblnCancel = false;
+}
 
 void frmCapture::Form_Activate() {
     sSetWindowTopMost(*this);
@@ -209,7 +212,9 @@ void frmCapture::Form_Activate() {
         platform::CoverScreen(this, m_screens.front(), picCapture->DeviceRect());
 }
 
-void frmCapture::Form_Resize() { platform::place(picCapture, 0, 0, Width(), Height()); }
+void frmCapture::Form_Resize() {
+    platform::place(picCapture, 0, 0, Width(), Height());
+}
 
 void frmCapture::Form_Unload(int& cancel) {
     Q_UNUSED(cancel);
@@ -228,41 +233,51 @@ void frmCapture::Form_KeyDown(int& keyCode, int shift) {
         keyCode = 0;
         cmdCancel->click();
         break;
-    case platform::vbKeyLeft: keyCode = 0; nudge(-step, 0); break;
-    case platform::vbKeyRight: keyCode = 0; nudge(step, 0); break;
-    case platform::vbKeyUp: keyCode = 0; nudge(0, -step); break;
-    case platform::vbKeyDown: keyCode = 0; nudge(0, step); break;
-    default: break;
+    case platform::vbKeyLeft:
+        keyCode = 0;
+        nudge(-step, 0);
+        break;
+    case platform::vbKeyRight:
+        keyCode = 0;
+        nudge(step, 0);
+        break;
+    case platform::vbKeyUp:
+        keyCode = 0;
+        nudge(0, -step);
+        break;
+    case platform::vbKeyDown:
+        keyCode = 0;
+        nudge(0, step);
+        break;
+    default:
+        break;
     }
 }
 
 bool frmCapture::eventFilter(QObject* watched, QEvent* e) {
-    if (platform::Form::eventFilter(watched, e))
-        return true;
+    if (platform::Form::eventFilter(watched, e)) return true;
     // The window's own KeyPress: with key preview it sees every character key first.
     if (e->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         const auto& key = *static_cast<QKeyEvent*>(e);
-        if (widget->window() == this && IsCharacterKey(key))
-            sEndPick();
+        if (widget->window() == this && IsCharacterKey(key)) sEndPick();
         // Another screen's picture is a window of its own, which a compositor may give the
         // keyboard: Esc and the arrows there are the capture's too (its character keys end the
         // pick through the picture itself).
-        const bool otherScreen = widget->isWindow() && widget != this &&
-                                 std::find(m_pictures.begin(), m_pictures.end(), widget) != m_pictures.end();
+        const bool otherScreen =
+            widget->isWindow() && widget != this &&
+            std::find(m_pictures.begin(), m_pictures.end(), widget) != m_pictures.end();
         if (otherScreen) {
             int code = platform::KeyCodeOf(key);
             Form_KeyDown(code, platform::ShiftState(key.modifiers()));
-            if (code == 0)
-                return true;
+            if (code == 0) return true;
         }
     }
     // A pointer that lands on the magnifier (a jump, a nudge) still moves it: it goes to the
     // quarter opposite, out from under the pointer. Its clicks stay its own.
     if (e->type() == QEvent::MouseMove && mfrmPreview && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget == mfrmPreview || mfrmPreview->isAncestorOf(widget))
-            followPointer();
+        if (widget == mfrmPreview || mfrmPreview->isAncestorOf(widget)) followPointer();
     }
     return false;
 }
@@ -277,30 +292,28 @@ void frmCapture::showEvent(QShowEvent* e) {
 
 void frmCapture::nudge(int dx, int dy) {
     const std::optional<QPoint> at = platform::PointerPosition();
-    if (!at)
-        return;
+    if (!at) return;
     const QPoint to = *at + QPoint(dx, dy);
     platform::MovePointer(to);
     // Where the pointer cannot be moved, the crosshair drawn in the picture shows the new place.
     if (!platform::PointerMoves())
         for (CapturePicture* picture : m_pictures)
-            picture->ShowCrosshair(picture->DeviceRect().contains(to) ? std::optional<QPoint>(to) : std::nullopt);
+            picture->ShowCrosshair(picture->DeviceRect().contains(to) ? std::optional<QPoint>(to)
+                                                                      : std::nullopt);
     // The window system reports the move too, but a move within one logical pixel may reach the
     // picture as no move at all.
     followPointer();
 }
 
 void frmCapture::followPointer() {
-    if (!mfrmPreview || !isVisible())
-        return;
+    if (!mfrmPreview || !isVisible()) return;
     const std::optional<QPoint> at = platform::PointerPosition();
     if (!at) {
         mfrmPreview->ShowNoPosition();
         return;
     }
     for (CapturePicture* picture : m_pictures) {
-        if (!picture->DeviceRect().contains(*at))
-            continue;
+        if (!picture->DeviceRect().contains(*at)) continue;
         if (mfrmPreview->parentWidget() != picture) {
             mfrmPreview->setParent(picture);
             mfrmPreview->Show();
@@ -318,7 +331,8 @@ void frmCapture::sEndPick() {
         if (!m_refusedPick) {
             m_refusedPick = true;
             platform::Beep();
-            QMetaObject::invokeMethod(this, [this] { m_refusedPick = false; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_refusedPick = false; }, Qt::QueuedConnection);
         }
         return;
     }
@@ -330,13 +344,11 @@ void frmCapture::sEndCapture() {
     // A Wayland compositor gives the keyboard to another window only on a token from the window
     // that has it (xdg-activation): asked while the capture still has the keyboard, the request
     // carries the capture's own surface and the input that ended the pick.
-    if (m_handBackTo && platform::CompositorPlacesWindows())
-        m_handBackTo->requestActivate();
+    if (m_handBackTo && platform::CompositorPlacesWindows()) m_handBackTo->requestActivate();
     Hide();
     for (std::size_t i = 1; i < m_pictures.size(); ++i)
         m_pictures[i]->hide();
-    if (mfrmPreview)
-        mfrmPreview->Hide();
+    if (mfrmPreview) mfrmPreview->Hide();
 }
 
 void frmCapture::cmdCancel_Click() {

@@ -39,7 +39,8 @@ public:
     // where the user takes the picture (once the desktop has refused the program alone).
     Captured ScreenCapture(Grab grab = Grab::ByProgram);
     void sSetWindowTopMost(platform::Form& rfrmForm);
-    // Shows the pictures on their screens, modally, with the magnifier; returns when the pick has ended.
+    // Shows the pictures on their screens, modally, with the magnifier; returns when the pick has
+    // ended.
     void ShowCapture();
     bool Cancel() const { return mblnCancel; }
     // The colour of the device pixel under the crosshair at the last pointer movement (the

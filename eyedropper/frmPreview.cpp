@@ -2,19 +2,19 @@
 
 #include "common/ColorCodes.h"
 #include "eyedropper/CapturePicture.h"
+#include "platform/base/Rounding.h"
+#include "platform/forms/Accessible.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
-#include "platform/base/Rounding.h"
 #include "platform/forms/RepaintPacer.h"
-#include "platform/forms/Accessible.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QIcon>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -24,12 +24,16 @@ using platform::place;
 namespace {
 
 constexpr std::int32_t kRed = 0x000000FF;
-constexpr int kCells = 16; // the view is 16 cells across and down
+constexpr int kCells = 16;  // the view is 16 cells across and down
 constexpr int kMinZoom = 3; // pixels a cell keeps on the smallest screen, so each stays readable
 
-int half(int n) { return n / 2; } // C++ truncates toward zero, as the program's halving does
+int half(int n) {
+    return n / 2;
+} // C++ truncates toward zero, as the program's halving does
 
-int ceilDiv(int a, int b) { return a <= 0 ? -((-a) / b) : (a + b - 1) / b; }
+int ceilDiv(int a, int b) {
+    return a <= 0 ? -((-a) / b) : (a + b - 1) / b;
+}
 
 // A magnifier made a child of the capture picture keeps the look of its window frame, which the
 // window manager no longer draws: a border of 45 twips and a caption bar, 390 twips in all down.
@@ -44,8 +48,7 @@ QString shownCaption(const QString& caption) {
     QString shown;
     shown.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
+        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
         shown.append(caption[i]);
     }
     return shown;
@@ -86,7 +89,8 @@ QRect LinePixels(const PreviewLine& line) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-QPoint PreviewPlace(double x, double y, int screenWidth, int screenHeight, double windowWidth, double windowHeight) {
+QPoint PreviewPlace(double x, double y, int screenWidth, int screenHeight, double windowWidth,
+                    double windowHeight) {
     const int hw = half(screenWidth);
     const int hh = half(screenHeight);
     const bool pointerRight = x > hw;
@@ -104,8 +108,7 @@ PreviewView::PreviewView(const std::array<PreviewLine, 4>& lines, QWidget* paren
 void PreviewView::ensureBuffer() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_drawn.size() == pixels && m_drawn.devicePixelRatio() == ratio)
-        return;
+    if (m_drawn.size() == pixels && m_drawn.devicePixelRatio() == ratio) return;
     QImage drawn(pixels, QImage::Format_RGB32);
     drawn.setDevicePixelRatio(ratio);
     drawn.fill(palette().color(QPalette::Window));
@@ -118,18 +121,19 @@ void PreviewView::ensureBuffer() {
 
 void PreviewView::DrawCells(const QImage& picture, QPoint centre, int zoom, QPoint origin) {
     ensureBuffer();
-    if (zoom <= 0 || picture.isNull())
-        return;
+    if (zoom <= 0 || picture.isNull()) return;
     // Only the picture pixels whose cells fall inside the view, clipped to the picture.
     const int firstX = std::max(0, centre.x() - ceilDiv(origin.x(), zoom));
     const int firstY = std::max(0, centre.y() - ceilDiv(origin.y(), zoom));
-    const int lastX = std::min(picture.width() - 1, centre.x() + ceilDiv(width() - origin.x(), zoom) - 1);
-    const int lastY = std::min(picture.height() - 1, centre.y() + ceilDiv(height() - origin.y(), zoom) - 1);
-    if (firstX > lastX || firstY > lastY)
-        return;
+    const int lastX =
+        std::min(picture.width() - 1, centre.x() + ceilDiv(width() - origin.x(), zoom) - 1);
+    const int lastY =
+        std::min(picture.height() - 1, centre.y() + ceilDiv(height() - origin.y(), zoom) - 1);
+    if (firstX > lastX || firstY > lastY) return;
     const QRect source(QPoint(firstX, firstY), QPoint(lastX, lastY));
-    const QRect target(origin.x() + (firstX - centre.x()) * zoom, origin.y() + (firstY - centre.y()) * zoom,
-                       source.width() * zoom, source.height() * zoom);
+    const QRect target(origin.x() + (firstX - centre.x()) * zoom,
+                       origin.y() + (firstY - centre.y()) * zoom, source.width() * zoom,
+                       source.height() * zoom);
     QPainter p(&m_drawn);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false); // each pixel a uniform square
     p.drawImage(target, picture, source);
@@ -140,8 +144,9 @@ void PreviewView::DrawCells(const QImage& picture, QPoint centre, int zoom, QPoi
 void PreviewView::paintEvent(QPaintEvent* e) {
     ensureBuffer();
     QPainter p(this);
-    p.drawImage(e->rect(), m_drawn, QRectF(QPointF(e->rect().topLeft()) * m_drawn.devicePixelRatio(),
-                                           QSizeF(e->rect().size()) * m_drawn.devicePixelRatio()));
+    p.drawImage(e->rect(), m_drawn,
+                QRectF(QPointF(e->rect().topLeft()) * m_drawn.devicePixelRatio(),
+                       QSizeF(e->rect().size()) * m_drawn.devicePixelRatio()));
     for (const PreviewLine& line : m_lines) // in order: left, right, top, bottom
         p.fillRect(LinePixels(line), platform::toQColor(kRed));
 }
@@ -152,8 +157,9 @@ void PreviewView::resizeEvent(QResizeEvent* e) {
 }
 
 frmPreview::frmPreview(QWidget* parent)
-    : platform::Form(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : platform::Form(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                 Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmPreview"));
     SetCaption(QStringLiteral("Hueloom"));
     static const QIcon icon(QStringLiteral(":/icons/hueloom.svg")); // read once, not at every pick
@@ -189,7 +195,8 @@ frmPreview::frmPreview(QWidget* parent)
         place(lblTitleCode[i], 1020, top, 570, 180);
         const QRect stored = lblTitleCode[i]->geometry();
         const QSize need = lblTitleCode[i]->sizeHint().expandedTo(stored.size());
-        lblTitleCode[i]->setGeometry(stored.right() + 1 - need.width(), stored.top(), need.width(), need.height());
+        lblTitleCode[i]->setGeometry(stored.right() + 1 - need.width(), stored.top(), need.width(),
+                                     need.height());
         lblColorCode[i] = makeLabel(c, 1650, top, QStringLiteral("99999"));
     }
 }
@@ -226,20 +233,22 @@ void frmPreview::Form_Load() {
     linSelect[3].Y2 = linSelect[1].Y2;
     picPreview->update();
 
-    sSetPreviewPos(0, 0, QSize(CLng(platform::Screen::Width() / tppx), CLng(platform::Screen::Height() / tppy)));
+    sSetPreviewPos(
+        0, 0,
+        QSize(CLng(platform::Screen::Width() / tppx), CLng(platform::Screen::Height() / tppy)));
 }
 
 void frmPreview::sSetPreviewPos(double x, double y, QSize screen) {
     const double tppx = platform::Screen::TwipsPerPixelX();
     const double tppy = platform::Screen::TwipsPerPixelY();
-    const QPoint at = PreviewPlace(x, y, screen.width(), screen.height(), Width() / tppx, Height() / tppy);
+    const QPoint at =
+        PreviewPlace(x, y, screen.width(), screen.height(), Width() / tppx, Height() / tppy);
     Move(at.x() * tppx, at.y() * tppy);
 }
 
 void frmPreview::setCaption(QLabel* label, const QString& caption) {
     const QString shown = shownCaption(caption);
-    if (label->text() == shown)
-        return;
+    if (label->text() == shown) return;
     label->setText(shown);
     // The labels are transparent and left-aligned, so one wider than its text looks the same: it is
     // sized again only when the text needs more room. Measuring the whole label at every pointer
@@ -249,8 +258,7 @@ void frmPreview::setCaption(QLabel* label, const QString& caption) {
 }
 
 void frmPreview::MovePos(CapturePicture& rpicPicture, QPoint vptPixel) {
-    if (!rpicPicture.HasPicture())
-        return;
+    if (!rpicPicture.HasPicture()) return;
     // The quarter is chosen in the picture's logical pixels, where the magnifier itself is placed.
     const double ratio = rpicPicture.Picture().devicePixelRatio();
     sSetPreviewPos(vptPixel.x() / ratio, vptPixel.y() / ratio, rpicPicture.LogicalSize());
@@ -258,19 +266,21 @@ void frmPreview::MovePos(CapturePicture& rpicPicture, QPoint vptPixel) {
     const QPoint device = rpicPicture.DeviceRect().topLeft() + vptPixel;
     setCaption(lblPosX, QString::number(device.x()));
     setCaption(lblPosY, QString::number(device.y()));
-    // One factor places the picture and the square, so the framed cell is always the pointer's pixel.
+    // One factor places the picture and the square, so the framed cell is always the pointer's
+    // pixel.
     const QPoint pixel = vptPixel;
-    const QPoint origin((picPreview->width() - mlngZoom) / 2, (picPreview->height() - mlngZoom) / 2);
+    const QPoint origin((picPreview->width() - mlngZoom) / 2,
+                        (picPreview->height() - mlngZoom) / 2);
     picPreview->DrawCells(rpicPicture.Picture(), pixel, mlngZoom, origin);
     const std::int32_t color = rpicPicture.Point(pixel);
-    if (color < 0)
-        return; // nothing readable there: the sample and the codes keep what they showed
+    if (color < 0) return; // nothing readable there: the sample and the codes keep what they showed
     picSample->SetBackColor(color);
     setCaption(lblColorCode[0], fGetVbCaption(color));
     setCaption(lblColorCode[1], fGetHtmlCaption(color));
-    platform::accessible::SetValue(picPreview, tr("X %1、Y %2、HTML %3、VB %4")
-                                                   .arg(lblPosX->text(), lblPosY->text(),
-                                                        lblColorCode[1]->text(), lblColorCode[0]->text()));
+    platform::accessible::SetValue(picPreview,
+                                   tr("X %1、Y %2、HTML %3、VB %4")
+                                       .arg(lblPosX->text(), lblPosY->text(),
+                                            lblColorCode[1]->text(), lblColorCode[0]->text()));
 }
 
 void frmPreview::ShowNoPosition() {
@@ -279,14 +289,15 @@ void frmPreview::ShowNoPosition() {
 }
 
 QString frmPreview::fGetHtmlCaption(std::int32_t vlngColor) {
-    return QStringLiteral("#") +
-           colorcodes::HtmlCode(colorcodes::Red(vlngColor), colorcodes::Green(vlngColor), colorcodes::Blue(vlngColor));
+    return QStringLiteral("#") + colorcodes::HtmlCode(colorcodes::Red(vlngColor),
+                                                      colorcodes::Green(vlngColor),
+                                                      colorcodes::Blue(vlngColor));
 }
 
 QString frmPreview::fGetVbCaption(std::int32_t vlngColor) {
     // The main window's VB code, its ampersands doubled so a label shows them.
-    QString code =
-        colorcodes::VbCode(colorcodes::Red(vlngColor), colorcodes::Green(vlngColor), colorcodes::Blue(vlngColor));
+    QString code = colorcodes::VbCode(colorcodes::Red(vlngColor), colorcodes::Green(vlngColor),
+                                      colorcodes::Blue(vlngColor));
     return code.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
@@ -295,16 +306,14 @@ bool frmPreview::event(QEvent* e) {
         // Adopted by a window (or let go), the form keeps its fixed outer size; inside a window
         // the frame it had is drawn by the form itself.
         setContentsMargins(isWindow() ? QMargins() : childFrame());
-        if (m_outer.isValid())
-            Move(kKeep, kKeep, m_outer.width(), m_outer.height());
+        if (m_outer.isValid()) Move(kKeep, kKeep, m_outer.width(), m_outer.height());
     }
     return platform::Form::event(e);
 }
 
 void frmPreview::paintEvent(QPaintEvent* e) {
     platform::Form::paintEvent(e);
-    if (isWindow())
-        return;
+    if (isWindow()) return;
     // The frame and caption bar of a dialog window, drawn by the window itself.
     QPainter p(this);
     const QMargins m = contentsMargins();
@@ -315,7 +324,8 @@ void frmPreview::paintEvent(QPaintEvent* e) {
     p.setPen(palette().color(QPalette::Light));
     p.drawLine(1, 1, outer.width() - 3, 1);
     p.drawLine(1, 1, 1, outer.height() - 3);
-    const QRect caption(m.left(), m.left(), outer.width() - m.left() - m.right(), m.top() - m.left() - 1);
+    const QRect caption(m.left(), m.left(), outer.width() - m.left() - m.right(),
+                        m.top() - m.left() - 1);
     p.fillRect(caption, palette().color(QPalette::Active, QPalette::Highlight));
     const int iconSize = std::max(0, caption.height() - 4);
     windowIcon().paint(&p, QRect(caption.left() + 2, caption.top() + 2, iconSize, iconSize));
@@ -323,5 +333,6 @@ void frmPreview::paintEvent(QPaintEvent* e) {
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
-    p.drawText(caption.adjusted(iconSize + 6, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, Caption());
+    p.drawText(caption.adjusted(iconSize + 6, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               Caption());
 }

@@ -49,7 +49,8 @@ private:
 
 // Where the magnifier goes for a pointer at (x, y), in pixels: centred in the half of the screen
 // across and the half down that the pointer is not in.
-QPoint PreviewPlace(double x, double y, int screenWidth, int screenHeight, double windowWidth, double windowHeight);
+QPoint PreviewPlace(double x, double y, int screenWidth, int screenHeight, double windowWidth,
+                    double windowHeight);
 
 // The magnifier: an enlarged view around the pointer with the pointer's coordinates and the colour
 // under it, placed in the quarter of the screen opposite the pointer.

@@ -1,9 +1,9 @@
 #include "formfit/basFromFit.h"
 
 #include "formfit/kvFormFit.h"
+#include "platform/base/Rounding.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
-#include "platform/base/Rounding.h"
 
 #include <QHash>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "formfit/kvFormFit.h"
 
 #include "formfit/basFromFit.h"
-#include "platform/forms/App.h"
-#include "platform/forms/Form.h"
 #include "platform/base/Rounding.h"
 #include "platform/base/VbError.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
 
 #include <QTimer>
 #include <algorithm>

@@ -2,10 +2,9 @@
 // accepts leads only to topics it holds. Inputs may describe files up to the size limit made of
 // long repeats (see FuzzExpand.h): deep nesting, many attributes, entities used many times.
 #include "fuzz/FuzzCheck.h"
-#include "platform/help/HelpBook.h"
 #include "fuzz/FuzzExpand.h"
+#include "platform/help/HelpBook.h"
 #include "platform/help/HelpViewer.h"
-
 
 namespace {
 

@@ -1,8 +1,7 @@
 // Text typed into the HTML code box, of any characters: the colour read is a colour; six hex
 // digits read as the colour they name, red first, and that colour's code is the text again.
-#include "fuzz/FuzzCheck.h"
 #include "common/ColorCodes.h"
-
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
@@ -19,9 +18,11 @@ int hex(QChar c) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     // Half the inputs as UTF-8, half as UTF-16, so that any character can be typed.
-    const QString typed = data[0] & 1
-        ? QString::fromUtf16(reinterpret_cast<const char16_t*>(data + 1), qsizetype((size - 1) / 2))
-        : QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const QString typed =
+        data[0] & 1
+            ? QString::fromUtf16(reinterpret_cast<const char16_t*>(data + 1),
+                                 qsizetype((size - 1) / 2))
+            : QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const std::optional<std::int32_t> colour = colorcodes::ReadHtmlCode(typed);
     if (colour) FUZZ_CHECK(*colour >= 0 && *colour <= colorcodes::kWhite);
     // Every character takes at least one of the six places (a surrogate pair two).

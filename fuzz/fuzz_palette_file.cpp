@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (key.size() == 6 && key.startsWith("SC_")) {
             bool number = false;
             const int n = key.mid(3).toInt(&number);
-            if (number && n >= 1 && n <= 500 && key == cellKey(n).toLatin1()) FUZZ_CHECK(seen.insert(key).second);
+            if (number && n >= 1 && n <= 500 && key == cellKey(n).toLatin1())
+                FUZZ_CHECK(seen.insert(key).second);
         }
     }
     FUZZ_CHECK(seen.size() == 500);

@@ -2,8 +2,8 @@
 // value written reads back (in memory and from the text the writer makes), and that text reads as
 // the same file when read again. The text may be millions of lines made of long repeats.
 #include "fuzz/FuzzCheck.h"
-#include "platform/files/Profile.h"
 #include "fuzz/FuzzExpand.h"
+#include "platform/files/Profile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -29,7 +29,8 @@ QString value(FuzzedDataProvider& in) {
     v.remove(u'\n').remove(u'\r').remove(QChar(u'\0'));
     for (;;) {
         v = v.trimmed();
-        if (v.size() < 2 || (v.front() != u'"' && v.front() != u'\'') || v.back() != v.front()) return v;
+        if (v.size() < 2 || (v.front() != u'"' && v.front() != u'\'') || v.back() != v.front())
+            return v;
         v.chop(1);
     }
 }

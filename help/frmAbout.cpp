@@ -19,7 +19,9 @@ using platform::LONG_PTR;
 constexpr double kInsideWidth = 4815;
 constexpr double kInsideHeight = 1995;
 
-QSize insideSize() { return {platform::twipsToPixelsX(kInsideWidth), platform::twipsToPixelsY(kInsideHeight)}; }
+QSize insideSize() {
+    return {platform::twipsToPixelsX(kInsideWidth), platform::twipsToPixelsY(kInsideHeight)};
+}
 
 std::map<HWND, LONG_PTR>& previousProcs() {
     static std::map<HWND, LONG_PTR> procs;
@@ -27,7 +29,8 @@ std::map<HWND, LONG_PTR>& previousProcs() {
 }
 
 // A fixed border: asked for its size limits, the box answers with its own size.
-platform::LRESULT fixedSizeProc(HWND hwnd, platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
+platform::LRESULT fixedSizeProc(HWND hwnd, platform::UINT msg, platform::WPARAM wParam,
+                                platform::LPARAM lParam) {
     const auto it = previousProcs().find(hwnd);
     const LONG_PTR previous = it == previousProcs().end() ? 0 : it->second;
     if (msg == platform::WM_GETMINMAXINFO) {
@@ -46,7 +49,8 @@ platform::LRESULT fixedSizeProc(HWND hwnd, platform::UINT msg, platform::WPARAM 
 // sharp at any pixel density.
 class SvgImage final : public QWidget {
 public:
-    SvgImage(const QString& resource, QWidget* parent) : QWidget(parent), m_renderer(resource, this) {}
+    SvgImage(const QString& resource, QWidget* parent)
+        : QWidget(parent), m_renderer(resource, this) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -59,7 +63,8 @@ private:
 };
 
 // A transparent label sized to its text, in the box's font, at a place given in twips.
-QLabel* makeLabel(QWidget* parent, const QString& text, const QColor& color, double left, double top) {
+QLabel* makeLabel(QWidget* parent, const QString& text, const QColor& color, double left,
+                  double top) {
     auto* label = new QLabel(text, parent);
     QFont font;
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
@@ -79,12 +84,13 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QColor& color, dou
 } // namespace
 
 frmAbout::frmAbout(QWidget* parent)
-    : platform::Form(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : platform::Form(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmAbout"));
     SetCaption(QStringLiteral("バージョン情報"));
     resize(insideSize());
-    previousProcs()[hWnd()] =
-        platform::SetWindowLongA(hWnd(), platform::GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&fixedSizeProc));
+    previousProcs()[hWnd()] = platform::SetWindowLongA(hWnd(), platform::GWL_WNDPROC,
+                                                       reinterpret_cast<LONG_PTR>(&fixedSizeProc));
     platform::RequerySizeLimits(hWnd());
     SetKeyPreview(true);
 
@@ -129,14 +135,16 @@ frmAbout::~frmAbout() {
 }
 
 QString frmAbout::fVersionText(int vintMajor, int vintMinor, int vintRevision) {
-    QString text = QString::number(vintMajor) + u'.' + QStringLiteral("%1").arg(vintMinor, 2, 10, QChar(u'0'));
+    QString text =
+        QString::number(vintMajor) + u'.' + QStringLiteral("%1").arg(vintMinor, 2, 10, QChar(u'0'));
     if (vintRevision != 0)
         text += u'.' + QStringLiteral("%1").arg(vintRevision, 4, 10, QChar(u'0'));
     return text;
 }
 
 void frmAbout::Form_Load() {
-    const QString version = fVersionText(platform::App::Major(), platform::App::Minor(), platform::App::Revision());
+    const QString version =
+        fVersionText(platform::App::Major(), platform::App::Minor(), platform::App::Revision());
     for (QLabel* label : lblVersionNo) {
         label->setText(version);
         label->adjustSize();
@@ -152,4 +160,6 @@ void frmAbout::Form_KeyDown(int& keyCode, int shift) {
     }
 }
 
-void frmAbout::cmdOK_Click() { Unload(); }
+void frmAbout::cmdOK_Click() {
+    Unload();
+}

@@ -17,11 +17,11 @@
 #include <QToolButton>
 
 namespace {
-// A menu's or tooltip's text without its access key or the key in brackets: "開く(Ctrl+O)" is "開く".
+// A menu's or tooltip's text without its access key or the key in brackets: "開く(Ctrl+O)" is
+// "開く".
 QString spokenCaption(QString text) {
     const qsizetype bracket = text.indexOf(QLatin1Char('('));
-    if (bracket > 0)
-        text.truncate(bracket);
+    if (bracket > 0) text.truncate(bracket);
     return text.remove(QLatin1Char('&')).trimmed();
 }
 } // namespace
@@ -30,10 +30,10 @@ void frmHueloom::sNameForAccessibility() {
     flxColor->setAccessibleName(tr("パレット"));
     // A cell without a colour of its own is taken as black, as a click on it makes black current.
     platform::accessible::SetCellColorText(*flxColor, [](std::int32_t back) {
-        return back == 0 ? tr("色なし") : platform::accessible::ColorText(palettecells::ColorOf(back));
+        return back == 0 ? tr("色なし")
+                         : platform::accessible::ColorText(palettecells::ColorOf(back));
     });
-    if (auto* bar = flxColor->findChild<QScrollBar*>())
-        bar->setAccessibleName(tr("パレットの列"));
+    if (auto* bar = flxColor->findChild<QScrollBar*>()) bar->setAccessibleName(tr("パレットの列"));
     // The markers repeat what the current cell says.
     for (QFrame* strip : {fraArrowRow[0], fraArrowRow[1], fraArrowCol[0], fraArrowCol[1]})
         platform::accessible::Hide(strip);

@@ -18,10 +18,12 @@ void frmHueloom::flxColor_Drop(QPoint position, std::int32_t color) {
         m_state.busy = false;
         sSetArrowPos();
     }
-    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(), flxColor->RowSel(), QVariant(),
-                  color);
+    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
+                  flxColor->RowSel(), QVariant(), color);
     sShowColorOnly(color);
     m_state.changed = true;
 }
 
-void frmHueloom::picColor_Drop(std::int32_t color) { sApplyColor(color); }
+void frmHueloom::picColor_Drop(std::int32_t color) {
+    sApplyColor(color);
+}

@@ -9,7 +9,9 @@ bool frmHueloom::sReadColorFile(const QString& vstrFileName, QString* reason) {
     return m_document->sReadColorFile(vstrFileName, reason);
 }
 
-bool frmHueloom::sWriteColorFile() { return m_document->sWriteColorFile(); }
+bool frmHueloom::sWriteColorFile() {
+    return m_document->sWriteColorFile();
+}
 
 void frmHueloom::sOpenColorFile() {
     if (m_document->sOpenColorFile()) sSetCaption();
@@ -34,11 +36,10 @@ void frmHueloom::sShowWriteFailure(const QString& path, const QString& reason) {
 }
 
 void frmHueloom::sShowUnconfirmedWrite(const QString& path, const QString& reason) {
-    platform::MsgBox(
-        tr("ファイル %1 を保存しましたが、"
-           "ディスクに書き込まれたことをシステムが確認できませんでした。\n%2")
-            .arg(platform::DisplayPath(path), reason),
-        platform::vbExclamation, platform::App::Title());
+    platform::MsgBox(tr("ファイル %1 を保存しましたが、"
+                        "ディスクに書き込まれたことをシステムが確認できませんでした。\n%2")
+                         .arg(platform::DisplayPath(path), reason),
+                     platform::vbExclamation, platform::App::Title());
 }
 
 void frmHueloom::Form_QueryUnload(int& cancel, int unloadMode) {

@@ -20,7 +20,8 @@ namespace {
 // does, so Del clears only selected text; a disabled item leaves the key to the box.
 class EditKeyRouter final : public QObject {
 public:
-    EditKeyRouter(std::vector<QAction*> items, QObject* parent) : QObject(parent), m_items(std::move(items)) {}
+    EditKeyRouter(std::vector<QAction*> items, QObject* parent)
+        : QObject(parent), m_items(std::move(items)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -45,7 +46,8 @@ private:
 } // namespace
 
 void frmHueloom::sRouteEditKeys() {
-    auto* router = new EditKeyRouter({mnuUndo, mnuRedo, mnuEdit[0], mnuEdit[1], mnuEdit[2], mnuEdit[3]}, this);
+    auto* router =
+        new EditKeyRouter({mnuUndo, mnuRedo, mnuEdit[0], mnuEdit[1], mnuEdit[2], mnuEdit[3]}, this);
     txtColorHex->installEventFilter(router);
     txtColorVb->installEventFilter(router);
 }
@@ -122,4 +124,6 @@ void frmHueloom::sCopyCells() {
     platform::Clipboard::SetText(text);
 }
 
-void frmHueloom::sPasteCells() { m_clipboard.sPasteCells(*flxColor); }
+void frmHueloom::sPasteCells() {
+    m_clipboard.sPasteCells(*flxColor);
+}

@@ -32,11 +32,9 @@ void frmHueloom::sSetRGBScroll(std::int32_t vlngColor) {
 
 bool frmHueloom::fIsActiveControl(const QWidget* rctlControl) const {
     const QWidget* active = QApplication::activeWindow();
-    if (!active || platform::hwndOf(active) != hWnd())
-        return false;
+    if (!active || platform::hwndOf(active) != hWnd()) return false;
     const QWidget* focused = ActiveControl();
-    if (!focused || !rctlControl)
-        return false;
+    if (!focused || !rctlControl) return false;
     return platform::hwndOf(focused) == platform::hwndOf(rctlControl);
 }
 
@@ -51,15 +49,14 @@ void frmHueloom::sApplyColor(std::int32_t vlngColor) {
     const auto step = sCellStep();
     picColor->SetBackColor(vlngColor);
     sSetRGBScroll(vlngColor);
-    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(), flxColor->RowSel(), QVariant(),
-                  vlngColor);
+    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
+                  flxColor->RowSel(), QVariant(), vlngColor);
     sShowCodes();
     m_state.changed = true;
 }
 
 void frmHueloom::sColorCapture() {
-    if (const std::optional<std::int32_t> picked = eyedropper::PickColor())
-        sApplyColor(*picked);
+    if (const std::optional<std::int32_t> picked = eyedropper::PickColor()) sApplyColor(*picked);
     // The capture took the activation away; the window takes it back.
     raise();
     activateWindow();
@@ -74,27 +71,26 @@ void frmHueloom::sShowChannelValue(int index) {
 void frmHueloom::scbRGB_Change(int index) {
     const auto step = sCellStep();
     sShowChannelValue(index);
-    if (!fIsActiveControl(scbRGB[index]))
-        return;
+    if (!fIsActiveControl(scbRGB[index])) return;
     m_state.changed = true;
-    if (m_state.busy)
-        return;
-    const std::int32_t c = colorcodes::ColorValue(scbRGB[0]->value(), scbRGB[1]->value(), scbRGB[2]->value());
+    if (m_state.busy) return;
+    const std::int32_t c =
+        colorcodes::ColorValue(scbRGB[0]->value(), scbRGB[1]->value(), scbRGB[2]->value());
     picColor->SetBackColor(c);
-    sSetCellColor(*flxColor, flxColor->ColSel(), flxColor->RowSel(), QVariant(), QVariant(), QVariant(), c);
+    sSetCellColor(*flxColor, flxColor->ColSel(), flxColor->RowSel(), QVariant(), QVariant(),
+                  QVariant(), c);
     sShowCodes();
 }
 
 void frmHueloom::txtColorHex_Change() {
     const auto step = sCellStep(CellHistory::Join::Typing);
-    if (!fIsActiveControl(txtColorHex))
-        return;
+    if (!fIsActiveControl(txtColorHex)) return;
     // A text that does not fit six single-width characters changes nothing but the VB box.
     if (const std::optional<std::int32_t> c = colorcodes::ReadHtmlCode(txtColorHex->text())) {
         picColor->SetBackColor(*c);
         sSetRGBScroll(*c);
-        sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(), flxColor->RowSel(), QVariant(),
-                      *c);
+        sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
+                      flxColor->RowSel(), QVariant(), *c);
         m_state.changed = true;
     }
     txtColorVb->setText(fGetVbCode());
@@ -106,9 +102,11 @@ void frmHueloom::lblRGB_Click(int index) {
     for (int j = 0; j < 3; ++j)
         scbRGB[j]->setValue(j == index ? 255 : 0);
     m_state.changed = true;
-    const std::int32_t c = colorcodes::ColorValue(scbRGB[0]->value(), scbRGB[1]->value(), scbRGB[2]->value());
+    const std::int32_t c =
+        colorcodes::ColorValue(scbRGB[0]->value(), scbRGB[1]->value(), scbRGB[2]->value());
     picColor->SetBackColor(c);
-    sSetCellColor(*flxColor, flxColor->ColSel(), flxColor->RowSel(), QVariant(), QVariant(), QVariant(), c);
+    sSetCellColor(*flxColor, flxColor->ColSel(), flxColor->RowSel(), QVariant(), QVariant(),
+                  QVariant(), c);
     sShowCodes();
 }
 

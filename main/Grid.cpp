@@ -2,10 +2,10 @@
 #include "main/frmHueloom.h"
 
 #include "palette/PaletteCells.h"
+#include "platform/base/Rounding.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/base/Rounding.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,27 +13,24 @@
 namespace {
 // An optional argument counts only when it is given and numeric.
 std::optional<double> numeric(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
+    if (!v.isValid() || v.isNull()) return std::nullopt;
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 } // namespace
 
-void frmHueloom::sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol, std::int32_t vlngRow,
-                               const QVariant& vvntCol2, const QVariant& vvntRow2, const QVariant& vvntForeColor,
+void frmHueloom::sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol,
+                               std::int32_t vlngRow, const QVariant& vvntCol2,
+                               const QVariant& vvntRow2, const QVariant& vvntForeColor,
                                const QVariant& vvntBackColor) {
     Q_UNUSED(vlngCol); // the block always starts at the current cell
     Q_UNUSED(vlngRow);
     const std::optional<double> back = numeric(vvntBackColor);
     const palettecells::SelectionKept kept(rflxGrid);
-    if (const auto c2 = numeric(vvntCol2))
-        rflxGrid.SetColSel(platform::CLng(*c2));
-    if (const auto r2 = numeric(vvntRow2))
-        rflxGrid.SetRowSel(platform::CLng(*r2));
-    if (const auto fore = numeric(vvntForeColor))
-        rflxGrid.SetCellForeColor(platform::CLng(*fore));
+    if (const auto c2 = numeric(vvntCol2)) rflxGrid.SetColSel(platform::CLng(*c2));
+    if (const auto r2 = numeric(vvntRow2)) rflxGrid.SetRowSel(platform::CLng(*r2));
+    if (const auto fore = numeric(vvntForeColor)) rflxGrid.SetCellForeColor(platform::CLng(*fore));
     if (back) rflxGrid.SetCellBackColor(palettecells::GridValueOf(platform::CLng(*back)));
 }
 
@@ -45,17 +42,19 @@ void frmHueloom::flxColor_Click() {
 }
 
 void frmHueloom::flxColor_RowColChange() {
-    if (m_state.busy)
-        return;
+    if (m_state.busy) return;
     flxColor_Click();
     sSetArrowPos();
 }
 
-void frmHueloom::flxColor_Scroll() { sSetArrowPos(); }
+void frmHueloom::flxColor_Scroll() {
+    sSetArrowPos();
+}
 
 void frmHueloom::sSetArrowPos() {
-    const QString tip = QStringLiteral("ROW：") + QString::number(flxColor->Row() + 1) + QStringLiteral("、") +
-                        QStringLiteral("COL：") + QString::number(flxColor->Col() + 1);
+    const QString tip = QStringLiteral("ROW：") + QString::number(flxColor->Row() + 1) +
+                        QStringLiteral("、") + QStringLiteral("COL：") +
+                        QString::number(flxColor->Col() + 1);
     const int left = platform::twipsToPixelsX(flxColor->ColPos(flxColor->Col()) + 20);
     imgArrowCol[0]->move(left, imgArrowCol[0]->y());
     imgArrowCol[1]->move(left, imgArrowCol[1]->y());

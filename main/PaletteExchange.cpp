@@ -21,9 +21,11 @@ QString nativePath(const QString& path) {
 QString importNotes(const exchange::Imported& palette) {
     QStringList notes;
     if (palette.converted > 0)
-        notes << QStringLiteral("RGB 以外で表された %1 色は RGB に換算しました。").arg(palette.converted);
+        notes << QStringLiteral("RGB 以外で表された %1 色は RGB に換算しました。")
+                     .arg(palette.converted);
     if (palette.skipped > 0)
-        notes << QStringLiteral("読み取れない表し方の %1 色は読み飛ばしました。").arg(palette.skipped);
+        notes << QStringLiteral("読み取れない表し方の %1 色は読み飛ばしました。")
+                     .arg(palette.skipped);
     if (palette.beyondLimit > 0)
         notes << QStringLiteral("%1 色目から後の %2 色は読み込んでいません。")
                      .arg(exchange::kMaxColors + 1)
@@ -35,8 +37,10 @@ QString importNotes(const exchange::Imported& palette) {
 
 palettecells::Colors frmHueloom::fExportColors() const {
     palettecells::Colors colors;
-    const int col0 = std::min(flxColor->Col(), flxColor->ColSel()), col1 = std::max(flxColor->Col(), flxColor->ColSel());
-    const int row0 = std::min(flxColor->Row(), flxColor->RowSel()), row1 = std::max(flxColor->Row(), flxColor->RowSel());
+    const int col0 = std::min(flxColor->Col(), flxColor->ColSel()),
+              col1 = std::max(flxColor->Col(), flxColor->ColSel());
+    const int row0 = std::min(flxColor->Row(), flxColor->RowSel()),
+              row1 = std::max(flxColor->Row(), flxColor->RowSel());
     if (col0 != col1 || row0 != row1) {
         for (int c = col0; c <= col1; ++c)
             for (int r = row0; r <= row1; ++r)
@@ -69,8 +73,8 @@ void frmHueloom::sImportFile(const QString& path) {
     const exchange::ReadResult result = exchange::ReadPaletteFile(path);
     platform::Screen::SetMousePointer(platform::vbDefault);
     if (const auto* error = std::get_if<exchange::ReadError>(&result)) {
-        platform::MsgBox(QStringLiteral("ファイル ") + nativePath(path) + QStringLiteral(" を読み込めませんでした。\n") +
-                             error->reason,
+        platform::MsgBox(QStringLiteral("ファイル ") + nativePath(path) +
+                             QStringLiteral(" を読み込めませんでした。\n") + error->reason,
                          platform::vbExclamation, platform::App::Title());
         return;
     }
@@ -83,13 +87,16 @@ void frmHueloom::sImportFile(const QString& path) {
     }
     const QString notes = importNotes(palette);
     if (!notes.isEmpty())
-        platform::MsgBox(QStringLiteral("ファイル ") + nativePath(path) +
-                             QStringLiteral(" から %1 色を読み込みました。\n").arg(palette.colors.size()) + notes,
-                         platform::vbInformation, platform::App::Title());
+        platform::MsgBox(
+            QStringLiteral("ファイル ") + nativePath(path) +
+                QStringLiteral(" から %1 色を読み込みました。\n").arg(palette.colors.size()) +
+                notes,
+            platform::vbInformation, platform::App::Title());
 }
 
 void frmHueloom::sExportPalette() {
-    const QString suggestion = QFileInfo(m_state.fileName).completeBaseName() + QStringLiteral(".gpl");
+    const QString suggestion =
+        QFileInfo(m_state.fileName).completeBaseName() + QStringLiteral(".gpl");
     const QString path = exchange::AskExportFile(*this, suggestion);
     if (path.isEmpty()) return;
     platform::Screen::SetMousePointer(platform::vbHourglass);

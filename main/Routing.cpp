@@ -11,27 +11,49 @@
 
 void frmHueloom::mnuSystem_Click(int index) {
     switch (index) {
-    case 0: sOpenColorFile(); break;
-    case 2: sWriteColorFile(); break;
-    case 3: sSaveColorFileAs(); break;
-    case 5: sExitProgram(); break;
-    default: break;
+    case 0:
+        sOpenColorFile();
+        break;
+    case 2:
+        sWriteColorFile();
+        break;
+    case 3:
+        sSaveColorFileAs();
+        break;
+    case 5:
+        sExitProgram();
+        break;
+    default:
+        break;
     }
 }
 
 // The Edit menu lists the commands in their own order.
-void frmHueloom::mnuEdit_Click(int index) { sEditCommand(static_cast<EditCommand>(ecCut + index)); }
+void frmHueloom::mnuEdit_Click(int index) {
+    sEditCommand(static_cast<EditCommand>(ecCut + index));
+}
 
-void frmHueloom::mnuPalette_Click() { picColor_DblClick(); }
+void frmHueloom::mnuPalette_Click() {
+    picColor_DblClick();
+}
 
-void frmHueloom::mnuColorCapture_Click() { sColorCapture(); }
+void frmHueloom::mnuColorCapture_Click() {
+    sColorCapture();
+}
 
 void frmHueloom::mnuHelp_Click(int index) {
     switch (index) {
-    case 0: helpcommands::ShowContents(*this); break;
-    case 1: helpcommands::ShowIndex(*this); break;
-    case 3: helpcommands::ShowAbout(*this); break;
-    default: break;
+    case 0:
+        helpcommands::ShowContents(*this);
+        break;
+    case 1:
+        helpcommands::ShowIndex(*this);
+        break;
+    case 3:
+        helpcommands::ShowAbout(*this);
+        break;
+    default:
+        break;
     }
 }
 
@@ -63,15 +85,16 @@ void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {
     Q_UNUSED(shift);
     Q_UNUSED(x);
     Q_UNUSED(y);
-    if (button != platform::vbRightButton)
-        return;
+    if (button != platform::vbRightButton) return;
     // The menu bar's Edit menu, its entries and states, and then what the pop-up adds of its own
     // for the cell under the pointer.
     QMenu popup;
     popup.addActions(mnuEdits->actions());
-    if (const std::optional<QPoint> cell = flxColor->cellAt(flxColor->mapFromGlobal(QCursor::pos()))) {
+    if (const std::optional<QPoint> cell =
+            flxColor->cellAt(flxColor->mapFromGlobal(QCursor::pos()))) {
         popup.addSeparator();
-        const palettecells::Color color = palettecells::ColorAt(*flxColor, palettecells::Cell{cell->x(), cell->y()});
+        const palettecells::Color color =
+            palettecells::ColorAt(*flxColor, palettecells::Cell{cell->x(), cell->y()});
         QAction* reference = popup.addAction(tr("コントラストの基準にする(&B)"));
         reference->setObjectName(QStringLiteral("mnuContrastReference"));
         connect(reference, &QAction::triggered, this,

@@ -20,9 +20,8 @@ void onSigterm(int) {
 } // namespace
 
 ShutdownSignals::ShutdownSignals(platform::Form& form) : m_form(form) {
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-        m_form.Unload(platform::vbAppWindows);
-    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { m_form.Unload(platform::vbAppWindows); });
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) == 0) {
         m_notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &ShutdownSignals::onTerminate);
@@ -37,8 +36,7 @@ ShutdownSignals::ShutdownSignals(platform::Form& form) : m_form(form) {
 ShutdownSignals::~ShutdownSignals() {
     signal(SIGTERM, SIG_DFL);
     for (int& fd : g_signalFds) {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
         fd = -1;
     }
 }

@@ -11,7 +11,8 @@
 #include <QSignalBlocker>
 
 CellHistory::Step frmHueloom::sCellStep(CellHistory::Join join) {
-    return CellHistory::Step(*m_history, [this] { return fSnapshot(); }, join);
+    return CellHistory::Step(
+        *m_history, [this] { return fSnapshot(); }, join);
 }
 
 PaletteSnapshot frmHueloom::fSnapshot() const {

@@ -4,11 +4,11 @@
 #include "common/ColorCodes.h"
 #include "common/ColorVision.h"
 #include "contrast/frmContrast.h"
+#include "platform/base/Rounding.h"
+#include "platform/files/Profile.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/files/Profile.h"
-#include "platform/base/Rounding.h"
 
 #include <QAction>
 #include <QActionGroup>

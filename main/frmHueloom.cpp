@@ -8,20 +8,19 @@
 #include "main/ArrowMarkers.h"
 #include "palette/ColorDragDrop.h"
 #include "palette/PaletteDocument.h"
+#include "platform/base/Rounding.h"
+#include "platform/files/Profile.h"
 #include "platform/forms/App.h"
 #include "platform/forms/ComponentHost.h"
 #include "platform/forms/Controls.h"
-#include "platform/grid/FlexGrid.h"
-#include "platform/files/Profile.h"
-#include "platform/base/Rounding.h"
 #include "platform/forms/MenuText.h"
-#include "platform/forms/WindowSystem.h"
 #include "platform/forms/ToolbarLook.h"
+#include "platform/forms/WindowSystem.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -31,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
@@ -67,7 +67,8 @@ QIcon toolbarPicture(const QString& key) {
 QIcon programIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/hueloom.png").arg(size), QSize(size, size));
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/hueloom.png").arg(size),
+                     QSize(size, size));
     return icon;
 }
 
@@ -78,12 +79,12 @@ QIcon programIcon() {
 // Runs a routine after each resize of the widget it watches.
 class ResizeWatch final : public QObject {
 public:
-    ResizeWatch(QObject* watched, std::function<void()> resized) : QObject(watched), m_resized(std::move(resized)) {}
+    ResizeWatch(QObject* watched, std::function<void()> resized)
+        : QObject(watched), m_resized(std::move(resized)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == parent() && e->type() == QEvent::Resize)
-            m_resized();
+        if (watched == parent() && e->type() == QEvent::Resize) m_resized();
         return false;
     }
 
@@ -102,22 +103,24 @@ QFont codeBoxFont() {
     // The layout's code font has digits half an em wide, so eight of them ("&HFFFFFF") fit the box.
     // The codes are ASCII, so a Latin monospace face comes before the CJK one: a second CJK face
     // costs the start-up about 2.5 MB of font tables. A face whose digits are wider than half an em
-    // is narrowed to it; a full-width character typed into the box still falls back to the CJK font.
+    // is narrowed to it; a full-width character typed into the box still falls back to the CJK
+    // font.
     font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans Mono"),
                       QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
     font.setPointSize(9);
     const double halfEm = QFontInfo(font).pointSizeF() / 2;
-    const double digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * 72.0 / QFontMetricsF(font).fontDpi();
-    if (digit > halfEm)
-        font.setStretch(static_cast<int>(100 * halfEm / digit));
+    const double digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * 72.0 /
+                         QFontMetricsF(font).fontDpi();
+    if (digit > halfEm) font.setStretch(static_cast<int>(100 * halfEm / digit));
     return font;
 }
 
 } // namespace
 
 frmHueloom::frmHueloom(QWidget* parent)
-    : platform::Form(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    : platform::Form(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                 Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmHueloom"));
     SetCaption(QStringLiteral("Hueloom"));
     setWindowIcon(programIcon());
@@ -207,7 +210,8 @@ void frmHueloom::createControls() {
     picColor->setObjectName(QStringLiteral("picColor"));
     place(picColor, 1650, 240, 915, 765);
 
-    const QStringList channelNames{QStringLiteral("&Red"), QStringLiteral("&Green"), QStringLiteral("&Blue")};
+    const QStringList channelNames{QStringLiteral("&Red"), QStringLiteral("&Green"),
+                                   QStringLiteral("&Blue")};
     const QStringList channelTips{QStringLiteral("赤"), QStringLiteral("緑"), QStringLiteral("青")};
     const std::array<std::int32_t, 3> channelBack{0x0000C0, 0x00C000, 0xC00000};
     for (int i = 0; i < 3; ++i) {
@@ -230,8 +234,10 @@ void frmHueloom::createControls() {
         lblRGB[i]->SetForeColor(0xE0E0E0);
         lblRGB[i]->setToolTip(channelTips[i]);
         lblRGB[i]->setBuddy(scbRGB[i]);
-        // Sized to its text across; the height stays, or each label would cover the next one's edge.
-        lblRGB[i]->resize(std::max(lblRGB[i]->width(), lblRGB[i]->sizeHint().width()), lblRGB[i]->height());
+        // Sized to its text across; the height stays, or each label would cover the next one's
+        // edge.
+        lblRGB[i]->resize(std::max(lblRGB[i]->width(), lblRGB[i]->sizeHint().width()),
+                          lblRGB[i]->height());
 
         lblRGBValue[i] = new QLabel(fraColor);
         place(lblRGBValue[i], 5340, 270 + 270 * i, 330, 180);
@@ -268,7 +274,8 @@ void frmHueloom::createMenus() {
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuUndo->setEnabled(false);
     mnuRedo = mnuEdits->addAction(QStringLiteral("やり直し(&R)"));
-    mnuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     mnuRedo->setEnabled(false);
     mnuSepalaterUndo = mnuEdits->addSeparator();
     mnuEdit[0] = mnuEdits->addAction(QStringLiteral("切り取り(&T)"));
@@ -301,16 +308,24 @@ void frmHueloom::createMenus() {
         platform::FitMenuText(*menu);
 
     // The menus' shortcuts work wherever the focus is in this window.
-    for (QAction* a : {mnuSystem[0], mnuSystem[2], mnuSystem[5], mnuUndo, mnuRedo, mnuEdit[0], mnuEdit[1],
-                       mnuEdit[2], mnuEdit[3], mnuPalette, mnuColorCapture, mnuHelp[0]})
+    for (QAction* a : {mnuSystem[0], mnuSystem[2], mnuSystem[5], mnuUndo, mnuRedo, mnuEdit[0],
+                       mnuEdit[1], mnuEdit[2], mnuEdit[3], mnuPalette, mnuColorCapture, mnuHelp[0]})
         a->setShortcutContext(Qt::WindowShortcut);
 }
 
 const QStringList& frmHueloom::toolbarKeys() {
-    static const QStringList keys{QStringLiteral("Open"),    QStringLiteral("Save"),   QString(),
-                                  QStringLiteral("Cut"),     QStringLiteral("Copy"),   QStringLiteral("Paste"),
-                                  QStringLiteral("Delete"),  QString(),                QStringLiteral("Palette"),
-                                  QString(),                 QStringLiteral("ColorCapture"), QString(),
+    static const QStringList keys{QStringLiteral("Open"),
+                                  QStringLiteral("Save"),
+                                  QString(),
+                                  QStringLiteral("Cut"),
+                                  QStringLiteral("Copy"),
+                                  QStringLiteral("Paste"),
+                                  QStringLiteral("Delete"),
+                                  QString(),
+                                  QStringLiteral("Palette"),
+                                  QString(),
+                                  QStringLiteral("ColorCapture"),
+                                  QString(),
                                   QStringLiteral("Exit")};
     return keys;
 }
@@ -326,10 +341,18 @@ void frmHueloom::createToolbar() {
     tbrNative->setIconSize(QSize(16, 16));
     tbrNative->setGeometry(0, 0, tbrHueloom->width(), tbrHueloom->height());
 
-    const QStringList tips{QStringLiteral("開く(Ctrl+O)"),     QStringLiteral("保存(Ctrl+S)"),     QString(),
-                           QStringLiteral("切り取り(Ctrl+X)"), QStringLiteral("コピー(Ctrl+C)"),   QStringLiteral("貼り付け(Ctrl+V)"),
-                           QStringLiteral("削除(DEL)"),        QString(),                          QStringLiteral("カラー選択(Ctrl+P)"),
-                           QString(),                          QStringLiteral("スポイト(Ctrl+T)"), QString(),
+    const QStringList tips{QStringLiteral("開く(Ctrl+O)"),
+                           QStringLiteral("保存(Ctrl+S)"),
+                           QString(),
+                           QStringLiteral("切り取り(Ctrl+X)"),
+                           QStringLiteral("コピー(Ctrl+C)"),
+                           QStringLiteral("貼り付け(Ctrl+V)"),
+                           QStringLiteral("削除(DEL)"),
+                           QString(),
+                           QStringLiteral("カラー選択(Ctrl+P)"),
+                           QString(),
+                           QStringLiteral("スポイト(Ctrl+T)"),
+                           QString(),
                            QStringLiteral("終了(Ctrl+Q)")};
     const QStringList& keys = toolbarKeys();
     for (int i = 0; i < keys.size(); ++i) {
@@ -341,10 +364,8 @@ void frmHueloom::createToolbar() {
         button->setObjectName(QStringLiteral("tbr") + keys[i]);
         button->setData(keys[i]);
         button->setToolTip(tips[i]);
-        if (keys[i] == u"ColorCapture")
-            button->setCheckable(true);
-        if (keys[i] == u"Paste")
-            button->setEnabled(false);
+        if (keys[i] == u"ColorCapture") button->setCheckable(true);
+        if (keys[i] == u"Paste") button->setEnabled(false);
         tbrButtons[static_cast<std::size_t>(i)] = button;
     }
     platform::ShowSeparatorsInAnyPalette(tbrNative);
@@ -352,8 +373,7 @@ void frmHueloom::createToolbar() {
 
 QAction* frmHueloom::tbrButton(const QString& key) const {
     for (QAction* button : tbrButtons)
-        if (button && button->data().toString() == key)
-            return button;
+        if (button && button->data().toString() == key) return button;
     return nullptr;
 }
 
@@ -363,7 +383,8 @@ void frmHueloom::connectHandlers() {
         connect(lblRGB[i], &platform::Label::Click, this, [this, i] { lblRGB_Click(i); });
     }
     for (int i = 0; i < 2; ++i)
-        connect(lblCodeName[i], &platform::Label::DblClick, this, [this, i] { lblCodeName_DblClick(i); });
+        connect(lblCodeName[i], &platform::Label::DblClick, this,
+                [this, i] { lblCodeName_DblClick(i); });
     connect(txtColorHex, &QLineEdit::textChanged, this, &frmHueloom::txtColorHex_Change);
     connect(picColor, &platform::PictureBox::DblClick, this, &frmHueloom::picColor_DblClick);
 
@@ -391,9 +412,12 @@ void frmHueloom::connectHandlers() {
             [box = txtColorHex, history = QPointer<CellHistory>(m_history)](QWidget* old) {
                 if (old == box && history) history->EndTypingRun();
             });
-    connect(ColorDragDrop::AttachToGrid(*flxColor), &ColorDragDrop::Dropped, this, &frmHueloom::flxColor_Drop);
-    connect(ColorDragDrop::Attach(*picColor, [this](QPoint) { return std::optional(picColor->BackColor()); }),
-            &ColorDragDrop::Dropped, this, [this](QPoint, std::int32_t color) { picColor_Drop(color); });
+    connect(ColorDragDrop::AttachToGrid(*flxColor), &ColorDragDrop::Dropped, this,
+            &frmHueloom::flxColor_Drop);
+    connect(ColorDragDrop::Attach(*picColor,
+                                  [this](QPoint) { return std::optional(picColor->BackColor()); }),
+            &ColorDragDrop::Dropped, this,
+            [this](QPoint, std::int32_t color) { picColor_Drop(color); });
 
     for (int i : {0, 2, 3, 5})
         connect(mnuSystem[i], &QAction::triggered, this, [this, i] { mnuSystem_Click(i); });
@@ -455,7 +479,8 @@ bool frmHueloom::fLoadSettings() {
     sLoadViewSettings(ini);
     // The whole value: a path cut to fit a buffer would name another file, and be saved so.
     // The name's bytes as the file system has them: one that is not UTF-8 still names its file.
-    const std::optional<QByteArray> remembered = ini.GetBytes(kSection, QStringLiteral("HueloomFile"));
+    const std::optional<QByteArray> remembered =
+        ini.GetBytes(kSection, QStringLiteral("HueloomFile"));
     m_state.fileName =
         remembered ? platform::PathFromSystem(*remembered) : programfiles::DefaultPalette();
     const QString shown = platform::DisplayPath(m_state.fileName);
@@ -491,19 +516,21 @@ void frmHueloom::sKeepOnScreen() {
             }
         }
     }
-    if (!nearest)
-        return;
+    if (!nearest) return;
     const QRect area = nearest->geometry();
-    if (area.contains(outer))
-        return;
+    if (area.contains(outer)) return;
     QPoint topLeft = outer.topLeft();
-    topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
-    topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
-    Move(topLeft.x() * platform::Screen::TwipsPerPixelX(), topLeft.y() * platform::Screen::TwipsPerPixelY());
+    topLeft.setX(std::clamp(topLeft.x(), area.left(),
+                            std::max(area.left(), area.right() + 1 - outer.width())));
+    topLeft.setY(std::clamp(topLeft.y(), area.top(),
+                            std::max(area.top(), area.bottom() + 1 - outer.height())));
+    Move(topLeft.x() * platform::Screen::TwipsPerPixelX(),
+         topLeft.y() * platform::Screen::TwipsPerPixelY());
 }
 
 void frmHueloom::sSetCaption() {
-    const std::int32_t slash = basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
+    const std::int32_t slash =
+        basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
     SetCaption(platform::App::Title() + QStringLiteral(" - ") +
                platform::ShownPath(m_state.fileName.mid(slash)) + fVisionCaption());
 }
@@ -535,24 +562,29 @@ void frmHueloom::sSaveSettings() {
 // Layout and shut-down
 
 void frmHueloom::Form_Resize() {
-    if (WindowState() == platform::vbMinimized)
-        return;
+    if (WindowState() == platform::vbMinimized) return;
     // The toolbar is aligned to the top over the full width.
     tbrHueloom->setGeometry(0, 0, client()->width(), tbrHueloom->height());
     tbrNative->setGeometry(0, 0, tbrHueloom->width(), tbrHueloom->height());
 
     const double tppx = platform::Screen::TwipsPerPixelX();
     const auto tw = [tppx](int pixels) { return pixels * tppx; };
-    const auto setWidth = [](QWidget* w, double twips) { w->resize(std::max(0, platform::twipsToPixelsX(twips)), w->height()); };
-    const auto setLeft = [](QWidget* w, double twips) { w->move(platform::twipsToPixelsX(twips), w->y()); };
+    const auto setWidth = [](QWidget* w, double twips) {
+        w->resize(std::max(0, platform::twipsToPixelsX(twips)), w->height());
+    };
+    const auto setLeft = [](QWidget* w, double twips) {
+        w->move(platform::twipsToPixelsX(twips), w->y());
+    };
     const double W = Width();
 
-    setWidth(flxColor, W - (tw(fraArrowRow[0]->x()) + tw(fraArrowRow[0]->width()) + tw(fraArrowRow[1]->width()) + 120));
+    setWidth(flxColor, W - (tw(fraArrowRow[0]->x()) + tw(fraArrowRow[0]->width()) +
+                            tw(fraArrowRow[1]->width()) + 120));
     setWidth(fraArrowCol[0], tw(flxColor->width()));
     setWidth(fraArrowCol[1], tw(flxColor->width()));
     setLeft(fraArrowRow[1], tw(flxColor->x()) + tw(flxColor->width()));
     setWidth(fraColor, W - (tw(fraColor->x()) + 150));
-    setWidth(scbRGB[0], W - (tw(fraColor->x()) + tw(scbRGB[0]->x()) + tw(lblRGBValue[0]->width()) + 380));
+    setWidth(scbRGB[0],
+             W - (tw(fraColor->x()) + tw(scbRGB[0]->x()) + tw(lblRGBValue[0]->width()) + 380));
     setWidth(scbRGB[1], tw(scbRGB[0]->width()));
     setWidth(scbRGB[2], tw(scbRGB[0]->width()));
     setLeft(lblRGBValue[0], tw(scbRGB[0]->x()) + tw(scbRGB[0]->width()) + 90);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/ColorVision.h"
 #include "palette/CellClipboard.h"
 #include "palette/CellHistory.h"
-#include "common/ColorVision.h"
 #include "palette/PaletteCells.h"
 #include "palette/PaletteDocument.h"
 #include "platform/forms/Form.h"
@@ -93,15 +93,17 @@ private:
     void txtColorHex_Change();
     void lblRGB_Click(int index);
     void lblCodeName_DblClick(int index);
-    void sShowCodes();                        // showing the codes
-    std::int32_t fCurrentColor() const;       // the scroll bars' colour
-    void sCopyColorCode(int vintFormat);      // a csscolor::CodeFormat to the clipboard
-    void sApplyColor(std::int32_t vlngColor); // applying a colour to the current colour and the cells
+    void sShowCodes();                   // showing the codes
+    std::int32_t fCurrentColor() const;  // the scroll bars' colour
+    void sCopyColorCode(int vintFormat); // a csscolor::CodeFormat to the clipboard
+    void
+    sApplyColor(std::int32_t vlngColor); // applying a colour to the current colour and the cells
 
     // --- palette grid ---
     void sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol, std::int32_t vlngRow,
                        const QVariant& vvntCol2 = QVariant(), const QVariant& vvntRow2 = QVariant(),
-                       const QVariant& vvntForeColor = QVariant(), const QVariant& vvntBackColor = QVariant());
+                       const QVariant& vvntForeColor = QVariant(),
+                       const QVariant& vvntBackColor = QVariant());
     void flxColor_Click();
     void flxColor_RowColChange();
     void flxColor_Scroll();
@@ -119,7 +121,8 @@ private:
     void sCopyCells();
     void sPasteCells();
 
-    // --- undo and redo: the change that the commands running meanwhile make to the cells is one step ---
+    // --- undo and redo: the change that the commands running meanwhile make to the cells is one
+    // step ---
     CellHistory::Step sCellStep(CellHistory::Join join = CellHistory::Join::Never);
     PaletteSnapshot fSnapshot() const;
     void sRestore(const PaletteSnapshot& snapshot);

@@ -2,14 +2,14 @@
 #include "eyedropper/ColorCapture.h"
 #include "main/CommandLine.h"
 #include "main/ShutdownSignals.h"
-#include "platform/forms/App.h"
 #include "main/frmHueloom.h"
+#include "platform/files/SafeFile.h"
+#include "platform/forms/App.h"
 #include "platform/forms/QtTexts.h"
 #include <QApplication>
-#include <QEvent>
-#include "platform/files/SafeFile.h"
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QTimer>

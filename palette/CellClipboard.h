@@ -19,9 +19,12 @@ struct ClipColors {
     void Redim(std::int32_t upper1, std::int32_t upper2) {
         ubound1 = upper1;
         ubound2 = upper2;
-        values.assign(static_cast<std::size_t>(upper1 + 1) * static_cast<std::size_t>(upper2 + 1), QString());
+        values.assign(static_cast<std::size_t>(upper1 + 1) * static_cast<std::size_t>(upper2 + 1),
+                      QString());
     }
-    QString& at(std::int32_t i, std::int32_t j) { return values[static_cast<std::size_t>(i * (ubound2 + 1) + j)]; }
+    QString& at(std::int32_t i, std::int32_t j) {
+        return values[static_cast<std::size_t>(i * (ubound2 + 1) + j)];
+    }
     const QString& at(std::int32_t i, std::int32_t j) const {
         return values[static_cast<std::size_t>(i * (ubound2 + 1) + j)];
     }

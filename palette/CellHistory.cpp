@@ -9,7 +9,9 @@ CellHistory::Step::~Step() {
     if (--m_history.m_openSteps == 0 && m_before) m_history.Record(*m_before, m_snapshot(), m_join);
 }
 
-CellHistory::CellHistory(QObject* parent) : QObject(parent) { Reset(); }
+CellHistory::CellHistory(QObject* parent) : QObject(parent) {
+    Reset();
+}
 
 CellHistory::~CellHistory() = default;
 
@@ -19,14 +21,16 @@ void CellHistory::Record(const PaletteSnapshot& before, const PaletteSnapshot& a
     const bool couldRedo = CanRedo();
     if (m_done < m_steps.size()) {
         m_steps.resize(m_done);
-        if (m_saved && *m_saved > m_done) m_saved.reset(); // the saved palette can no longer be reached
+        if (m_saved && *m_saved > m_done)
+            m_saved.reset(); // the saved palette can no longer be reached
     }
     // Joining the step the file holds would lose the way back to the saved palette.
     const auto sameBlock = [](const PaletteSnapshot& a, const PaletteSnapshot& b) {
         return a.row == b.row && a.col == b.col && a.rowSel == b.rowSel && a.colSel == b.colSel;
     };
-    const bool joins = join == Join::Typing && !m_steps.empty() && m_steps.back().join == Join::Typing &&
-                       m_steps.back().run == m_run && m_saved != m_done && sameBlock(m_steps.back().after, before);
+    const bool joins = join == Join::Typing && !m_steps.empty() &&
+                       m_steps.back().join == Join::Typing && m_steps.back().run == m_run &&
+                       m_saved != m_done && sameBlock(m_steps.back().after, before);
     if (joins) {
         Entry& last = m_steps.back();
         last.after = after;
@@ -51,11 +55,17 @@ void CellHistory::Record(const PaletteSnapshot& before, const PaletteSnapshot& a
     notifyIfChanged(couldUndo, couldRedo);
 }
 
-void CellHistory::EndTypingRun() { ++m_run; }
+void CellHistory::EndTypingRun() {
+    ++m_run;
+}
 
-bool CellHistory::CanUndo() const { return m_done > 0; }
+bool CellHistory::CanUndo() const {
+    return m_done > 0;
+}
 
-bool CellHistory::CanRedo() const { return m_done < m_steps.size(); }
+bool CellHistory::CanRedo() const {
+    return m_done < m_steps.size();
+}
 
 std::optional<PaletteSnapshot> CellHistory::Undo() {
     if (!CanUndo()) return std::nullopt;
@@ -90,7 +100,9 @@ void CellHistory::MarkSaved() {
     EndTypingRun();
 }
 
-bool CellHistory::AtSaved() const { return m_saved == m_done; }
+bool CellHistory::AtSaved() const {
+    return m_saved == m_done;
+}
 
 void CellHistory::notifyIfChanged(bool couldUndo, bool couldRedo) {
     if (couldUndo != CanUndo() || couldRedo != CanRedo()) emit stateChanged();

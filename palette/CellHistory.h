@@ -55,7 +55,8 @@ public:
 
     // A change from before to after; nothing is recorded when no cell changed. Any step that was
     // undone is dropped.
-    void Record(const PaletteSnapshot& before, const PaletteSnapshot& after, Join join = Join::Never);
+    void Record(const PaletteSnapshot& before, const PaletteSnapshot& after,
+                Join join = Join::Never);
     // The run of typing is over (the box lost the focus, another cell became current): the next
     // typed key starts a step of its own.
     void EndTypingRun();
@@ -100,8 +101,8 @@ private:
 
     void notifyIfChanged(bool couldUndo, bool couldRedo);
 
-    std::deque<Entry> m_steps; // the oldest leave from the front
-    std::size_t m_done = 0;            // steps applied: m_steps[0 .. m_done)
+    std::deque<Entry> m_steps;          // the oldest leave from the front
+    std::size_t m_done = 0;             // steps applied: m_steps[0 .. m_done)
     std::optional<std::size_t> m_saved; // m_done at the last save; none when that state was dropped
     int m_run = 0;
     int m_openSteps = 0;

@@ -35,8 +35,11 @@ std::optional<std::int32_t> ColorOf(const QMimeData& data) {
 }
 
 bool InSelectedBlock(const platform::FlexGrid& grid, QPoint cell) {
-    const auto within = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
-    return within(cell.x(), grid.Col(), grid.ColSel()) && within(cell.y(), grid.Row(), grid.RowSel());
+    const auto within = [](int v, int a, int b) {
+        return v >= std::min(a, b) && v <= std::max(a, b);
+    };
+    return within(cell.x(), grid.Col(), grid.ColSel()) &&
+           within(cell.y(), grid.Row(), grid.RowSel());
 }
 
 } // namespace colordrag
@@ -84,11 +87,14 @@ ColorDragDrop* ColorDragDrop::Attach(QWidget& widget, ColorAt colorAt, Start sta
 }
 
 ColorDragDrop* ColorDragDrop::AttachToGrid(platform::FlexGrid& grid) {
-    return Attach(grid, [&grid](QPoint position) -> std::optional<std::int32_t> {
-        const std::optional<QPoint> cell = grid.cellAt(position);
-        if (!cell || !colordrag::InSelectedBlock(grid, *cell)) return std::nullopt;
-        return palettecells::ColorAt(grid, {cell->x(), cell->y()});
-    }, Start::AfterHold);
+    return Attach(
+        grid,
+        [&grid](QPoint position) -> std::optional<std::int32_t> {
+            const std::optional<QPoint> cell = grid.cellAt(position);
+            if (!cell || !colordrag::InSelectedBlock(grid, *cell)) return std::nullopt;
+            return palettecells::ColorAt(grid, {cell->x(), cell->y()});
+        },
+        Start::AfterHold);
 }
 
 void ColorDragDrop::replayPress() {
@@ -120,7 +126,8 @@ bool ColorDragDrop::eventFilter(QObject* watched, QEvent* event) {
         }
         const QPoint moved = move->position().toPoint() - m_heldPress->position().toPoint();
         if (moved.manhattanLength() < QApplication::startDragDistance()) return true;
-        if (m_start == Start::AfterHold && m_heldFor.elapsed() < QGuiApplication::styleHints()->startDragTime()) {
+        if (m_start == Start::AfterHold &&
+            m_heldFor.elapsed() < QGuiApplication::styleHints()->startDragTime()) {
             replayPress(); // the widget takes this move as its own
             break;
         }

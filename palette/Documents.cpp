@@ -1,8 +1,8 @@
 // Open and save as through the file dialogs, with the question that keeps unsaved colours.
 #include "palette/PaletteDocument.h"
 
-#include "commondialog/clsCommonDialog.h"
 #include "common/basHueloom.h"
+#include "commondialog/clsCommonDialog.h"
 #include "platform/forms/App.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -26,8 +26,9 @@ void sSetupFileDialog(clsCommonDialog& dialog, const QWidget& owner, const QStri
 
 bool PaletteDocument::fPassUnsavedPrompt() {
     if (!m_state.changed) return true;
-    const int answer = platform::MsgBox(QStringLiteral("カラーが変更されています。保存しますか？"),
-                                        platform::vbYesNoCancel | platform::vbQuestion, platform::App::Title());
+    const int answer =
+        platform::MsgBox(QStringLiteral("カラーが変更されています。保存しますか？"),
+                         platform::vbYesNoCancel | platform::vbQuestion, platform::App::Title());
     if (answer == platform::vbYes) return sWriteColorFile();
     return answer != platform::vbCancel;
 }
@@ -103,7 +104,8 @@ bool PaletteDocument::sSaveColorFileAs() {
     if (path.isEmpty()) return false;
     // A name without an extension gets ".hlm". Only the file's own name counts: a full stop in a
     // folder name (~/.config, /home/first.last) must not leave a palette that Open then refuses.
-    if (!path.mid(basHueloom::fInStrRev(path, QString(platform::PathSeparator), -1, 0)).contains(u'.'))
+    if (!path.mid(basHueloom::fInStrRev(path, QString(platform::PathSeparator), -1, 0))
+             .contains(u'.'))
         path += QStringLiteral(".hlm");
 
     platform::Screen::SetMousePointer(platform::vbHourglass);

@@ -15,8 +15,8 @@ namespace {
 // No palette of 500 colours comes near this; a bigger file is something else.
 constexpr qint64 kMaxPaletteFileBytes = 16 * 1024 * 1024;
 
-constexpr std::uint32_t kDialogFlags =
-    platform::OFN_HIDEREADONLY | platform::OFN_NOCHANGEDIR | platform::OFN_EXPLORER | platform::OFN_LONGNAMES;
+constexpr std::uint32_t kDialogFlags = platform::OFN_HIDEREADONLY | platform::OFN_NOCHANGEDIR |
+                                       platform::OFN_EXPLORER | platform::OFN_LONGNAMES;
 
 QString askFile(const QWidget& owner, bool save, const QString& fileName) {
     clsCommonDialog dialog;
@@ -24,12 +24,14 @@ QString askFile(const QWidget& owner, bool save, const QString& fileName) {
     // An export saves no palette: the save dialog's own caption would say it does.
     if (save) dialog.SetDialogTitle(QStringLiteral("エクスポート"));
     dialog.SetCancelError(true);
-    dialog.Setflags(std::int32_t(kDialogFlags | (save ? platform::OFN_OVERWRITEPROMPT : platform::OFN_FILEMUSTEXIST)));
+    dialog.Setflags(std::int32_t(
+        kDialogFlags | (save ? platform::OFN_OVERWRITEPROMPT : platform::OFN_FILEMUSTEXIST)));
     dialog.SetFileName(fileName);
-    dialog.SetFilter(save ? QStringLiteral("GIMP パレット (*.gpl)|*.gpl|Adobe Swatch Exchange (*.ase)|*.ase|"
-                                           "CSS (*.css)|*.css")
-                          : QStringLiteral("パレット (*.gpl;*.ase)|*.gpl;*.ase|GIMP パレット (*.gpl)|*.gpl|"
-                                           "Adobe Swatch Exchange (*.ase)|*.ase"));
+    dialog.SetFilter(
+        save ? QStringLiteral("GIMP パレット (*.gpl)|*.gpl|Adobe Swatch Exchange (*.ase)|*.ase|"
+                              "CSS (*.css)|*.css")
+             : QStringLiteral("パレット (*.gpl;*.ase)|*.gpl;*.ase|GIMP パレット (*.gpl)|*.gpl|"
+                              "Adobe Swatch Exchange (*.ase)|*.ase"));
     dialog.SetFilterIndex(0);
     // The dialog adds the chosen type's extension to a bare name before it asks about replacing.
     if (save) dialog.SetDefaultExt(QStringLiteral("gpl"));
@@ -45,22 +47,28 @@ bool hasExtension(const QString& path, const char* extension) {
 }
 
 // The name a palette is given inside the file: the file's name without its extension.
-QString paletteNameOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
+QString paletteNameOf(const QString& path) {
+    return QFileInfo(path).completeBaseName();
+}
 
 } // namespace
 
-QString AskImportFile(const QWidget& owner) { return askFile(owner, false, QString()); }
+QString AskImportFile(const QWidget& owner) {
+    return askFile(owner, false, QString());
+}
 
 QString AskExportFile(const QWidget& owner, const QString& suggestion) {
     QString path = askFile(owner, true, suggestion);
-    if (!path.isEmpty() && !QFileInfo(path).fileName().contains(u'.')) path += QStringLiteral(".gpl");
+    if (!path.isEmpty() && !QFileInfo(path).fileName().contains(u'.'))
+        path += QStringLiteral(".gpl");
     return path;
 }
 
 ReadResult ReadPaletteFile(const QString& path) {
     // A folder, a pipe or a device is never opened: reading a pipe would wait for a writer.
     const platform::FileRead file = platform::ReadRegularFile(path, kMaxPaletteFileBytes);
-    if (file.kind == platform::FileKind::Missing) return ReadError{QStringLiteral("ファイルが見つかりません。")};
+    if (file.kind == platform::FileKind::Missing)
+        return ReadError{QStringLiteral("ファイルが見つかりません。")};
     if (file.tooLarge) return ReadError{QStringLiteral("ファイルが大きすぎます。")};
     if (!file.error.isEmpty()) return ReadError{file.error};
     if (file.data.startsWith("ASEF") || hasExtension(path, ".ase")) return ReadAse(file.data);
@@ -78,7 +86,8 @@ std::optional<QString> WritePaletteFile(const QString& path, const palettecells:
     else
         return QStringLiteral("書き出せるのは .gpl、.ase、.css のファイルです。");
 
-    // Only a regular file is replaced, whole or not at all; a link is followed to the file it names.
+    // Only a regular file is replaced, whole or not at all; a link is followed to the file it
+    // names.
     const platform::FileReplace written = platform::ReplaceFile(path, bytes);
     if (!written.ok) return written.error;
     return std::nullopt;

@@ -13,7 +13,8 @@ class FlexGrid;
 struct DocumentState {
     QString fileName;     // the current palette file
     bool changed = false; // the grid's colours differ from the file's
-    bool busy = false;    // the program itself is moving through the cells: cell changes are not the user's
+    bool busy =
+        false; // the program itself is moving through the cells: cell changes are not the user's
 };
 
 // The palette grid as a document backed by a palette file: the file's 500 cells read into the grid

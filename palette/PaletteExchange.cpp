@@ -15,9 +15,13 @@ namespace exchange {
 
 namespace {
 
-ReadError failure(const QString& reason) { return ReadError{reason}; }
+ReadError failure(const QString& reason) {
+    return ReadError{reason};
+}
 
-ReadError noColors() { return failure(QStringLiteral("色が 1 つも含まれていません。")); }
+ReadError noColors() {
+    return failure(QStringLiteral("色が 1 つも含まれていません。"));
+}
 
 // Keeps the first kMaxColors colours and counts the rest.
 void addColor(Imported& palette, std::int32_t color) {
@@ -28,13 +32,19 @@ void addColor(Imported& palette, std::int32_t color) {
 }
 
 // A fraction of full intensity as a channel value; out-of-range and NaN fractions go to the ends.
-int channel(double fraction) { return std::clamp(platform::CLng(fraction * 255.0), 0, 255); }
+int channel(double fraction) {
+    return std::clamp(platform::CLng(fraction * 255.0), 0, 255);
+}
 
 // --------------------------------------------------------------------------------------------
 // GIMP palette
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 QByteArrayView trimmedLeft(QByteArrayView line) {
     qsizetype i = 0;
@@ -66,7 +76,9 @@ std::variant<std::int32_t, LineError> colorOfLine(QByteArrayView line) {
             v = std::min<long long>(v * 10 + (line[i] - '0'), 1000);
             ++i;
         }
-        if (i == start) return (i < line.size() && line[i] == '-') ? LineError::OutOfRange : LineError::NotAColor;
+        if (i == start)
+            return (i < line.size() && line[i] == '-') ? LineError::OutOfRange
+                                                       : LineError::NotAColor;
         if (i < line.size() && !isBlank(line[i])) return LineError::NotAColor; // 12x, 1.5
         if (v > 255) return LineError::OutOfRange;
         value = static_cast<int>(v);
@@ -171,7 +183,8 @@ Entry readColorEntry(QByteArrayView data) {
     if (*model == QByteArrayView("RGB ")) {
         const auto v = values(3);
         if (!v) return {};
-        return {EntryOutcome::Rgb, colorcodes::ColorValue(channel((*v)[0]), channel((*v)[1]), channel((*v)[2]))};
+        return {EntryOutcome::Rgb,
+                colorcodes::ColorValue(channel((*v)[0]), channel((*v)[1]), channel((*v)[2]))};
     }
     if (*model == QByteArrayView("CMYK")) {
         const auto v = values(4);
@@ -196,8 +209,7 @@ Entry readColorEntry(QByteArrayView data) {
     return {EntryOutcome::UnknownModel, 0};
 }
 
-template <typename... Args>
-QByteArray printed(const char* format, Args... args) {
+template <typename... Args> QByteArray printed(const char* format, Args... args) {
     char line[64];
     const int n = std::snprintf(line, sizeof line, format, args...);
     return QByteArray(line, std::clamp(n, 0, int(sizeof line) - 1));
@@ -243,7 +255,8 @@ ReadResult ReadGpl(const QByteArray& bytes) {
         ++lineNumber;
         if (lineNumber == 1) {
             if (!line.startsWith("GIMP Palette"))
-                return failure(QStringLiteral("GIMP パレットではありません（1 行目が「GIMP Palette」ではありません）。"));
+                return failure(QStringLiteral(
+                    "GIMP パレットではありません（1 行目が「GIMP Palette」ではありません）。"));
             continue;
         }
         line = trimmedLeft(line);
@@ -251,13 +264,13 @@ ReadResult ReadGpl(const QByteArray& bytes) {
         const auto color = colorOfLine(line);
         if (const LineError* error = std::get_if<LineError>(&color)) {
             return failure(*error == LineError::OutOfRange
-                               ? QStringLiteral("%1 行目の色の値が 0 から 255 の範囲にありません。").arg(lineNumber)
+                               ? QStringLiteral("%1 行目の色の値が 0 から 255 の範囲にありません。")
+                                     .arg(lineNumber)
                                : QStringLiteral("%1 行目を色として読めません。").arg(lineNumber));
         }
         addColor(palette, std::get<std::int32_t>(color));
     }
-    if (lineNumber == 0)
-        return failure(QStringLiteral("ファイルが空です。"));
+    if (lineNumber == 0) return failure(QStringLiteral("ファイルが空です。"));
     if (palette.colors.empty()) return noColors();
     return palette;
 }
@@ -266,13 +279,15 @@ ReadResult ReadAse(const QByteArray& bytes) {
     BigEndianReader in(bytes);
     const auto signature = in.take(4);
     if (!signature || *signature != QByteArrayView("ASEF"))
-        return failure(QStringLiteral("Adobe Swatch Exchange ファイルではありません（先頭が「ASEF」ではありません）。"));
+        return failure(QStringLiteral(
+            "Adobe Swatch Exchange ファイルではありません（先頭が「ASEF」ではありません）。"));
     const auto major = in.u16();
     const auto minor = in.u16();
     const auto blockCount = in.u32();
     if (!blockCount) return failure(QStringLiteral("ファイルが見出しの途中で終わっています。"));
     if (*major != 1)
-        return failure(QStringLiteral("版 %1.%2 のファイルには対応していません。").arg(*major).arg(*minor));
+        return failure(
+            QStringLiteral("版 %1.%2 のファイルには対応していません。").arg(*major).arg(*minor));
 
     Imported palette;
     for (std::uint32_t n = 1; n <= *blockCount; ++n) {
@@ -280,9 +295,11 @@ ReadResult ReadAse(const QByteArray& bytes) {
         const auto length = in.u32();
         const auto data = length ? in.take(qsizetype(*length)) : std::nullopt;
         if (!data) {
-            return failure(QStringLiteral("ファイルが %1 個目のブロックの途中で終わっています（ブロックは %2 個のはずです）。")
-                               .arg(n)
-                               .arg(*blockCount));
+            return failure(
+                QStringLiteral("ファイルが %1 個目のブロックの途中で終わっています（ブロックは %2 "
+                               "個のはずです）。")
+                    .arg(n)
+                    .arg(*blockCount));
         }
         if (*type != kAseColorEntry) continue; // group starts and ends only name the colours inside
         const Entry entry = readColorEntry(*data);
@@ -314,7 +331,8 @@ QByteArray WriteGpl(const palettecells::Colors& colors, const QString& paletteNa
     out += paletteName.simplified().toUtf8();
     out += "\nColumns: 10\n#\n";
     for (std::int32_t c : colors) {
-        out += printed("%3d %3d %3d\t", colorcodes::Red(c), colorcodes::Green(c), colorcodes::Blue(c));
+        out +=
+            printed("%3d %3d %3d\t", colorcodes::Red(c), colorcodes::Green(c), colorcodes::Blue(c));
         out += colorcodes::HashCode(c).toLatin1();
         out += '\n';
     }
@@ -347,7 +365,7 @@ QByteArray WriteCss(const palettecells::Colors& colors) {
     int n = 0;
     for (std::int32_t c : colors)
         out += printed("  --hueloom-%03d: #%02x%02x%02x;\n", ++n, colorcodes::Red(c),
-                                    colorcodes::Green(c), colorcodes::Blue(c));
+                       colorcodes::Green(c), colorcodes::Blue(c));
     out += "}\n";
     return out;
 }

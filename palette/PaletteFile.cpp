@@ -6,9 +6,9 @@
 
 #include "common/ColorCodes.h"
 #include "common/ProgramFiles.h"
+#include "platform/files/Profile.h"
 #include "platform/forms/App.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/files/Profile.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,13 +66,16 @@ void PaletteDocument::sKeepTrackOf(const QString& path) {
 }
 
 bool PaletteDocument::fOverwriteOthersChanges(const QString& path) const {
-    return platform::MsgBox(QStringLiteral("ファイル ") + path +
-                                QStringLiteral(" は他のプログラムによって変更されています。\n上書きしますか？"),
-                            platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2,
-                            platform::App::Title()) == platform::vbOK;
+    return platform::MsgBox(
+               QStringLiteral("ファイル ") + path +
+                   QStringLiteral(" は他のプログラムによって変更されています。\n上書きしますか？"),
+               platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2,
+               platform::App::Title()) == platform::vbOK;
 }
 
-bool PaletteDocument::gridHasFocus() const { return m_grid.window()->focusWidget() == &m_grid; }
+bool PaletteDocument::gridHasFocus() const {
+    return m_grid.window()->focusWidget() == &m_grid;
+}
 
 void PaletteDocument::sCreateFiles() {
     // A missing settings file starts empty. The palette file is not made empty here: the writer's
@@ -140,11 +143,12 @@ bool PaletteDocument::sWriteColorFile() {
     // wrote it: that is not replaced without asking.
     using Commit = platform::ProfileFile::Commit;
     Commit result = m_knownPath == fileName ? file.commitIfUnchanged(m_known)
-                                             : (file.commit() ? Commit::Written : Commit::Failed);
+                                            : (file.commit() ? Commit::Written : Commit::Failed);
     if (result == Commit::ChangedByOthers) {
         m_grid.setVisible(true);
         platform::Screen::SetMousePointer(platform::vbDefault);
-        const bool overwrite = fOverwriteOthersChanges(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
+        const bool overwrite = fOverwriteOthersChanges(
+            QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
         platform::Screen::SetMousePointer(platform::vbHourglass);
         if (overwrite) result = file.commit() ? Commit::Written : Commit::Failed;
     }

@@ -9,8 +9,7 @@
 namespace platform {
 
 inline std::int32_t CLng(double value) {
-    if (std::isnan(value))
-        return 0;
+    if (std::isnan(value)) return 0;
     const double r = std::nearbyint(value); // default rounding mode: half to even
     if (r >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
         return std::numeric_limits<std::int32_t>::max();
@@ -23,10 +22,11 @@ inline std::int32_t CLng(double value) {
 inline std::int32_t IntDiv(double dividend, double divisor) {
     const std::int32_t a = CLng(dividend);
     const std::int32_t b = CLng(divisor);
-    if (b == 0)
-        return 0;
+    if (b == 0) return 0;
     if (b == -1)
-        return a == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -a;
+        return a == std::numeric_limits<std::int32_t>::min()
+                   ? std::numeric_limits<std::int32_t>::max()
+                   : -a;
     return a / b; // C++ truncates toward zero
 }
 

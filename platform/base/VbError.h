@@ -10,7 +10,8 @@ namespace platform {
 class VbError : public std::runtime_error {
 public:
     VbError(std::int32_t number, const QString& description)
-        : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
+        : std::runtime_error(description.toStdString()), m_number(number),
+          m_description(description) {}
 
     std::int32_t Number() const { return m_number; }
     const QString& Description() const { return m_description; }

@@ -1,7 +1,7 @@
 #include "platform/dialogs/CommonDialogs.h"
 
-#include "platform/forms/Placement.h"
 #include "platform/dialogs/FileDialogColumns.h"
+#include "platform/forms/Placement.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -60,7 +60,8 @@ QString defaultSuffixFor(const QString& nameFilter, const QString& recordDefault
     const qsizetype open = nameFilter.lastIndexOf(u'(');
     const qsizetype close = nameFilter.lastIndexOf(u')');
     if (open < 0 || close < open) return recordDefault;
-    const QString first = nameFilter.mid(open + 1, close - open - 1).section(u' ', 0, 0, QString::SectionSkipEmpty);
+    const QString first =
+        nameFilter.mid(open + 1, close - open - 1).section(u' ', 0, 0, QString::SectionSkipEmpty);
     static const QRegularExpression plainExtension(QStringLiteral("^\\*\\.([A-Za-z0-9_]+)$"));
     const QRegularExpressionMatch match = plainExtension.match(first);
     return match.hasMatch() ? match.captured(1) : recordDefault;
@@ -254,10 +255,12 @@ private:
         // overwriting is the name that will be written.
         if (record.lpstrDefExt && *record.lpstrDefExt) {
             const QString recordDefault = QString::fromUtf8(record.lpstrDefExt);
-            dialog.setDefaultSuffix(dialogrecords::defaultSuffixFor(dialog.selectedNameFilter(), recordDefault));
+            dialog.setDefaultSuffix(
+                dialogrecords::defaultSuffixFor(dialog.selectedNameFilter(), recordDefault));
             QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                              [&dialog, recordDefault](const QString& filter) {
-                                 dialog.setDefaultSuffix(dialogrecords::defaultSuffixFor(filter, recordDefault));
+                                 dialog.setDefaultSuffix(
+                                     dialogrecords::defaultSuffixFor(filter, recordDefault));
                              });
         }
 

@@ -36,8 +36,8 @@ QByteArray trimmed(QByteArrayView bytes) {
 // "\uFEFFSC_011" the key SC_011 here and no key to any other reader of the file.
 QString decodeWhole(QByteArrayView utf8) {
     // Stateless: a broken character at the end is a replacement character, not held back.
-    QStringDecoder decode(QStringDecoder::Utf8,
-                          QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                    QStringDecoder::Flag::Stateless);
     return decode(utf8);
 }
 
@@ -46,8 +46,7 @@ QByteArray matchName(QByteArrayView utf8) {
     QByteArray folded(name.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char c = name[i];
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return decodeWhole(name).toCaseFolded().toUtf8();
+        if (static_cast<unsigned char>(c) >= 0x80) return decodeWhole(name).toCaseFolded().toUtf8();
         folded[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
     }
     return folded;
@@ -265,8 +264,8 @@ struct ProfileFile::Impl {
         // A blank line before a section added to a file that has text.
         Section& last = sections.back();
         const bool hasText = sections.size() > 1 || !last.lines.empty();
-        if (hasText && !(last.lines.empty() ? last.headerLine.raw.isEmpty()
-                                            : last.lines.back().raw.isEmpty()))
+        if (hasText &&
+            !(last.lines.empty() ? last.headerLine.raw.isEmpty() : last.lines.back().raw.isEmpty()))
             last.lines.push_back(Line{});
         Section s;
         s.name = sectionName;

@@ -119,7 +119,7 @@ QByteArray nameOf(const QByteArray& path) {
 }
 
 struct Target {
-    QByteArray path;   // the name to replace, links followed
+    QByteArray path; // the name to replace, links followed
     bool exists = false;
     struct stat st {};
     int error = 0;
@@ -185,9 +185,10 @@ void removeLeftovers(int dirFd) {
 
 QByteArray leftoverName(const QByteArray& base) {
     // Room for the marker within the longest name a folder takes, never cutting a character.
-    qsizetype keep = std::min<qsizetype>(base.size(),
-                                         NAME_MAX - 1 - kLeftoverMarker.size() - kLeftoverRandom);
-    while (keep > 0 && keep < base.size() && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
+    qsizetype keep =
+        std::min<qsizetype>(base.size(), NAME_MAX - 1 - kLeftoverMarker.size() - kLeftoverRandom);
+    while (keep > 0 && keep < base.size() &&
+           (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
         --keep;
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QByteArray name = '.' + base.left(keep) + kLeftoverMarker;
@@ -529,7 +530,8 @@ bool SameContent(const FileStamp& then, const FileStamp& now) {
     return then.size == now.size && then.hash == now.hash;
 }
 
-FileReplace ReplaceFile(const QString& path, const QByteArray& bytes, const FileStamp* unchangedSince) {
+FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
+                        const FileStamp* unchangedSince) {
     FileReplace result;
     const auto fail = [&result](int err) {
         result.error = FileErrorText(err);

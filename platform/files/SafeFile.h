@@ -4,9 +4,9 @@
 #include <QString>
 #include <cstdint>
 
-// Reading and replacing files so that nothing on disk is ever lost: a read never blocks on a pipe or
-// a device, and a replace either puts the whole new content in place or leaves the old file as it
-// was.
+// Reading and replacing files so that nothing on disk is ever lost: a read never blocks on a pipe
+// or a device, and a replace either puts the whole new content in place or leaves the old file as
+// it was.
 namespace platform {
 
 // What a file was when it was last read or written, to tell whether another program has changed it
@@ -32,15 +32,15 @@ constexpr std::int64_t kMaxFingerprintBytes = 64 * 1024 * 1024;
 enum class FileKind {
     Missing, // nothing under the name (or a link to nothing)
     Regular,
-    Other,   // a folder, a device, a pipe, a socket
+    Other, // a folder, a device, a pipe, a socket
 };
 
 struct FileRead {
     FileKind kind = FileKind::Missing;
     QByteArray data;
     FileStamp stamp;
-    QString error; // empty when the file was read whole or is missing; with Regular, a file
-                   // that is there but could not be read (nor so be replaced without loss)
+    QString error;         // empty when the file was read whole or is missing; with Regular, a file
+                           // that is there but could not be read (nor so be replaced without loss)
     bool tooLarge = false; // a regular file over the limit, not read
     bool folder = false;   // Other: a folder is under the name
 };
@@ -56,8 +56,8 @@ FileStamp StampOf(const QString& path);
 struct FileReplace {
     bool ok = false;
     bool changedByOthers = false; // not ok: the file no longer held what the caller expected
-    QString error;   // the reason, in the user's words, when not ok
-    FileStamp stamp; // of the file written, when ok
+    QString error;                // the reason, in the user's words, when not ok
+    FileStamp stamp;              // of the file written, when ok
     // ok, and the new file is in place, but the system did not confirm the folder on disk: the
     // replace may be undone by a power cut. Why, in the user's words.
     QString unconfirmed;

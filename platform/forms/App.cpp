@@ -18,9 +18,7 @@ namespace {
 
 class RealProgramLocation final : public ProgramLocation {
 public:
-    QString folder() const override {
-        return QCoreApplication::applicationDirPath();
-    }
+    QString folder() const override { return QCoreApplication::applicationDirPath(); }
     QString exeName() const override {
         return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     }
@@ -43,11 +41,20 @@ public:
         box.setWindowTitle(title);
         box.setText(prompt);
         switch (style & 0x70) {
-        case 16: box.setIcon(QMessageBox::Critical); break;
-        case 32: box.setIcon(QMessageBox::Question); break;
-        case 48: box.setIcon(QMessageBox::Warning); break;
-        case 64: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case 16:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case 32:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case 48:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case 64:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
         }
         struct Choice {
             QString text;
@@ -56,21 +63,28 @@ public:
         };
         QList<Choice> choices;
         switch (style & 7) {
-        case 1: choices = {{"OK", QMessageBox::AcceptRole, vbOK}, {"キャンセル", QMessageBox::RejectRole, vbCancel}}; break;
+        case 1:
+            choices = {{"OK", QMessageBox::AcceptRole, vbOK},
+                       {"キャンセル", QMessageBox::RejectRole, vbCancel}};
+            break;
         case 3:
             choices = {{"はい(&Y)", QMessageBox::YesRole, vbYes},
                        {"いいえ(&N)", QMessageBox::NoRole, vbNo},
                        {"キャンセル", QMessageBox::RejectRole, vbCancel}};
             break;
-        case 4: choices = {{"はい(&Y)", QMessageBox::YesRole, vbYes}, {"いいえ(&N)", QMessageBox::NoRole, vbNo}}; break;
-        default: choices = {{"OK", QMessageBox::AcceptRole, vbOK}}; break;
+        case 4:
+            choices = {{"はい(&Y)", QMessageBox::YesRole, vbYes},
+                       {"いいえ(&N)", QMessageBox::NoRole, vbNo}};
+            break;
+        default:
+            choices = {{"OK", QMessageBox::AcceptRole, vbOK}};
+            break;
         }
         QList<QPushButton*> buttons;
         for (const Choice& c : choices)
             buttons.append(box.addButton(c.text, c.role));
         const int defaultIndex = (style >> 8) & 3;
-        if (defaultIndex < buttons.size())
-            box.setDefaultButton(buttons[defaultIndex]);
+        if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex]);
         box.exec();
         const int clicked = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
         if (clicked < 0) // closed with Esc or the close box
@@ -82,7 +96,9 @@ public:
 QString g_helpFile;
 int g_mousePointer = vbDefault;
 
-QScreen* primaryScreen() { return QGuiApplication::primaryScreen(); }
+QScreen* primaryScreen() {
+    return QGuiApplication::primaryScreen();
+}
 
 } // namespace
 
@@ -100,13 +116,18 @@ template <> MessageBoxes& Seam<MessageBoxes>::defaultInstance() {
 }
 
 namespace App {
-QString Title() { return QStringLiteral("Hueloom"); }
-QString Path() { return Seam<ProgramLocation>::get().folder(); }
-QString EXEName() { return Seam<ProgramLocation>::get().exeName(); }
+QString Title() {
+    return QStringLiteral("Hueloom");
+}
+QString Path() {
+    return Seam<ProgramLocation>::get().folder();
+}
+QString EXEName() {
+    return Seam<ProgramLocation>::get().exeName();
+}
 QString SettingsFolder() {
     const QString program = Path();
-    if (QFileInfo(program).isWritable())
-        return program;
+    if (QFileInfo(program).isWritable()) return program;
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
@@ -114,11 +135,21 @@ QString SettingsFolder() {
     QDir().mkpath(folder);
     return folder;
 }
-QString HelpFile() { return g_helpFile; }
-void SetHelpFile(const QString& name) { g_helpFile = name; }
-int Major() { return 1; }
-int Minor() { return 0; }
-int Revision() { return 0; }
+QString HelpFile() {
+    return g_helpFile;
+}
+void SetHelpFile(const QString& name) {
+    g_helpFile = name;
+}
+int Major() {
+    return 1;
+}
+int Minor() {
+    return 0;
+}
+int Revision() {
+    return 0;
+}
 } // namespace App
 
 namespace Screen {
@@ -141,25 +172,22 @@ double Height() {
     return (s ? s->geometry().height() : 768) * TwipsPerPixelY();
 }
 void SetMousePointer(int pointer) {
-    if (pointer == g_mousePointer)
-        return;
-    if (g_mousePointer != vbDefault)
-        QApplication::restoreOverrideCursor();
+    if (pointer == g_mousePointer) return;
+    if (g_mousePointer != vbDefault) QApplication::restoreOverrideCursor();
     g_mousePointer = pointer;
-    if (pointer == vbHourglass)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (pointer == vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
-int MousePointer() { return g_mousePointer; }
+int MousePointer() {
+    return g_mousePointer;
+}
 } // namespace Screen
 
 namespace Clipboard {
 void Clear() {
-    if (QClipboard* c = QGuiApplication::clipboard())
-        c->clear();
+    if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
 }
 void SetText(const QString& text) {
-    if (QClipboard* c = QGuiApplication::clipboard())
-        c->setText(text);
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text);
 }
 QImage GetImage() {
     QClipboard* c = QGuiApplication::clipboard();
@@ -171,7 +199,9 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     return Seam<MessageBoxes>::get().show(prompt, style, title);
 }
 
-void Beep() { Seam<Beeper>::get().beep(); }
+void Beep() {
+    Seam<Beeper>::get().beep();
+}
 
 Bell BellOf(const QString& platformName) {
     // The platform plugins whose beep rings something; the others' does nothing.
@@ -182,15 +212,15 @@ Bell BellOf(const QString& platformName) {
 }
 
 void Sleep(int milliseconds) {
-    if (milliseconds > 0)
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
+    if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
-void DoEvents() { QCoreApplication::processEvents(); }
+void DoEvents() {
+    QCoreApplication::processEvents();
+}
 
 bool OrdinaryFileExists(const QString& path) {
-    if (path.isEmpty())
-        return false;
+    if (path.isEmpty()) return false;
     const QFileInfo info(path);
     return info.exists() && info.isFile() && !info.isHidden();
 }

@@ -1,7 +1,7 @@
 #include "platform/forms/ComponentHost.h"
 
-#include "platform/forms/Form.h"
 #include "platform/base/Rounding.h"
+#include "platform/forms/Form.h"
 
 #include <QPointer>
 #include <algorithm>

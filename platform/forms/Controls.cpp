@@ -12,7 +12,9 @@
 
 namespace platform {
 
-QColor toQColor(std::int32_t color) { return QColor(color & 255, (color >> 8) & 255, (color >> 16) & 255); }
+QColor toQColor(std::int32_t color) {
+    return QColor(color & 255, (color >> 8) & 255, (color >> 16) & 255);
+}
 
 std::int32_t fromQColor(const QColor& color) {
     return color.red() + 256 * color.green() + 65536 * color.blue();
@@ -96,17 +98,16 @@ void Label::mousePressEvent(QMouseEvent* e) {
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    const bool click =
+        m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     m_pressed = false;
     QLabel::mouseReleaseEvent(e);
-    if (click)
-        emit Click();
+    if (click) emit Click();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* e) {
     QLabel::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton)
-        emit DblClick();
+    if (e->button() == Qt::LeftButton) emit DblClick();
 }
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
@@ -115,8 +116,7 @@ PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {
 }
 
 void PictureBox::SetBackColor(std::int32_t color) {
-    if (color == m_backColor)
-        return;
+    if (color == m_backColor) return;
     m_backColor = color;
     update();
     accessible::ColorChanged(this);
@@ -130,15 +130,15 @@ void PictureBox::SetPaintColor(PaintColor paintColor) {
 void PictureBox::paintEvent(QPaintEvent* e) {
     {
         QPainter painter(this);
-        painter.fillRect(contentsRect(), toQColor(m_paintColor ? m_paintColor(m_backColor) : m_backColor));
+        painter.fillRect(contentsRect(),
+                         toQColor(m_paintColor ? m_paintColor(m_backColor) : m_backColor));
     }
     QFrame::paintEvent(e);
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* e) {
     QFrame::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton)
-        emit DblClick();
+    if (e->button() == Qt::LeftButton) emit DblClick();
 }
 
 HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
@@ -148,14 +148,27 @@ void HScrollBar::keyPressEvent(QKeyEvent* e) {
     if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
         switch (e->key()) {
         case Qt::Key_Left:
-        case Qt::Key_Up: action = SliderSingleStepSub; break;
+        case Qt::Key_Up:
+            action = SliderSingleStepSub;
+            break;
         case Qt::Key_Right:
-        case Qt::Key_Down: action = SliderSingleStepAdd; break;
-        case Qt::Key_PageUp: action = SliderPageStepSub; break;
-        case Qt::Key_PageDown: action = SliderPageStepAdd; break;
-        case Qt::Key_Home: action = SliderToMinimum; break;
-        case Qt::Key_End: action = SliderToMaximum; break;
-        default: break;
+        case Qt::Key_Down:
+            action = SliderSingleStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            action = SliderPageStepSub;
+            break;
+        case Qt::Key_PageDown:
+            action = SliderPageStepAdd;
+            break;
+        case Qt::Key_Home:
+            action = SliderToMinimum;
+            break;
+        case Qt::Key_End:
+            action = SliderToMaximum;
+            break;
+        default:
+            break;
         }
     }
     if (action == SliderNoAction) {
@@ -168,8 +181,7 @@ void HScrollBar::keyPressEvent(QKeyEvent* e) {
 
 void HScrollBar::paintEvent(QPaintEvent* e) {
     QScrollBar::paintEvent(e);
-    if (!hasFocus())
-        return;
+    if (!hasFocus()) return;
     // The styles draw no focus on a scroll bar; a frame in the highlight colour marks it.
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::Highlight), 1));

@@ -19,15 +19,16 @@ RepaintPacer::RepaintPacer(QWidget* window) : QObject(window), m_window(window) 
     m_heldBack.setSingleShot(true);
     connect(&m_heldBack, &QTimer::timeout, this, [this] {
         // Qt posts no new request while the one held back is outstanding: this one stands for all.
-        QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+        QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest),
+                                    Qt::LowEventPriority);
     });
     window->installEventFilter(this);
 }
 
 int RepaintPacer::frameMs() const {
     const QScreen* screen = m_window->screen();
-    const double hz = std::clamp(screen ? screen->refreshRate() : kSlowestRefreshHz, kSlowestRefreshHz,
-                                 kFastestRefreshHz);
+    const double hz = std::clamp(screen ? screen->refreshRate() : kSlowestRefreshHz,
+                                 kSlowestRefreshHz, kFastestRefreshHz);
     return static_cast<int>(std::floor(1000.0 / hz));
 }
 

@@ -26,15 +26,16 @@ struct Canberra {
     static const Canberra* load() {
         static const Canberra loaded = [] {
             Canberra c;
-            if (!dlopen("libcanberra.so.0", RTLD_NOW | RTLD_GLOBAL))
-                return c;
+            if (!dlopen("libcanberra.so.0", RTLD_NOW | RTLD_GLOBAL)) return c;
             c.create = reinterpret_cast<Create>(dlsym(RTLD_DEFAULT, "ca_context_create"));
             c.destroy = reinterpret_cast<Destroy>(dlsym(RTLD_DEFAULT, "ca_context_destroy"));
-            c.changeProps = reinterpret_cast<ChangeProps>(dlsym(RTLD_DEFAULT, "ca_context_change_props"));
+            c.changeProps =
+                reinterpret_cast<ChangeProps>(dlsym(RTLD_DEFAULT, "ca_context_change_props"));
             c.play = reinterpret_cast<Play>(dlsym(RTLD_DEFAULT, "ca_context_play"));
             return c;
         }();
-        return loaded.create && loaded.destroy && loaded.changeProps && loaded.play ? &loaded : nullptr;
+        return loaded.create && loaded.destroy && loaded.changeProps && loaded.play ? &loaded
+                                                                                    : nullptr;
     }
 };
 
@@ -48,19 +49,19 @@ public:
             return;
         }
         const QByteArray name = QCoreApplication::applicationName().toUtf8();
-        m_library->changeProps(m_context, CA_PROP_APPLICATION_NAME, name.constData(), CA_PROP_APPLICATION_ID,
-                               "io.hueloom.Hueloom", nullptr);
+        m_library->changeProps(m_context, CA_PROP_APPLICATION_NAME, name.constData(),
+                               CA_PROP_APPLICATION_ID, "io.hueloom.Hueloom", nullptr);
     }
     ~SoundContext() {
-        if (m_context)
-            m_library->destroy(m_context);
+        if (m_context) m_library->destroy(m_context);
     }
     SoundContext(const SoundContext&) = delete;
     SoundContext& operator=(const SoundContext&) = delete;
 
     bool play(const char* event) const {
-        return m_context && m_library->play(m_context, 0, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION,
-                                            "Hueloom", nullptr) == CA_SUCCESS;
+        return m_context &&
+               m_library->play(m_context, 0, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION,
+                               "Hueloom", nullptr) == CA_SUCCESS;
     }
 
 private:

@@ -440,7 +440,8 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 bool TaskbarNeedsTheWindowShownAgain() {
-    return !CompositorPlacesWindows() && !Seam<WindowManagerHints>::get().taskbarHearsOfShownWindows();
+    return !CompositorPlacesWindows() &&
+           !Seam<WindowManagerHints>::get().taskbarHearsOfShownWindows();
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
@@ -451,8 +452,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         // Changing the stay-on-top hint would only make Qt create the surface anew; a place asked
         // for would be ignored; a full-screen window keeps the size the compositor gave it.
         flags |= SWP_NOZORDER | SWP_NOMOVE;
-        if (w->isFullScreen())
-            flags |= SWP_NOSIZE;
+        if (w->isFullScreen()) flags |= SWP_NOSIZE;
     }
     if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) &&
         w->isWindow()) {

@@ -143,7 +143,8 @@ public:
     bool taskbarHearsOfShownWindows() override {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
         if (!screen) return false;
-        auto cookie = xcb_get_property(m_c, 0, screen->root, m_netSupported, XCB_ATOM_ATOM, 0, 4096);
+        auto cookie =
+            xcb_get_property(m_c, 0, screen->root, m_netSupported, XCB_ATOM_ATOM, 0, 4096);
         auto reply = Reply::take(xcb_get_property_reply(m_c, cookie, nullptr));
         if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM) return false;
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));

@@ -1,9 +1,9 @@
 #include "platform/grid/FlexGrid.h"
 
+#include "platform/forms/Accessible.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/Accessible.h"
 #include "platform/grid/FlexGridAccessible.h"
 
 #include <QApplication>
@@ -61,7 +61,6 @@ void drawSunkenBorder(QPainter& p, const QRect& r, const QPalette& pal) {
         p.fillRect(QRect(ring.right(), ring.top(), 1, ring.height() - 1), light);
     }
 }
-
 
 } // namespace
 

@@ -302,11 +302,11 @@ void CellsChanged(FlexGrid& grid, QRect cells) {
 
 void InstallFlexGridFactory() {
     static const bool installed = [] {
-        QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
-            if (!object || className != QLatin1String("platform::FlexGrid"))
-                return nullptr;
-            return CreateFlexGridInterface(object);
-        });
+        QAccessible::installFactory(
+            [](const QString& className, QObject* object) -> QAccessibleInterface* {
+                if (!object || className != QLatin1String("platform::FlexGrid")) return nullptr;
+                return CreateFlexGridInterface(object);
+            });
         return true;
     }();
     (void)installed;

@@ -15,7 +15,9 @@ namespace {
 // Far beyond any real help file; keeps a stray huge file from being read into memory.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // Far deeper than any contents a person reads; a file nested deeper is no help file, and reading
 // it must not run out of stack.
@@ -49,11 +51,9 @@ void settleContents(std::vector<ContentsEntry>& entries, const Book& book) {
     for (ContentsEntry& e : entries) {
         if (e.topic.isEmpty()) {
             settleContents(e.children, book);
-            if (!e.children.empty())
-                kept.push_back(std::move(e));
+            if (!e.children.empty()) kept.push_back(std::move(e));
         } else if (const Topic* t = book.topic(e.topic)) {
-            if (e.title.isEmpty())
-                e.title = t->title;
+            if (e.title.isEmpty()) e.title = t->title;
             e.children.clear();
             kept.push_back(std::move(e));
         }
@@ -63,10 +63,8 @@ void settleContents(std::vector<ContentsEntry>& entries, const Book& book) {
 
 const ContentsEntry* firstEntry(const std::vector<ContentsEntry>& entries) {
     for (const ContentsEntry& e : entries) {
-        if (!e.topic.isEmpty())
-            return &e;
-        if (const ContentsEntry* inner = firstEntry(e.children))
-            return inner;
+        if (!e.topic.isEmpty()) return &e;
+        if (const ContentsEntry* inner = firstEntry(e.children)) return inner;
     }
     return nullptr;
 }
@@ -113,8 +111,7 @@ QString refuseSource(const QByteArray& data, const SourceText& source, const QSt
 } // namespace
 
 bool Book::add(Topic topic) {
-    if (m_byId.contains(topic.id))
-        return false;
+    if (m_byId.contains(topic.id)) return false;
     m_byId.insert(topic.id, m_topics.size());
     if (topic.context != 0 && !m_byContext.contains(topic.context))
         m_byContext.insert(topic.context, m_topics.size());
@@ -147,15 +144,18 @@ ReadResult read(const QString& path) {
     // Never opens a pipe or a device: a help file is a regular file or nothing.
     FileRead file = ReadRegularFile(path, kMaxFileSize);
     if (file.kind == FileKind::Missing) {
-        result.error = QStringLiteral("ヘルプ ファイル %1 が見つかりません。\n\n"
-                                      "プログラムと同じフォルダーにヘルプ ファイルがあるか確認してください。")
-                           .arg(shown(path));
+        result.error =
+            QStringLiteral("ヘルプ ファイル %1 が見つかりません。\n\n"
+                           "プログラムと同じフォルダーにヘルプ ファイルがあるか確認してください。")
+                .arg(shown(path));
     } else if (file.kind == FileKind::Other) {
         result.error = QStringLiteral("%1 はヘルプ ファイルではありません。").arg(shown(path));
     } else if (file.tooLarge) {
-        result.error = QStringLiteral("ヘルプ ファイル %1 は大きすぎるため開けません。").arg(shown(path));
+        result.error =
+            QStringLiteral("ヘルプ ファイル %1 は大きすぎるため開けません。").arg(shown(path));
     } else if (!file.error.isEmpty()) {
-        result.error = QStringLiteral("ヘルプ ファイル %1 を読み込めません。\n\n%2").arg(shown(path), file.error);
+        result.error = QStringLiteral("ヘルプ ファイル %1 を読み込めません。\n\n%2")
+                           .arg(shown(path), file.error);
     } else {
         result.data = std::move(file.data);
     }
@@ -179,10 +179,10 @@ LoadResult parse(const QByteArray& data, const QString& path) {
     QHash<QString, std::size_t> keywordAt; // keyword text -> its index entry
     auto keywordFor = [&](const QString& text, const QString& reading) -> Keyword& {
         const auto it = keywordAt.constFind(text);
-        if (it != keywordAt.cend())
-            return keywords[*it];
+        if (it != keywordAt.cend()) return keywords[*it];
         keywordAt.insert(text, keywords.size());
-        keywords.push_back({text, foldForIndex(reading.isEmpty() ? text : reading), {}, foldForIndex(text)});
+        keywords.push_back(
+            {text, foldForIndex(reading.isEmpty() ? text : reading), {}, foldForIndex(text)});
         return keywords.back();
     };
 
@@ -205,10 +205,10 @@ LoadResult parse(const QByteArray& data, const QString& path) {
             std::vector<std::pair<QString, QString>> words;
             while (xml.readNextStartElement()) {
                 if (xml.name() == u"keyword") {
-                    const QString reading = xml.attributes().value(QLatin1StringView("yomi")).toString().trimmed();
+                    const QString reading =
+                        xml.attributes().value(QLatin1StringView("yomi")).toString().trimmed();
                     const QString text = xml.readElementText().simplified();
-                    if (!text.isEmpty())
-                        words.emplace_back(text, reading);
+                    if (!text.isEmpty()) words.emplace_back(text, reading);
                 } else if (xml.name() == u"body") {
                     topic.body = joinWideLines(readAllText(xml, kMaxElementDepth));
                 } else {
@@ -216,15 +216,12 @@ LoadResult parse(const QByteArray& data, const QString& path) {
                 }
             }
             // A topic without a name cannot be reached; the first of two with one name wins.
-            if (topic.id.isEmpty() || book->topic(topic.id))
-                continue;
-            if (topic.title.isEmpty())
-                topic.title = topic.id;
+            if (topic.id.isEmpty() || book->topic(topic.id)) continue;
+            if (topic.title.isEmpty()) topic.title = topic.id;
             for (const auto& [text, reading] : words) {
                 Keyword& k = keywordFor(text, reading);
                 // Topics come one at a time: a repeat can only be this topic's own.
-                if (k.topics.empty() || k.topics.back() != topic.id)
-                    k.topics.push_back(topic.id);
+                if (k.topics.empty() || k.topics.back() != topic.id) k.topics.push_back(topic.id);
             }
             book->add(std::move(topic));
         }
@@ -232,14 +229,16 @@ LoadResult parse(const QByteArray& data, const QString& path) {
         xml.raiseError(QStringLiteral("not a help file"));
     }
     if (xml.hasError()) {
-        result.error = QStringLiteral("ヘルプ ファイル %1 の形式が正しくありません（%2 行目）。\n\n%3")
-                           .arg(shown(path))
-                           .arg(xml.lineNumber())
-                           .arg(xml.errorString());
+        result.error =
+            QStringLiteral("ヘルプ ファイル %1 の形式が正しくありません（%2 行目）。\n\n%3")
+                .arg(shown(path))
+                .arg(xml.lineNumber())
+                .arg(xml.errorString());
         return result;
     }
     if (book->topics().empty()) {
-        result.error = QStringLiteral("ヘルプ ファイル %1 にはトピックがありません。").arg(shown(path));
+        result.error =
+            QStringLiteral("ヘルプ ファイル %1 にはトピックがありません。").arg(shown(path));
         return result;
     }
 
@@ -253,8 +252,7 @@ LoadResult parse(const QByteArray& data, const QString& path) {
         const ContentsEntry* first = firstEntry(book->contents);
         book->home = first ? first->topic : book->topics().front().id;
     }
-    if (book->title.isEmpty())
-        book->title = QStringLiteral("ヘルプ");
+    if (book->title.isEmpty()) book->title = QStringLiteral("ヘルプ");
 
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);

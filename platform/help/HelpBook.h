@@ -23,9 +23,9 @@ struct Topic {
 
 struct Keyword {
     QString text;
-    QString sortKey;           // the reading where given, else the text, folded for matching
+    QString sortKey;             // the reading where given, else the text, folded for matching
     std::vector<QString> topics; // ids, in file order
-    QString foldedText;        // the text folded for matching
+    QString foldedText;          // the text folded for matching
 };
 
 struct ContentsEntry {

@@ -17,60 +17,61 @@ public:
     int open(const HelpRequest& request) override {
         switch (request.command) {
         case HELP_QUIT:
-            if (HelpWindow* w = HelpWindow::instance())
-                w->close();
+            if (HelpWindow* w = HelpWindow::instance()) w->close();
             return 1;
         case HELP_CONTENTS:
         case HELP_FINDER:
         case HELP_KEY:
         case HELP_PARTIALKEY:
-        case HELP_CONTEXT: break;
-        default: return 0;
+        case HELP_CONTEXT:
+            break;
+        default:
+            return 0;
         }
         if (request.file.isEmpty())
             return fail(QStringLiteral("ヘルプ ファイルが指定されていません。"));
 
         QString path = request.file;
-        if (QFileInfo(path).isRelative())
-            path = App::Path() + PathSeparator + path;
+        if (QFileInfo(path).isRelative()) path = App::Path() + PathSeparator + path;
         path = QDir::cleanPath(path);
 
         const help::ReadResult read = help::read(path);
-        if (!read.error.isEmpty())
-            return fail(read.error);
+        if (!read.error.isEmpty()) return fail(read.error);
         HelpWindow* window = HelpWindow::instance();
         if (!window || window->file() != path || window->source() != read.data) {
             help::LoadResult loaded = help::parse(read.data, path);
-            if (!loaded.book)
-                return fail(loaded.error);
+            if (!loaded.book) return fail(loaded.error);
             window = HelpWindow::obtain();
             window->setBook(path, read.data, std::move(loaded.book));
         }
 
         switch (request.command) {
         case HELP_KEY:
-        case HELP_PARTIALKEY: window->showIndex(request.keyword); break;
+        case HELP_PARTIALKEY:
+            window->showIndex(request.keyword);
+            break;
         case HELP_CONTEXT: {
             const help::Topic* topic = window->book()->topicByContext(int(request.data));
             if (!topic) {
-                if (!window->isVisible())
-                    window->close();
-                return fail(QStringLiteral("指定されたトピック（%1）はヘルプ ファイル %2 にありません。")
-                                .arg(request.data)
-                                .arg(QDir::toNativeSeparators(path)));
+                if (!window->isVisible()) window->close();
+                return fail(
+                    QStringLiteral("指定されたトピック（%1）はヘルプ ファイル %2 にありません。")
+                        .arg(request.data)
+                        .arg(QDir::toNativeSeparators(path)));
             }
             window->showTopic(topic->id);
             break;
         }
-        default: window->showContents(); break;
+        default:
+            window->showContents();
+            break;
         }
         if (!window->isVisible()) {
             // A viewer that opens comes up over the program's window, fits its screen and shows
             // the program's icon; one already open stays where the user put it.
             const QWidget* owner = widgetOf(request.owner);
             OpenOverOwner(window, owner, HelpWindow::kViewerSize);
-            if (owner)
-                window->setWindowIcon(owner->window()->windowIcon());
+            if (owner) window->setWindowIcon(owner->window()->windowIcon());
         }
         if (window->isMinimized())
             window->showNormal();

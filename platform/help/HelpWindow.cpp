@@ -35,12 +35,15 @@ QUrl topicUrl(const QString& id) {
     return url;
 }
 
-QString topicOf(const QUrl& url) { return url.scheme() == kScheme ? url.path().mid(1) : QString(); }
+QString topicOf(const QUrl& url) {
+    return url.scheme() == kScheme ? url.path().mid(1) : QString();
+}
 
 // Shows topics of the book and the program's own pictures; nothing else is ever fetched.
 class TopicBrowser final : public QTextBrowser {
 public:
-    TopicBrowser(const HelpWindow* window, QWidget* parent) : QTextBrowser(parent), m_window(window) {}
+    TopicBrowser(const HelpWindow* window, QWidget* parent)
+        : QTextBrowser(parent), m_window(window) {}
 
     QVariant loadResource(int type, const QUrl& url) override {
         if (type == QTextDocument::HtmlResource) {
@@ -48,7 +51,8 @@ public:
             const help::Book* book = m_window->book();
             const help::Topic* topic = book ? book->topic(id) : nullptr;
             if (!topic)
-                return QStringLiteral("<p>トピック「%1」はこのヘルプ ファイルにありません。</p>").arg(id.toHtmlEscaped());
+                return QStringLiteral("<p>トピック「%1」はこのヘルプ ファイルにありません。</p>")
+                    .arg(id.toHtmlEscaped());
             return QStringLiteral("<h2>%1</h2>\n%2").arg(topic->title.toHtmlEscaped(), topic->body);
         }
         if (type == QTextDocument::ImageResource && url.scheme() == u"qrc")
@@ -58,11 +62,9 @@ public:
 
 private:
     QImage picture(const QString& resource) const {
-        if (!resource.endsWith(u".svg", Qt::CaseInsensitive))
-            return QImage(resource);
+        if (!resource.endsWith(u".svg", Qt::CaseInsensitive)) return QImage(resource);
         QSvgRenderer renderer(resource);
-        if (!renderer.isValid())
-            return {};
+        if (!renderer.isValid()) return {};
         // Drawn at the screen's pixel density so icons stay sharp on HiDPI screens.
         const qreal dpr = devicePixelRatioF();
         QImage image(renderer.defaultSize() * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -81,7 +83,9 @@ QPointer<HelpWindow> s_window;
 
 } // namespace
 
-HelpWindow* HelpWindow::instance() { return s_window.data(); }
+HelpWindow* HelpWindow::instance() {
+    return s_window.data();
+}
 
 HelpWindow* HelpWindow::obtain() {
     if (!s_window) {
@@ -89,7 +93,8 @@ HelpWindow* HelpWindow::obtain() {
         static bool cleanupHooked = false;
         if (!cleanupHooked) {
             cleanupHooked = true;
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete s_window.data(); });
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                             [] { delete s_window.data(); });
         }
     }
     return s_window.data();
@@ -110,7 +115,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
 
     auto* indexPage = new QWidget;
     auto* indexLayout = new QVBoxLayout(indexPage);
-    auto* searchLabel = new QLabel(QStringLiteral("キーワードの最初の数文字を入力してください(&W):"));
+    auto* searchLabel =
+        new QLabel(QStringLiteral("キーワードの最初の数文字を入力してください(&W):"));
     searchLabel->setWordWrap(true);
     m_search = new QLineEdit;
     m_search->setClearButtonEnabled(true);
@@ -145,9 +151,9 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     nav->addStretch();
     m_browser = new TopicBrowser(this, nullptr);
     m_browser->setOpenLinks(false);
-    m_browser->document()->setDefaultStyleSheet(QStringLiteral(
-        "h2 { color: #1b3661; } h3 { color: #1b3661; } kbd { font-weight: bold; }"
-        "table { border-collapse: collapse; } td, th { padding: 3px 8px; }"));
+    m_browser->document()->setDefaultStyleSheet(
+        QStringLiteral("h2 { color: #1b3661; } h3 { color: #1b3661; } kbd { font-weight: bold; }"
+                       "table { border-collapse: collapse; } td, th { padding: 3px 8px; }"));
     rightLayout->addLayout(nav);
     rightLayout->addWidget(m_browser, 1);
 
@@ -161,16 +167,15 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(splitter);
 
-    connect(m_contents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        showTopic(item->data(0, Qt::UserRole).toString());
-    });
+    connect(m_contents, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { showTopic(item->data(0, Qt::UserRole).toString()); });
     connect(m_contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         const QString id = item->data(0, Qt::UserRole).toString();
-        if (!id.isEmpty())
-            showTopic(id);
+        if (!id.isEmpty()) showTopic(id);
     });
     connect(m_search, &QLineEdit::textEdited, this, &HelpWindow::selectNearestKeyword);
-    connect(m_search, &QLineEdit::returnPressed, this, [this] { keywordChosen(m_keywords->currentRow()); });
+    connect(m_search, &QLineEdit::returnPressed, this,
+            [this] { keywordChosen(m_keywords->currentRow()); });
     connect(m_keywords, &QListWidget::currentRowChanged, this, &HelpWindow::updateTopicList);
     connect(m_keywords, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { keywordChosen(m_keywords->row(item)); });
@@ -190,14 +195,16 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     m_search->installEventFilter(this);
 
     // Esc and Ctrl+W close the viewer, wherever the focus is in it.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &QWidget::close);
     }
 }
 
-void HelpWindow::setBook(const QString& path, const QByteArray& source, std::unique_ptr<help::Book> book) {
+void HelpWindow::setBook(const QString& path, const QByteArray& source,
+                         std::unique_ptr<help::Book> book) {
     m_path = path;
     m_source = source;
     m_book = std::move(book);
@@ -228,8 +235,7 @@ void HelpWindow::fillIndex() {
     for (const help::Keyword& k : m_book->keywords)
         m_keywords->addItem(k.text);
     m_search->clear();
-    if (m_keywords->count() > 0)
-        m_keywords->setCurrentRow(0);
+    if (m_keywords->count() > 0) m_keywords->setCurrentRow(0);
     updateTopicList();
 }
 
@@ -246,17 +252,15 @@ void HelpWindow::showIndex(const QString& keyword) {
     m_search->selectAll();
     m_search->setFocus();
     const QString folded = help::foldForIndex(keyword);
-    if (folded.isEmpty())
-        return;
+    if (folded.isEmpty()) return;
     const auto& words = m_book->keywords;
-    auto exact = std::find_if(words.begin(), words.end(), [&](const help::Keyword& k) { return k.foldedText == folded; });
-    if (exact != words.end())
-        keywordChosen(int(exact - words.begin()));
+    auto exact = std::find_if(words.begin(), words.end(),
+                              [&](const help::Keyword& k) { return k.foldedText == folded; });
+    if (exact != words.end()) keywordChosen(int(exact - words.begin()));
 }
 
 bool HelpWindow::showTopic(const QString& id) {
-    if (!m_book || !m_book->topic(id))
-        return false;
+    if (!m_book || !m_book->topic(id)) return false;
     m_browser->setSource(topicUrl(id), QTextDocument::HtmlResource);
     // Keep the contents list on the topic shown.
     for (QTreeWidgetItemIterator it(m_contents); *it; ++it) {
@@ -268,9 +272,15 @@ bool HelpWindow::showTopic(const QString& id) {
     return true;
 }
 
-QString HelpWindow::currentTopic() const { return topicOf(m_browser->source()); }
-bool HelpWindow::indexShown() const { return m_tabs->currentIndex() == 1; }
-QString HelpWindow::searchText() const { return m_search->text(); }
+QString HelpWindow::currentTopic() const {
+    return topicOf(m_browser->source());
+}
+bool HelpWindow::indexShown() const {
+    return m_tabs->currentIndex() == 1;
+}
+QString HelpWindow::searchText() const {
+    return m_search->text();
+}
 QString HelpWindow::selectedKeyword() const {
     const QListWidgetItem* item = m_keywords->currentItem();
     return item ? item->text() : QString();
@@ -279,8 +289,7 @@ QString HelpWindow::selectedKeyword() const {
 void HelpWindow::selectNearestKeyword(const QString& typed) {
     const QString folded = help::foldForIndex(typed);
     const auto& words = m_book->keywords;
-    if (words.empty())
-        return;
+    if (words.empty()) return;
     int row = 0;
     if (!folded.isEmpty()) {
         auto startsWith = [&](const help::Keyword& k) {
@@ -290,10 +299,10 @@ void HelpWindow::selectNearestKeyword(const QString& typed) {
         if (it == words.end()) {
             // No entry begins so: the first one that would follow the typed text.
             QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
-            it = std::find_if(words.begin(), words.end(),
-                              [&](const help::Keyword& k) { return collator.compare(k.sortKey, folded) > 0; });
-            if (it == words.end())
-                it = words.end() - 1;
+            it = std::find_if(words.begin(), words.end(), [&](const help::Keyword& k) {
+                return collator.compare(k.sortKey, folded) > 0;
+            });
+            if (it == words.end()) it = words.end() - 1;
         }
         row = int(it - words.begin());
     }
@@ -304,8 +313,7 @@ void HelpWindow::selectNearestKeyword(const QString& typed) {
 void HelpWindow::updateTopicList() {
     m_topicList->clear();
     const int row = m_keywords->currentRow();
-    if (row < 0 || row >= int(m_book->keywords.size()))
-        return;
+    if (row < 0 || row >= int(m_book->keywords.size())) return;
     for (const QString& id : m_book->keywords[std::size_t(row)].topics) {
         auto* item = new QListWidgetItem(m_book->topic(id)->title, m_topicList);
         item->setData(Qt::UserRole, id);
@@ -314,14 +322,11 @@ void HelpWindow::updateTopicList() {
 }
 
 void HelpWindow::keywordChosen(int row) {
-    if (row < 0 || row >= int(m_book->keywords.size()))
-        return;
-    if (m_keywords->currentRow() != row)
-        m_keywords->setCurrentRow(row);
+    if (row < 0 || row >= int(m_book->keywords.size())) return;
+    if (m_keywords->currentRow() != row) m_keywords->setCurrentRow(row);
     const help::Keyword& k = m_book->keywords[std::size_t(row)];
     showTopic(k.topics.front());
-    if (k.topics.size() > 1)
-        m_topicList->setFocus();
+    if (k.topics.size() > 1) m_topicList->setFocus();
 }
 
 void HelpWindow::openLink(const QUrl& url) {
@@ -334,7 +339,8 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* e) {
     // Up and down in the search field walk the keyword list, as in any index.
     if (watched == m_search && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+            key == Qt::Key_PageDown) {
             QApplication::sendEvent(m_keywords, e);
             return true;
         }

@@ -37,10 +37,10 @@ QList<ScreenArea> ScreenAreas() {
 
 QList<ScreenArea> WithMonitorPixels(QList<ScreenArea> screens, const QList<MonitorMode>& monitors) {
     for (ScreenArea& screen : screens) {
-        if (screen.devicePixelRatio <= 1.0 || screen.name.isEmpty())
-            continue;
-        const auto monitor = std::find_if(monitors.begin(), monitors.end(),
-                                          [&](const MonitorMode& m) { return m.name == screen.name; });
+        if (screen.devicePixelRatio <= 1.0 || screen.name.isEmpty()) continue;
+        const auto monitor =
+            std::find_if(monitors.begin(), monitors.end(),
+                         [&](const MonitorMode& m) { return m.name == screen.name; });
         if (monitor != monitors.end() && monitor->devicePixels == screen.geometry.size())
             screen.devicePixels = monitor->devicePixels;
     }
@@ -48,34 +48,30 @@ QList<ScreenArea> WithMonitorPixels(QList<ScreenArea> screens, const QList<Monit
 }
 
 QList<QImage> CutDesktopPicture(const QImage& desktop, const QList<ScreenArea>& screens) {
-    if (desktop.isNull() || screens.isEmpty())
-        return {};
+    if (desktop.isNull() || screens.isEmpty()) return {};
     QRect bounds;
     for (const ScreenArea& s : screens)
         bounds |= s.geometry;
-    if (bounds.isEmpty())
-        return {};
+    if (bounds.isEmpty()) return {};
     // The picture's scale, the same on both axes to within the rounding of a whole pixel.
     const double scale = double(desktop.width()) / bounds.width();
-    if (std::abs(desktop.height() - bounds.height() * scale) > 1.0)
-        return {};
+    if (std::abs(desktop.height() - bounds.height() * scale) > 1.0) return {};
 
     QList<QImage> pictures;
     for (const ScreenArea& s : screens) {
         const QRect logical = s.geometry.translated(-bounds.topLeft());
-        const QRect source(int(std::lround(logical.x() * scale)), int(std::lround(logical.y() * scale)),
-                           int(std::lround(logical.width() * scale)), int(std::lround(logical.height() * scale)));
+        const QRect source(
+            int(std::lround(logical.x() * scale)), int(std::lround(logical.y() * scale)),
+            int(std::lround(logical.width() * scale)), int(std::lround(logical.height() * scale)));
         const QSize device = s.devicePixels.isValid()
                                  ? s.devicePixels
                                  : QSize(int(std::lround(logical.width() * s.devicePixelRatio)),
                                          int(std::lround(logical.height() * s.devicePixelRatio)));
         // At most a pixel's rounding may reach past the picture's edge.
         const QRect inside = source.intersected(desktop.rect());
-        if (inside.isEmpty() || device.isEmpty())
-            return {};
+        if (inside.isEmpty() || device.isEmpty()) return {};
         QImage picture = desktop.copy(inside);
-        if (picture.size() != device)
-            picture = resampleAtMiddles(picture, device);
+        if (picture.size() != device) picture = resampleAtMiddles(picture, device);
         picture.setDevicePixelRatio(s.devicePixelRatio);
         pictures.append(picture);
     }

@@ -40,10 +40,11 @@ QList<MonitorMode> MonitorModesOf(const mutter::State& state);
 QList<ScreenArea> WithMonitorPixels(QList<ScreenArea> screens, const QList<MonitorMode>& monitors);
 
 // One picture per screen, in the order given, each of the screen's size in its own device pixels
-// (devicePixels where given) with its ratio set. The desktop picture may be at any one scale (a compositor renders several
-// screens at the largest ratio among them); a screen at another ratio takes the pixel under the
-// middle of each of its device pixels, never a blend, so every colour in it was on the screen. Empty when the picture does not
-// show this desktop: a single window, a region, another layout.
+// (devicePixels where given) with its ratio set. The desktop picture may be at any one scale (a
+// compositor renders several screens at the largest ratio among them); a screen at another ratio
+// takes the pixel under the middle of each of its device pixels, never a blend, so every colour in
+// it was on the screen. Empty when the picture does not show this desktop: a single window, a
+// region, another layout.
 QList<QImage> CutDesktopPicture(const QImage& desktop, const QList<ScreenArea>& screens);
 
 } // namespace platform

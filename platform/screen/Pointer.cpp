@@ -16,11 +16,11 @@ public:
     std::optional<QPoint> position() override {
         const QPoint logical = QCursor::pos();
         const QScreen* screen = QGuiApplication::screenAt(logical);
-        if (!screen)
-            return logical;
+        if (!screen) return logical;
         const QPoint origin = screen->geometry().topLeft();
         const QPointF device = QPointF(logical - origin) * screen->devicePixelRatio();
-        return origin + QPoint(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
+        return origin + QPoint(static_cast<int>(std::floor(device.x())),
+                               static_cast<int>(std::floor(device.y())));
     }
     void moveTo(QPoint device) override {
         for (QScreen* screen : QGuiApplication::screens()) {
@@ -39,8 +39,7 @@ public:
 
 template <> PointerDevice& Seam<PointerDevice>::defaultInstance() {
     static const std::unique_ptr<PointerDevice> real = [] {
-        if (std::unique_ptr<PointerDevice> x11 = detail::makeX11PointerDevice())
-            return x11;
+        if (std::unique_ptr<PointerDevice> x11 = detail::makeX11PointerDevice()) return x11;
         if (std::unique_ptr<PointerDevice> wayland = detail::makeWaylandPointerDevice())
             return wayland;
         return std::unique_ptr<PointerDevice>(std::make_unique<LogicalPointerDevice>());
@@ -48,12 +47,20 @@ template <> PointerDevice& Seam<PointerDevice>::defaultInstance() {
     return *real;
 }
 
-std::optional<QPoint> PointerPosition() { return Seam<PointerDevice>::get().position(); }
+std::optional<QPoint> PointerPosition() {
+    return Seam<PointerDevice>::get().position();
+}
 
-void MovePointer(QPoint device) { Seam<PointerDevice>::get().moveTo(device); }
+void MovePointer(QPoint device) {
+    Seam<PointerDevice>::get().moveTo(device);
+}
 
-bool PointerMoves() { return Seam<PointerDevice>::get().movesThePointer(); }
+bool PointerMoves() {
+    return Seam<PointerDevice>::get().movesThePointer();
+}
 
-void ForgetPointerPosition() { Seam<PointerDevice>::get().forget(); }
+void ForgetPointerPosition() {
+    Seam<PointerDevice>::get().forget();
+}
 
 } // namespace platform

@@ -31,7 +31,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         const QEvent::Type type = e->type();
-        if ((type == QEvent::MouseMove || type == QEvent::Enter || type == QEvent::MouseButtonPress) &&
+        if ((type == QEvent::MouseMove || type == QEvent::Enter ||
+             type == QEvent::MouseButtonPress) &&
             watched->isWindowType())
             seen(*static_cast<QWindow*>(watched), static_cast<QSinglePointEvent*>(e)->position(),
                  type != QEvent::MouseButtonPress);
@@ -40,8 +41,7 @@ protected:
 
 private:
     void seen(const QWindow& window, QPointF local, bool moved) {
-        if (moved)
-            m_nudged.reset();
+        if (moved) m_nudged.reset();
         // Only a full-screen window's place is known: the compositor keeps the others' to itself.
         const QScreen* screen = window.screen();
         if (!screen || !(window.windowStates() & Qt::WindowFullScreen)) {
@@ -49,8 +49,9 @@ private:
             return;
         }
         const qreal ratio = window.devicePixelRatio();
-        m_seen = screen->geometry().topLeft() + QPoint(static_cast<int>(std::floor(local.x() * ratio + 1e-6)),
-                                                       static_cast<int>(std::floor(local.y() * ratio + 1e-6)));
+        m_seen = screen->geometry().topLeft() +
+                 QPoint(static_cast<int>(std::floor(local.x() * ratio + 1e-6)),
+                        static_cast<int>(std::floor(local.y() * ratio + 1e-6)));
     }
 
     std::optional<QPoint> m_seen;
@@ -61,12 +62,13 @@ private:
 
 namespace detail {
 std::unique_ptr<PointerDevice> makeWaylandPointerDevice() {
-    if (CurrentSession().windowSystem != WindowSystemKind::Wayland)
-        return nullptr;
+    if (CurrentSession().windowSystem != WindowSystemKind::Wayland) return nullptr;
     return makeWindowEventPointerDevice();
 }
 
-std::unique_ptr<PointerDevice> makeWindowEventPointerDevice() { return std::make_unique<WaylandPointerDevice>(); }
+std::unique_ptr<PointerDevice> makeWindowEventPointerDevice() {
+    return std::make_unique<WaylandPointerDevice>();
+}
 } // namespace detail
 
 } // namespace platform

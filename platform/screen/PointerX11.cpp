@@ -13,13 +13,13 @@ namespace {
 
 class X11PointerDevice final : public PointerDevice {
 public:
-    X11PointerDevice(xcb_connection_t* connection, xcb_window_t root) : m_c(connection), m_root(root) {}
+    X11PointerDevice(xcb_connection_t* connection, xcb_window_t root)
+        : m_c(connection), m_root(root) {}
 
     std::optional<QPoint> position() override {
         const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
             xcb_query_pointer_reply(m_c, xcb_query_pointer(m_c, m_root), nullptr), &std::free);
-        if (!reply || !reply->same_screen)
-            return std::nullopt;
+        if (!reply || !reply->same_screen) return std::nullopt;
         return QPoint(reply->root_x, reply->root_y);
     }
 
@@ -38,11 +38,9 @@ private:
 
 std::unique_ptr<PointerDevice> makeX11PointerDevice() {
     xcb_connection_t* connection = X11Connection();
-    if (!connection)
-        return nullptr;
+    if (!connection) return nullptr;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!screen)
-        return nullptr;
+    if (!screen) return nullptr;
     return std::make_unique<X11PointerDevice>(connection, screen->root);
 }
 

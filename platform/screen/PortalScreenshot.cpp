@@ -57,26 +57,24 @@ bool notBefore(const statx_timestamp& t, const timespec& since) {
 }
 
 // The portal saves each picture it takes in the user's folders (GNOME and KDE keep a new file per
-// request): once read, that file is removed, so a colour pick keeps no picture of the screen. Only a
-// file that is plainly this request's own goes: an ordinary file (not a link) of this user's, made
-// since the request started. Anything else the answer names stays where it is.
+// request): once read, that file is removed, so a colour pick keeps no picture of the screen. Only
+// a file that is plainly this request's own goes: an ordinary file (not a link) of this user's,
+// made since the request started. Anything else the answer names stays where it is.
 void removeRequestPicture(const QString& uri, const timespec& requestStarted) {
     const QUrl url(uri);
-    if (!url.isLocalFile())
-        return;
+    if (!url.isLocalFile()) return;
     const QByteArray path = QFile::encodeName(url.toLocalFile());
     struct statx st {};
     if (statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW,
               STATX_TYPE | STATX_UID | STATX_BTIME | STATX_MTIME, &st) != 0)
         return;
-    if (!S_ISREG(st.stx_mode) || st.stx_uid != geteuid())
-        return;
+    if (!S_ISREG(st.stx_mode) || st.stx_uid != geteuid()) return;
     // Made: born, where the file system keeps a birth time; else last written.
     const statx_timestamp& made = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
-    if (!notBefore(made, requestStarted))
-        return;
+    if (!notBefore(made, requestStarted)) return;
     if (unlink(path.constData()) != 0)
-        qInfo("hueloom: the desktop's picture %s stays: %s", path.constData(), std::strerror(errno));
+        qInfo("hueloom: the desktop's picture %s stays: %s", path.constData(),
+              std::strerror(errno));
 }
 
 // Receives the request's Response signal. QtDBus delivers signals only to named slots, hence the
@@ -93,16 +91,14 @@ signals:
 
 public slots:
     void onResponse(uint response, const QVariantMap& results) {
-        if (answer)
-            return;
+        if (answer) return;
         if (response != ResponseSuccess)
             answer = failure(response == ResponseCancelled ? Outcome::Cancelled : Outcome::Refused,
                              QStringLiteral("the portal answered %1").arg(response));
         else {
             const QString uri = results.value(QStringLiteral("uri")).toString();
             answer = LoadPortalPicture(uri);
-            if (answer->outcome == Outcome::Taken)
-                removeRequestPicture(uri, m_requestStarted);
+            if (answer->outcome == Outcome::Taken) removeRequestPicture(uri, m_requestStarted);
         }
         emit answered();
     }
@@ -120,8 +116,7 @@ QString newToken() {
 
 QString PortalRequestPath(const QString& uniqueName, const QString& token) {
     QString sender = uniqueName;
-    if (sender.startsWith(QLatin1Char(':')))
-        sender.remove(0, 1);
+    if (sender.startsWith(QLatin1Char(':'))) sender.remove(0, 1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
 }
@@ -137,7 +132,8 @@ PortalScreenshotResult LoadPortalPicture(const QString& uri) {
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull())
-        return failure(Outcome::BadPicture, QStringLiteral("%1: %2").arg(path, reader.errorString()));
+        return failure(Outcome::BadPicture,
+                       QStringLiteral("%1: %2").arg(path, reader.errorString()));
     PortalScreenshotResult result;
     result.outcome = Outcome::Taken;
     result.image = image.convertToFormat(QImage::Format_RGB32);
@@ -147,19 +143,16 @@ PortalScreenshotResult LoadPortalPicture(const QString& uri) {
 PortalScreenshot::PortalScreenshot(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
 bool PortalScreenshot::available() const {
-    if (!m_bus.isConnected())
-        return false;
+    if (!m_bus.isConnected()) return false;
     QDBusConnectionInterface* bus = m_bus.interface();
-    if (!bus)
-        return false;
-    if (bus->isServiceRegistered(PortalService).value())
-        return true;
+    if (!bus) return false;
+    if (bus->isServiceRegistered(PortalService).value()) return true;
     return bus->activatableServiceNames().value().contains(PortalService);
 }
 
-PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTimeout, Dialog dialog) {
-    if (!m_bus.isConnected())
-        return failure(Outcome::NoPortal, QStringLiteral("no session bus"));
+PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTimeout,
+                                              Dialog dialog) {
+    if (!m_bus.isConnected()) return failure(Outcome::NoPortal, QStringLiteral("no session bus"));
 
     ResponseCatcher catcher(fileClockNow());
     QString subscribed;
@@ -175,8 +168,8 @@ PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTi
     if (!subscribe(PortalRequestPath(m_bus.baseService(), token)))
         return failure(Outcome::NoPortal, m_bus.lastError().message());
 
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalObject, ScreenshotInterface,
-                                                       QStringLiteral("Screenshot"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        PortalService, PortalObject, ScreenshotInterface, QStringLiteral("Screenshot"));
     const QVariantMap options{{QStringLiteral("handle_token"), token},
                               {QStringLiteral("interactive"), dialog == Dialog::Desktops}};
     call << QString() << options;
@@ -208,16 +201,17 @@ PortalScreenshotResult PortalScreenshot::take(std::chrono::milliseconds answerTi
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, [&] {
         if (!catcher.answer)
-            catcher.answer = failure(Outcome::NoAnswer, QStringLiteral("no answer from the portal"));
+            catcher.answer =
+                failure(Outcome::NoAnswer, QStringLiteral("no answer from the portal"));
         loop.quit();
     });
     guard.start(answerTimeout);
 
-    if (!catcher.answer)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!catcher.answer) loop.exec(QEventLoop::ExcludeUserInputEvents);
     m_bus.disconnect(PortalService, subscribed, RequestInterface, ResponseSignal, &catcher,
                      SLOT(onResponse(uint, QVariantMap)));
-    return catcher.answer.value_or(failure(Outcome::NoAnswer, QStringLiteral("no answer from the portal")));
+    return catcher.answer.value_or(
+        failure(Outcome::NoAnswer, QStringLiteral("no answer from the portal")));
 }
 
 } // namespace platform

@@ -57,7 +57,8 @@ public:
 };
 
 // Takes the picture from KWin itself where it offers its screenshot service and lets the program
-// use it: no file, and no pointer in the picture. The portal otherwise, and for the desktop's dialog.
+// use it: no file, and no pointer in the picture. The portal otherwise, and for the desktop's
+// dialog.
 class KWinScreenSource final : public ScreenSource {
 public:
     ScreenGrab grab() override;
@@ -79,8 +80,8 @@ enum class ScreenSourceKind { WindowSystem, KWin, Portal, None };
 // Which source reads the screen on this platform (Qt's platform name), in this kind of session
 // (XDG_SESSION_TYPE), with or without KWin's screenshot service and a desktop portal on the
 // session bus.
-ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType, bool kwinOffered,
-                                    bool portalAvailable);
+ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType,
+                                    bool kwinOffered, bool portalAvailable);
 ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered, bool portalAvailable);
 
 // Every screen from the source in place (the real one unless a test replaced it).

@@ -2,14 +2,14 @@
 #include "platform/screen/PortalScreenshot.h"
 #include "platform/screen/ScreenSource.h"
 
-
 namespace platform {
 
 namespace {
 
 ScreenGrab screensOf(const PortalScreenshotResult& shot) {
     if (shot.outcome != PortalScreenshotResult::Outcome::Taken) {
-        qInfo("hueloom: no picture of the screen from the desktop portal: %s", qPrintable(shot.reason));
+        qInfo("hueloom: no picture of the screen from the desktop portal: %s",
+              qPrintable(shot.reason));
         ScreenGrab none;
         none.refused = shot.outcome == PortalScreenshotResult::Outcome::Refused;
         return none;
@@ -23,7 +23,8 @@ ScreenGrab detail::screensOfDesktopPicture(const QImage& desktop, const char* fr
     const QList<ScreenArea> areas = ScreenAreas();
     const QList<QImage> pictures = CutDesktopPicture(desktop, areas);
     if (pictures.isEmpty()) {
-        qInfo("hueloom: %s %dx%d picture does not show the screens", from, desktop.width(), desktop.height());
+        qInfo("hueloom: %s %dx%d picture does not show the screens", from, desktop.width(),
+              desktop.height());
         return {};
     }
     ScreenGrab grab;
@@ -32,7 +33,9 @@ ScreenGrab detail::screensOfDesktopPicture(const QImage& desktop, const char* fr
     return grab;
 }
 
-ScreenGrab PortalScreenSource::grab() { return screensOf(PortalScreenshot().take()); }
+ScreenGrab PortalScreenSource::grab() {
+    return screensOf(PortalScreenshot().take());
+}
 
 ScreenGrab PortalScreenSource::grabWithDesktopsDialog() {
     return screensOf(PortalScreenshot().take(PortalScreenshot::DefaultAnswerTimeout,

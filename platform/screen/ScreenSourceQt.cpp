@@ -8,8 +8,7 @@ namespace platform {
 
 ScreenGrab QtScreenSource::grab() {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return {};
+    if (screens.isEmpty()) return {};
     // Let the window system finish what was just asked of it (a menu closing, the toolbar button
     // drawn pressed) so the pictures show the screens as the user last saw them.
     QGuiApplication::sync();
@@ -17,8 +16,7 @@ ScreenGrab QtScreenSource::grab() {
     shots.reserve(screens.size());
     for (QScreen* screen : screens) {
         const QPixmap pixmap = screen->grabWindow(0);
-        if (pixmap.isNull())
-            return {};
+        if (pixmap.isNull()) return {};
         QImage image = pixmap.toImage();
         if (image.format() != QImage::Format_RGB32)
             image = std::move(image).convertToFormat(QImage::Format_RGB32);

@@ -11,11 +11,10 @@ namespace platform::detail {
 
 bool setX11DeviceGeometry(QWidget* window, const QRect& device) {
     xcb_connection_t* connection = X11Connection();
-    if (!connection || !window->isWindow())
-        return false;
-    const std::uint32_t values[] = {static_cast<std::uint32_t>(device.x()), static_cast<std::uint32_t>(device.y()),
-                                    static_cast<std::uint32_t>(device.width()),
-                                    static_cast<std::uint32_t>(device.height())};
+    if (!connection || !window->isWindow()) return false;
+    const std::uint32_t values[] = {
+        static_cast<std::uint32_t>(device.x()), static_cast<std::uint32_t>(device.y()),
+        static_cast<std::uint32_t>(device.width()), static_cast<std::uint32_t>(device.height())};
     xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                              XCB_CONFIG_WINDOW_HEIGHT,

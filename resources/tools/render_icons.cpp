@@ -58,9 +58,11 @@ int main(int argc, char** argv) {
             svg.render(&painter);
             painter.end();
             image = withHalo(image);
-            const QString name = QFileInfo(args[i]).completeBaseName() + QStringLiteral("-%1.png").arg(size);
+            const QString name =
+                QFileInfo(args[i]).completeBaseName() + QStringLiteral("-%1.png").arg(size);
             if (!image.save(out.filePath(name))) {
-                std::fprintf(stderr, "render_icons: cannot write %s\n", qPrintable(out.filePath(name)));
+                std::fprintf(stderr, "render_icons: cannot write %s\n",
+                             qPrintable(out.filePath(name)));
                 return 1;
             }
         }

@@ -1,8 +1,8 @@
 // The About box: its version text, its place over the main window and the four ways to close it.
 #include "TestFolder.h"
 #include "help/frmAbout.h"
-#include "support/MainWindowProbe.h"
 #include "platform/forms/App.h"
+#include "support/MainWindowProbe.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,18 +28,17 @@ TEST_P(AboutVersion, FollowsTheRule) {
     EXPECT_EQ(frmAbout::fVersionText(c.major, c.minor, c.revision), QString::fromLatin1(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, AboutVersion,
-                         ::testing::Values(VersionCase{1, 0, 0, "1.00"}, VersionCase{1, 0, 1, "1.00.0001"},
-                                           VersionCase{2, 5, 12, "2.05.0012"}, VersionCase{1, 123, 0, "1.123"},
-                                           VersionCase{10, 7, 12345, "10.07.12345"},
-                                           VersionCase{0, 9, 0, "0.09"}),
-                         [](const ::testing::TestParamInfo<VersionCase>& info) {
-                             std::string name = info.param.text;
-                             for (char& ch : name)
-                                 if (ch == '.')
-                                     ch = '_';
-                             return "v" + name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, AboutVersion,
+    ::testing::Values(VersionCase{1, 0, 0, "1.00"}, VersionCase{1, 0, 1, "1.00.0001"},
+                      VersionCase{2, 5, 12, "2.05.0012"}, VersionCase{1, 123, 0, "1.123"},
+                      VersionCase{10, 7, 12345, "10.07.12345"}, VersionCase{0, 9, 0, "0.09"}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) {
+        std::string name = info.param.text;
+        for (char& ch : name)
+            if (ch == '.') ch = '_';
+        return "v" + name;
+    });
 
 TEST(AboutBox, LoadShowsTheProgramsVersionInBothTwins) {
     frmAbout about;
@@ -76,16 +75,17 @@ protected:
     Seen run(frmHueloom& form, std::function<void(frmAbout&)> act) {
         Seen seen;
         ActivationWatch watch([&](frmAbout& box) {
-            if (seen.box)
-                return;
+            if (seen.box) return;
             seen.box = &box;
             seen.left = box.Left();
             seen.top = box.Top();
             seen.width = box.Width();
             seen.height = box.Height();
             seen.modal = box.windowModality() == Qt::ApplicationModal;
-            seen.fixedSize = box.minimumSize() == box.maximumSize() && box.size() == box.minimumSize();
-            QMetaObject::invokeMethod(&box, [&box, act] { act(box); }, Qt::QueuedConnection);
+            seen.fixedSize =
+                box.minimumSize() == box.maximumSize() && box.size() == box.minimumSize();
+            QMetaObject::invokeMethod(
+                &box, [&box, act] { act(box); }, Qt::QueuedConnection);
             QTimer::singleShot(5000, &box, [&box, &seen] {
                 seen.forced = true;
                 box.Hide();
@@ -105,7 +105,8 @@ protected:
 
     class ActivationWatch : public QObject {
     public:
-        explicit ActivationWatch(std::function<void(frmAbout&)> onActive) : m_onActive(std::move(onActive)) {
+        explicit ActivationWatch(std::function<void(frmAbout&)> onActive)
+            : m_onActive(std::move(onActive)) {
             qApp->installEventFilter(this);
         }
         bool eventFilter(QObject* watched, QEvent* e) override {
@@ -140,21 +141,21 @@ TEST_P(AboutCloses, EndTheModalShowAndReleaseTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, AboutCloses,
-    ::testing::Values(
-        CloseCase{"OK", [](frmAbout& b) { QTest::mouseClick(b.cmdOK, Qt::LeftButton); }},
-        CloseCase{"Enter",
-                  [](frmAbout& b) {
-                      QApplication::setActiveWindow(&b);
-                      b.cmdOK->setFocus();
-                      QTest::keyClick(b.cmdOK, Qt::Key_Return);
-                  }},
-        CloseCase{"Esc",
-                  [](frmAbout& b) {
-                      QApplication::setActiveWindow(&b);
-                      b.cmdOK->setFocus();
-                      QTest::keyClick(b.cmdOK, Qt::Key_Escape);
-                  }},
-        CloseCase{"CloseBox", [](frmAbout& b) { b.windowHandle()->close(); }}),
+    ::testing::Values(CloseCase{"OK",
+                                [](frmAbout& b) { QTest::mouseClick(b.cmdOK, Qt::LeftButton); }},
+                      CloseCase{"Enter",
+                                [](frmAbout& b) {
+                                    QApplication::setActiveWindow(&b);
+                                    b.cmdOK->setFocus();
+                                    QTest::keyClick(b.cmdOK, Qt::Key_Return);
+                                }},
+                      CloseCase{"Esc",
+                                [](frmAbout& b) {
+                                    QApplication::setActiveWindow(&b);
+                                    b.cmdOK->setFocus();
+                                    QTest::keyClick(b.cmdOK, Qt::Key_Escape);
+                                }},
+                      CloseCase{"CloseBox", [](frmAbout& b) { b.windowHandle()->close(); }}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 struct PlaceCase {
@@ -179,10 +180,12 @@ TEST_P(AboutPlace, IsCentredOnTheMainWindowEvenPartlyOffTheScreen) {
 // The offscreen platform pulls windows off its left and top edges back in; the end-to-end test
 // covers those edges under a real window manager.
 INSTANTIATE_TEST_SUITE_P(Places, AboutPlace,
-                         ::testing::Values(PlaceCase{1500, 1500}, PlaceCase{std::nan(""), std::nan("")},
+                         ::testing::Values(PlaceCase{1500, 1500},
+                                           PlaceCase{std::nan(""), std::nan("")},
                                            PlaceCase{std::nan(""), 300}),
                          [](const ::testing::TestParamInfo<PlaceCase>& info) {
-                             return std::string(std::isnan(info.param.left) ? "RightEdge" : "OnScreen") +
+                             return std::string(std::isnan(info.param.left) ? "RightEdge"
+                                                                            : "OnScreen") +
                                     (std::isnan(info.param.top) ? "BottomEdge" : "");
                          });
 

@@ -2,8 +2,8 @@
 
 // Scripted stand-ins for the message boxes and the file dialogs, for the palette-file and
 // document tests.
-#include "platform/forms/App.h"
 #include "platform/dialogs/CommonDialogs.h"
+#include "platform/forms/App.h"
 
 #include <QString>
 #include <gtest/gtest.h>

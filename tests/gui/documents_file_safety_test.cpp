@@ -59,7 +59,8 @@ TEST_F(FileSafety, AFullDiskKeepsThePaletteAndTheSettings) {
     put(palette(), paletteText(0));
     const QByteArray oldSettings =
         "[System]\nWndTop=1500\nWndLeft=1200\nWndWidth=7000\nCol=0\nRow=0\nLeftCol=0\n"
-        "HueloomFile=" + palette().toUtf8() + '\n';
+        "HueloomFile=" +
+        palette().toUtf8() + '\n';
     ASSERT_GT(get(palette()).size(), 7000);
     put(settings(), oldSettings);
     open();
@@ -104,7 +105,8 @@ TEST_F(FileSafety, APaletteNameThatLeadsToNoRegularFileIsRefused) {
     } cases[] = {
         {"a device", device, S_IFCHR, "通常のファイルではありません。"},
         {"a pipe", pipe, S_IFIFO, "通常のファイルではありません。"},
-        {"a folder", folder.file(QStringLiteral("folder")), S_IFDIR, "同じ名前のフォルダーがあります。"},
+        {"a folder", folder.file(QStringLiteral("folder")), S_IFDIR,
+         "同じ名前のフォルダーがあります。"},
     };
     open();
     for (const auto& c : cases) {
@@ -199,7 +201,8 @@ TEST_F(FileSafety, ASaveKilledAtAnyMomentLeavesAWholePalette) {
             const QByteArray now = get(palette());
             if (now != onDisk) {
                 // Whatever is there is a whole palette, the cell just painted in it.
-                EXPECT_EQ(now.count("\nSC_"), 500) << (first ? "first" : "later") << " save " << round;
+                EXPECT_EQ(now.count("\nSC_"), 500)
+                    << (first ? "first" : "later") << " save " << round;
                 EXPECT_TRUE(now.endsWith("SC_500=16777215\n")) << round;
                 EXPECT_TRUE(now.contains("=" + QByteArray::number(colour) + '\n')) << round;
                 onDisk = now;
@@ -260,7 +263,8 @@ TEST_F(FileSafety, ASavedPaletteHoldsEachCellKeyOnce) {
     const QByteArray saved = get(palette());
     for (int n = 1; n <= 500; ++n) {
         const QByteArray key = "SC_" + QByteArray::number(n).rightJustified(3, '0') + '=';
-        ASSERT_EQ(saved.count("\n" + key), n == 2 ? 2 : 1) << key.constData(); // [Other] keeps its own
+        ASSERT_EQ(saved.count("\n" + key), n == 2 ? 2 : 1)
+            << key.constData(); // [Other] keeps its own
     }
     EXPECT_TRUE(saved.contains("\nSC_001=16711680\n"));
     EXPECT_TRUE(saved.endsWith("[Other]\nSC_002=1\n[SelectColor]\n"));

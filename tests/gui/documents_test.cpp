@@ -1,9 +1,9 @@
 // Open, save, save as, exit and the close box, with scripted dialogs and message boxes.
 #include "gui/documents_fakes.h"
-#include "support/MainWindowProbe.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/FileTraps.h"
 #include "support/GridCells.h"
+#include "support/MainWindowProbe.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

@@ -14,13 +14,15 @@
 #include <functional>
 #include <memory>
 #include <sys/wait.h>
-#include <utime.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
-const QString kChanged = QStringLiteral(" は他のプログラムによって変更されています。\n上書きしますか？");
-constexpr int kOverwriteStyle = platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2;
+const QString kChanged =
+    QStringLiteral(" は他のプログラムによって変更されています。\n上書きしますか？");
+constexpr int kOverwriteStyle =
+    platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2;
 
 class TwoCopies : public PaletteFilesFixture {
 protected:
@@ -52,7 +54,8 @@ protected:
 
 TEST_F(TwoCopies, ASaveAsksBeforeReplacingWhatTheOtherCopySaved) {
     for (const bool fileThere : {true, false}) {
-        SCOPED_TRACE(fileThere ? "both copies read the palette" : "both copies started without one");
+        SCOPED_TRACE(fileThere ? "both copies read the palette"
+                               : "both copies started without one");
         QFile::remove(palette());
         if (fileThere) put(palette(), "[SelectColor]\nSC_001=255\n");
         open();
@@ -71,7 +74,8 @@ TEST_F(TwoCopies, ASaveAsksBeforeReplacingWhatTheOtherCopySaved) {
         messages.answers = {platform::vbCancel};
         save();
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].prompt, QStringLiteral("ファイル ") + QDir::toNativeSeparators(palette()) + kChanged);
+        EXPECT_EQ(messages.shown[0].prompt,
+                  QStringLiteral("ファイル ") + QDir::toNativeSeparators(palette()) + kChanged);
         EXPECT_EQ(messages.shown[0].style, kOverwriteStyle);
         EXPECT_EQ(get(palette()), theirs);
         EXPECT_TRUE(probe(*form).state().changed);
@@ -156,7 +160,8 @@ TEST_F(TwoCopies, SavesAtTheSameTimeNeverMix) {
         if (first == "255") continue; // neither has saved yet
         ASSERT_TRUE(first == "3351057" || first == "6706500") << first.constData();
         for (int n = 1; n <= 500; n += 10)
-            ASSERT_EQ(key(now, "SC_" + QByteArray::number(n).rightJustified(3, '0')), first) << reads;
+            ASSERT_EQ(key(now, "SC_" + QByteArray::number(n).rightJustified(3, '0')), first)
+                << reads;
     }
     EXPECT_EQ(exits, std::vector<int>({0, 0}));
     EXPECT_GT(reads, 1);
@@ -175,7 +180,8 @@ TEST_F(TwoCopies, ClosingTogetherNeverMixesTheSettings) {
                 [this, copy] {
                     MainWindowProbe p = probe(*form);
                     p.flxColor->SetCol(copy == 0 ? 5 : 7);
-                    p.state().fileName = folder.file(copy == 0 ? QStringLiteral("a.hlm") : QStringLiteral("b.hlm"));
+                    p.state().fileName =
+                        folder.file(copy == 0 ? QStringLiteral("a.hlm") : QStringLiteral("b.hlm"));
                     form->SetTop(copy == 0 ? 1500 : 3000);
                     return form->Unload(platform::vbFormCode);
                 },
@@ -190,7 +196,8 @@ TEST_F(TwoCopies, ClosingTogetherNeverMixesTheSettings) {
         ASSERT_TRUE(file.endsWith("a.hlm") || file.endsWith("b.hlm")) << ini.constData();
         const bool a = file.endsWith("a.hlm");
         EXPECT_EQ(key(ini, "Col"), a ? "5" : "7") << "round " << round << '\n' << ini.constData();
-        EXPECT_EQ(key(ini, "WndTop"), a ? "1500" : "3000") << "round " << round << '\n' << ini.constData();
+        EXPECT_EQ(key(ini, "WndTop"), a ? "1500" : "3000") << "round " << round << '\n'
+                                                           << ini.constData();
         EXPECT_EQ(ini.count("\nWndTop="), 1);
     }
 }

@@ -147,7 +147,8 @@ TEST_P(EditDrag, DraggedBlockCopiesTheSameCells) {
     ASSERT_EQ(probe(*form).clipboard().Colors().ubound2, 2);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(probe(*form).clipboard().Colors().at(c, r), QString::number(patternColor(2 + c, 1 + r)));
+            EXPECT_EQ(probe(*form).clipboard().Colors().at(c, r),
+                      QString::number(patternColor(2 + c, 1 + r)));
 
     key(grid, Qt::Key_V, Qt::ControlModifier);
     const auto source = expected;
@@ -283,7 +284,8 @@ TEST_F(EditCommands, NothingHappensWithoutAFocusedControl) {
     grid->clearFocus();
     ASSERT_EQ(form->ActiveControl(), nullptr);
     probe(*form).picColor->SetBackColor(0x123456); // not reloaded from the cell
-    for (auto command : {frmHueloom::ecCut, frmHueloom::ecCopy, frmHueloom::ecPaste, frmHueloom::ecDelete})
+    for (auto command :
+         {frmHueloom::ecCut, frmHueloom::ecCopy, frmHueloom::ecPaste, frmHueloom::ecDelete})
         form->sEditCommand(command);
     EXPECT_EQ(probe(*form).picColor->BackColor(), 0x123456);
     EXPECT_FALSE(probe(*form).state().changed);

@@ -2,8 +2,8 @@
 // The main window shown and active, with the grid focused, and the few grid moves the edit and
 // colour-dialog tests share.
 #include "TestFolder.h"
-#include "support/MainWindowProbe.h"
 #include "platform/grid/FlexGrid.h"
+#include "support/MainWindowProbe.h"
 
 #include <QApplication>
 #include <QTest>

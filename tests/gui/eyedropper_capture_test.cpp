@@ -1,16 +1,16 @@
 // The eyedropper from the main window, over a synthetic screen picture: what a pick applies, what
 // Esc, a click on the magnifier and a failed capture leave alone, and the toolbar button.
 #include "TestFolder.h"
-#include "eyedropper_fakes.h"
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmCapture.h"
 #include "eyedropper/frmPreview.h"
-#include "support/GridCells.h"
-#include "support/MainWindowProbe.h"
+#include "eyedropper_fakes.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/screen/ScreenSource.h"
+#include "support/GridCells.h"
+#include "support/MainWindowProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,10 +112,14 @@ TEST_F(Eyedropper, EveryButtonAndCharacterKeyEndsThePick) {
         Qt::Key key;
     };
     const Ending endings[] = {
-        {"left button", Qt::LeftButton, Qt::Key_unknown},  {"right button", Qt::RightButton, Qt::Key_unknown},
-        {"middle button", Qt::MiddleButton, Qt::Key_unknown}, {"letter", Qt::NoButton, Qt::Key_A},
-        {"digit", Qt::NoButton, Qt::Key_7},                  {"Enter", Qt::NoButton, Qt::Key_Return},
-        {"Space", Qt::NoButton, Qt::Key_Space},              {"Backspace", Qt::NoButton, Qt::Key_Backspace},
+        {"left button", Qt::LeftButton, Qt::Key_unknown},
+        {"right button", Qt::RightButton, Qt::Key_unknown},
+        {"middle button", Qt::MiddleButton, Qt::Key_unknown},
+        {"letter", Qt::NoButton, Qt::Key_A},
+        {"digit", Qt::NoButton, Qt::Key_7},
+        {"Enter", Qt::NoButton, Qt::Key_Return},
+        {"Space", Qt::NoButton, Qt::Key_Space},
+        {"Backspace", Qt::NoButton, Qt::Key_Backspace},
     };
     int x = 20;
     for (const Ending& ending : endings) {
@@ -134,8 +138,7 @@ TEST_F(Eyedropper, EveryButtonAndCharacterKeyEndsThePick) {
                 endedAtOnce = !capture.isVisible();
                 QTest::keyRelease(capture.picCapture, ending.key);
             }
-            if (!endedAtOnce)
-                capture.cmdCancel->click(); // leave the loop even when the case fails
+            if (!endedAtOnce) capture.cmdCancel->click(); // leave the loop even when the case fails
         })) << ending.name;
         EXPECT_TRUE(endedAtOnce) << ending.name;
         EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(at.x(), at.y())) << ending.name;
@@ -150,9 +153,9 @@ TEST_F(Eyedropper, KeysThatTypeNothingDoNotEndThePick) {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-    } keys[] = {{"Tab", Qt::Key_Tab, {}},         {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
-                {"Delete", Qt::Key_Delete, {}},   {"F1", Qt::Key_F1, {}},
-                {"Shift", Qt::Key_Shift, {}},     {"Home", Qt::Key_Home, {}},
+    } keys[] = {{"Tab", Qt::Key_Tab, {}},       {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+                {"Delete", Qt::Key_Delete, {}}, {"F1", Qt::Key_F1, {}},
+                {"Shift", Qt::Key_Shift, {}},   {"Home", Qt::Key_Home, {}},
                 {"Left", Qt::Key_Left, {}}};
     const QPoint at(90, 70);
     std::vector<const char*> ended;
@@ -169,8 +172,7 @@ TEST_F(Eyedropper, KeysThatTypeNothingDoNotEndThePick) {
         EXPECT_TRUE(capture.picCapture->hasFocus());
         pointer.at = at; // back where Left took it from
         QTest::keyClick(capture.picCapture, Qt::Key_Space);
-        if (capture.isVisible())
-            capture.cmdCancel->click();
+        if (capture.isVisible()) capture.cmdCancel->click();
     }));
     EXPECT_TRUE(ended.empty()) << ended.front();
     EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(at.x(), at.y()));
@@ -196,8 +198,7 @@ TEST_F(Eyedropper, ArrowKeysNudgeThePointer) {
         QTest::keyClick(capture.picCapture, Qt::Key_Down, Qt::ShiftModifier);
         EXPECT_TRUE(capture.isVisible());
         QTest::keyClick(capture.picCapture, Qt::Key_Return);
-        if (capture.isVisible())
-            capture.cmdCancel->click();
+        if (capture.isVisible()) capture.cmdCancel->click();
     }));
     EXPECT_EQ(shownX, QStringLiteral("203"));
     EXPECT_EQ(shownY, QStringLiteral("151"));
@@ -228,8 +229,7 @@ TEST_F(Eyedropper, ArrowKeysMoveADrawnCrosshairWhereThePointerCannotMove) {
         QTest::keyClick(&picture, Qt::Key_Left, Qt::ShiftModifier);
         afterSecondNudge = picture.Crosshair();
         QTest::keyClick(&picture, Qt::Key_Return);
-        if (capture.isVisible())
-            capture.cmdCancel->click();
+        if (capture.isVisible()) capture.cmdCancel->click();
     }));
     EXPECT_EQ(drawn, QPoint(203, 151));
     EXPECT_EQ(whileDrawn, Qt::BlankCursor);
@@ -242,7 +242,8 @@ TEST_F(Eyedropper, ArrowKeysMoveADrawnCrosshairWhereThePointerCannotMove) {
 
 TEST_F(Eyedropper, ClickBeforeAnyMovementTakesThePixelUnderThePointer) {
     pointer.at = QPoint(250, 120);
-    ASSERT_TRUE(run([](frmCapture& capture) { QTest::keyClick(capture.picCapture, Qt::Key_Space); }));
+    ASSERT_TRUE(
+        run([](frmCapture& capture) { QTest::keyClick(capture.picCapture, Qt::Key_Space); }));
     EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(250, 120));
 }
 
@@ -286,8 +287,7 @@ TEST_F(Eyedropper, EscAppliesNothing) {
         QTest::keyClick(capture.picCapture, Qt::Key_Escape);
         EXPECT_FALSE(capture.isVisible());
         EXPECT_TRUE(capture.Cancel());
-        if (capture.isVisible())
-            capture.cmdCancel->click();
+        if (capture.isVisible()) capture.cmdCancel->click();
     }));
     EXPECT_EQ(editor(), before);
     EXPECT_FALSE(probe(*form).state().changed);
@@ -326,7 +326,8 @@ TEST_F(Eyedropper, APointerLandingOnTheMagnifierMovesIt) {
         const QRect before = magnifier->geometry();
         target = before.center();
         pointer.at = target;
-        QTest::mouseMove(magnifier->picPreview, magnifier->picPreview->mapFrom(capture.picCapture, target));
+        QTest::mouseMove(magnifier->picPreview,
+                         magnifier->picPreview->mapFrom(capture.picCapture, target));
         stillOver = magnifier->geometry().contains(target);
         shownX = magnifier->lblPosX->text();
         QTest::mouseClick(capture.picCapture, Qt::LeftButton, {}, target);
@@ -395,8 +396,7 @@ TEST_F(Eyedropper, ToolbarButtonIsPressedOnlyWhileThePickRuns) {
         pressedDuring = button->isChecked();
         moveTo(capture, QPoint(60, 60));
         QTest::keyClick(capture.picCapture, Qt::Key_Escape);
-        if (capture.isVisible())
-            capture.cmdCancel->click();
+        if (capture.isVisible()) capture.cmdCancel->click();
     });
     QTest::mouseClick(tool, Qt::LeftButton);
     EXPECT_TRUE(watch.shown);

@@ -20,7 +20,9 @@
 #include <vector>
 
 // The colour of the desktop's device pixel (x, y): red x mod 256, green y mod 256, blue the rest.
-inline QRgb desktopColour(int x, int y) { return qRgb(x % 256, y % 256, 40 + (x / 256) * 16 + (y / 256)); }
+inline QRgb desktopColour(int x, int y) {
+    return qRgb(x % 256, y % 256, 40 + (x / 256) * 16 + (y / 256));
+}
 inline std::int32_t desktopValue(int x, int y) {
     const QRgb c = desktopColour(x, y);
     return qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c);
@@ -45,8 +47,7 @@ public:
     }
     platform::ScreenGrab grab() override {
         ++grabs;
-        if (refused)
-            return {{}, true};
+        if (refused) return {{}, true};
         return {shots};
     }
     // The desktop's own dialog, where the user takes the picture: the screens, whatever the desktop
@@ -58,7 +59,7 @@ public:
     bool retryable() const override { return retry; }
     std::vector<platform::ScreenShot> shots;
     int grabs = 0;
-    bool retry = true; // false: a source that waits for its own answer (the desktop portal)
+    bool retry = true;    // false: a source that waits for its own answer (the desktop portal)
     bool refused = false; // the desktop refuses the program pictures of the screen
     int dialogGrabs = 0;
     bool dialogShots = true; // false: the user took no picture of the whole desktop in the dialog
@@ -77,14 +78,14 @@ public:
     }
     bool movesThePointer() const override { return warps; }
     void forget() override {
-        if (forgetful)
-            at.reset();
+        if (forgetful) at.reset();
     }
     std::optional<QPoint> at = QPoint(0, 0);
     int moves = 0;
     bool warps = true; // false: the position moves for the program alone, as under Wayland
-    bool forgetful = false; // true: after forget() the place is unknown until the pointer moves,
-                            // as under Wayland, where only events over the program's windows tell it
+    bool forgetful =
+        false; // true: after forget() the place is unknown until the pointer moves,
+               // as under Wayland, where only events over the program's windows tell it
 
 private:
     platform::Seam<platform::PointerDevice>::Scope m_scope{*this};
@@ -115,7 +116,11 @@ protected:
                 QPointer<frmCapture> target(capture);
                 // Input arrives through the window's own modal loop, as the user's would.
                 QMetaObject::invokeMethod(
-                    this, [this, target] { if (target) m_during(*target); }, Qt::QueuedConnection);
+                    this,
+                    [this, target] {
+                        if (target) m_during(*target);
+                    },
+                    Qt::QueuedConnection);
             }
         }
         return false;
@@ -136,9 +141,9 @@ inline PointedAt pointAt(FakePointer& pointer, frmCapture& capture, QPoint devic
     pointer.at = device;
     for (CapturePicture* picture : capture.Pictures()) {
         const QRect pixels = picture->DeviceRect();
-        if (!pixels.contains(device))
-            continue;
-        const QPointF local = QPointF(device - pixels.topLeft()) / picture->Picture().devicePixelRatio();
+        if (!pixels.contains(device)) continue;
+        const QPointF local =
+            QPointF(device - pixels.topLeft()) / picture->Picture().devicePixelRatio();
         QTest::mouseMove(picture, local.toPoint());
         return {picture, local.toPoint()};
     }

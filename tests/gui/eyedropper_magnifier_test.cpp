@@ -12,7 +12,9 @@
 namespace {
 
 // A distinct colour for every pixel near any point.
-QRgb colourAt(int x, int y) { return qRgb(x % 256, y % 256, (x / 256) * 16 + (y / 256)); }
+QRgb colourAt(int x, int y) {
+    return qRgb(x % 256, y % 256, (x / 256) * 16 + (y / 256));
+}
 std::int32_t valueAt(int x, int y) {
     const QRgb c = colourAt(x, y);
     return qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c);
@@ -79,7 +81,8 @@ TEST_F(Magnifier, EnlargesThePixelsAroundThePointer) {
     const std::int32_t value = valueAt(100, 50);
     EXPECT_EQ(preview.picSample->BackColor(), value);
     EXPECT_EQ(preview.lblColorCode[1]->text(), frmPreview::fGetHtmlCaption(value));
-    EXPECT_EQ(preview.lblColorCode[0]->text(), frmPreview::fGetVbCaption(value).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    EXPECT_EQ(preview.lblColorCode[0]->text(),
+              frmPreview::fGetVbCaption(value).replace(QStringLiteral("&&"), QStringLiteral("&")));
 }
 
 TEST_F(Magnifier, AtTheCornerKeepsWhatThePictureDoesNotReach) {
@@ -149,7 +152,8 @@ TEST_F(Magnifier, ShowsDevicePixelsOnAHighDensityScreen) {
     EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("1381"));
     EXPECT_EQ(preview.lblPosY->text(), QStringLiteral("40"));
 
-    // The quarter is decided in the screen's points: device 2 hw is the middle column, 2 hw + 1 past it.
+    // The quarter is decided in the screen's points: device 2 hw is the middle column, 2 hw + 1
+    // past it.
     const int hw = screenW / 2;
     const int hh = screenH / 2;
     const double w = preview.Width() / platform::Screen::TwipsPerPixelX();

@@ -1,11 +1,12 @@
-// The eyedropper on a desk of two screens: L, 640 x 480 at the origin at ratio 1, and R, 1600 x 1200
-// device pixels right of it at ratio 2 (800 x 600 points). Every screen is frozen at its own device
-// pixels, every device pixel of either can be picked, and the magnifier follows the pointer across.
+// The eyedropper on a desk of two screens: L, 640 x 480 at the origin at ratio 1, and R, 1600 x
+// 1200 device pixels right of it at ratio 2 (800 x 600 points). Every screen is frozen at its own
+// device pixels, every device pixel of either can be picked, and the magnifier follows the pointer
+// across.
 #include "eyedropper/CapturePicture.h"
+#include "eyedropper/ColorCapture.h"
 #include "eyedropper/frmCapture.h"
 #include "eyedropper/frmPreview.h"
 #include "eyedropper_fakes.h"
-#include "eyedropper/ColorCapture.h"
 #include "platform/forms/Controls.h"
 
 #include <QApplication>
@@ -37,10 +38,8 @@ protected:
     std::int32_t pickAt(QPoint device) {
         WhenShown watch([&](frmCapture& capture) {
             const PointedAt at = pointAt(pointer, capture, device);
-            if (at.picture)
-                QTest::mouseClick(at.picture, Qt::LeftButton, {}, at.position);
-            if (capture.isVisible())
-                capture.cmdCancel->click();
+            if (at.picture) QTest::mouseClick(at.picture, Qt::LeftButton, {}, at.position);
+            if (capture.isVisible()) capture.cmdCancel->click();
         });
         return eyedropper::PickColor().value_or(-1);
     }
@@ -76,7 +75,8 @@ TEST_F(TwoScreens, EachScreenIsFrozenInAWindowOfItsOwnAtItsOwnPixels) {
         // Shown one to one: the picture on R, grabbed as R shows it, is R's device pixels.
         const QImage shown = pictures[1]->grab().toImage();
         EXPECT_EQ(shown.size(), kRightDevice.size());
-        for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1599, 1199), QPoint(777, 333)})
+        for (const QPoint p :
+             {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1599, 1199), QPoint(777, 333)})
             EXPECT_EQ(shown.pixel(p), desktopColour(640 + p.x(), p.y())) << p.x() << "," << p.y();
         capture.cmdCancel->click();
     }));
@@ -87,7 +87,9 @@ struct Line {
     QPoint first; // a device pixel of the desktop
     QPoint step;
 };
-void PrintTo(const Line& l, std::ostream* os) { *os << l.name; }
+void PrintTo(const Line& l, std::ostream* os) {
+    *os << l.name;
+}
 
 class ConsecutivePixels : public TwoScreens, public ::testing::WithParamInterface<Line> {};
 
@@ -97,7 +99,8 @@ TEST_P(ConsecutivePixels, EachIsPickedExactly) {
     const Line& line = GetParam();
     for (int i = 0; i < 20; ++i) {
         const QPoint device = line.first + line.step * i;
-        ASSERT_EQ(pickAt(device), desktopValue(device.x(), device.y())) << device.x() << "," << device.y();
+        ASSERT_EQ(pickAt(device), desktopValue(device.x(), device.y()))
+            << device.x() << "," << device.y();
     }
 }
 
@@ -106,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ConsecutivePixels,
                                            Line{"L down", QPoint(97, 401), QPoint(0, 1)},
                                            Line{"R across", QPoint(640 + 1001, 611), QPoint(1, 0)},
                                            Line{"R down", QPoint(640 + 77, 1101), QPoint(0, 1)},
-                                           Line{"across the border", QPoint(630, 5), QPoint(1, 0)}));
+                                           Line{"across the border", QPoint(630, 5),
+                                                QPoint(1, 0)}));
 
 // The magnifier sits inside the pointer's screen, in the quarter opposite the pointer, and names
 // the desktop's device pixel.
@@ -163,8 +167,7 @@ TEST_F(TwoScreens, ArrowKeysNudgeByDevicePixels) {
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
             QTest::keyClick(capture.picCapture, key);
         QTest::keyClick(capture.picCapture, Qt::Key_Return);
-        if (capture.isVisible())
-            capture.cmdCancel->click();
+        if (capture.isVisible()) capture.cmdCancel->click();
     }));
     EXPECT_EQ(parentAfterCrossing, rightPicture);
     EXPECT_EQ(picked, desktopValue(640 + 504, 302));
@@ -192,9 +195,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("screens.json"));
     QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "L", "x": 0, "y": 0, "width": 640, "height": 480, "logicalDpi": 96},
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write(
+        R"({"screens": [{"name": "L", "x": 0, "y": 0, "width": 640, "height": 480, "logicalDpi": 96},
                                {"name": "R", "x": 640, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());

@@ -2,9 +2,9 @@
 // design-time-only buttons, taskbar, topmost, dragging, placement and flashing.
 #include "formfit/basFromFit.h"
 #include "formfit/kvFormFit.h"
+#include "platform/base/VbError.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
-#include "platform/base/VbError.h"
 #include "platform/forms/WindowDecoration.h"
 #include "platform_window_fakes.h"
 

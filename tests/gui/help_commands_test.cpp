@@ -2,9 +2,9 @@
 #include "TestFolder.h"
 #include "common/basHueloom.h"
 #include "help_fakes.h"
-#include "support/MainWindowProbe.h"
 #include "platform/forms/App.h"
 #include "platform/help/HelpViewer.h"
+#include "support/MainWindowProbe.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -90,12 +90,13 @@ TEST_P(HelpMenu, EachItemReachesTheViewerWithItsCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, HelpMenu,
-                         ::testing::Values(MenuCase{0, true, HELP_CONTENTS}, MenuCase{1, true, HELP_KEY},
-                                           MenuCase{2, false, 0}, MenuCase{4, false, 0},
-                                           MenuCase{-1, false, 0}),
+                         ::testing::Values(MenuCase{0, true, HELP_CONTENTS},
+                                           MenuCase{1, true, HELP_KEY}, MenuCase{2, false, 0},
+                                           MenuCase{4, false, 0}, MenuCase{-1, false, 0}),
                          [](const ::testing::TestParamInfo<MenuCase>& info) {
                              const int i = info.param.index;
-                             return (i < 0 ? std::string("IndexMinus") : std::string("Index")) + std::to_string(i < 0 ? -i : i);
+                             return (i < 0 ? std::string("IndexMinus") : std::string("Index")) +
+                                    std::to_string(i < 0 ? -i : i);
                          });
 
 TEST_F(HelpCommands, TheMenuActionsRunTheHandler) {

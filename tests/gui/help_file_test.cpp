@@ -11,7 +11,8 @@
 namespace {
 
 QString sourcePath() {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/help/Hueloom.xml");
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+           QStringLiteral("/../../resources/help/Hueloom.xml");
 }
 
 class HelpFile : public ::testing::Test {
@@ -29,8 +30,7 @@ protected:
 
 void collect(const std::vector<platform::help::ContentsEntry>& entries, QSet<QString>& into) {
     for (const auto& e : entries) {
-        if (!e.topic.isEmpty())
-            into.insert(e.topic);
+        if (!e.topic.isEmpty()) into.insert(e.topic);
         collect(e.children, into);
     }
 }

@@ -49,8 +49,7 @@ const QByteArray kBook = R"(<?xml version="1.0" encoding="UTF-8"?>
 class HelpViewerTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        if (HelpWindow* w = HelpWindow::instance())
-            w->close();
+        if (HelpWindow* w = HelpWindow::instance()) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -59,7 +58,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    static int call(unsigned command, const char* keyword = nullptr, const char* file = "Hueloom.hlp") {
+    static int call(unsigned command, const char* keyword = nullptr,
+                    const char* file = "Hueloom.hlp") {
         return platform::WinHelpA(0, file, command, reinterpret_cast<std::uintptr_t>(keyword));
     }
     static QStringList keywordList(const HelpWindow& w) {
@@ -132,15 +132,16 @@ TEST_P(HelpKeys, AKeywordSelectsTheNearestEntryAndAnExactOneShowsItsTopic) {
     EXPECT_EQ(w->currentTopic(), *c.topic ? QString::fromUtf8(c.topic) : QStringLiteral("start"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keywords, HelpKeys,
-    ::testing::Values(KeyCase{"Exact", "パレット", "パレット", "colours"},
-                      KeyCase{"Hiragana", "ぱれっと", "パレット", "colours"},
-                      KeyCase{"OtherCase", "zebra", "Zebra", "colours"},
-                      KeyCase{"StartOfReading", "すぽ", "スポイト", ""},
-                      KeyCase{"FullWidth", "ＳＴＡＲＴ", "Start", "start"},
-                      KeyCase{"NoneBeginsSo", "Sz", "Zebra", ""}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keywords, HelpKeys,
+                         ::testing::Values(KeyCase{"Exact", "パレット", "パレット", "colours"},
+                                           KeyCase{"Hiragana", "ぱれっと", "パレット", "colours"},
+                                           KeyCase{"OtherCase", "zebra", "Zebra", "colours"},
+                                           KeyCase{"StartOfReading", "すぽ", "スポイト", ""},
+                                           KeyCase{"FullWidth", "ＳＴＡＲＴ", "Start", "start"},
+                                           KeyCase{"NoneBeginsSo", "Sz", "Zebra", ""}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(HelpViewerTest, AKeywordOfSeveralTopicsShowsTheFirstAndListsThemAll) {
     writeHelp(kBook);
@@ -227,8 +228,11 @@ TEST_F(HelpViewerTest, LinksLeadToOtherTopicsOnlyAndBackReturns) {
     browser->backward();
     EXPECT_EQ(w->currentTopic(), QStringLiteral("start"));
     // Nothing but topics is ever loaded.
-    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("http://example.com/a.png")).isValid());
-    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("file:///etc/hostname")).isValid());
+    EXPECT_FALSE(
+        browser->loadResource(QTextDocument::ImageResource, QUrl("http://example.com/a.png"))
+            .isValid());
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("file:///etc/hostname"))
+                     .isValid());
 }
 
 TEST_F(HelpViewerTest, ContextNumbersOpenTheirTopic) {
@@ -244,7 +248,8 @@ TEST_F(HelpViewerTest, AnAbsolutePathIsUsedAsItIs) {
     writeHelp(kBook, QStringLiteral("other.xml"));
     const QByteArray path = folder.file("other.xml").toUtf8();
     EXPECT_EQ(call(platform::HELP_CONTENTS, nullptr, path.constData()), 1);
-    EXPECT_EQ(QDir::cleanPath(HelpWindow::instance()->file()), QDir::cleanPath(folder.file("other.xml")));
+    EXPECT_EQ(QDir::cleanPath(HelpWindow::instance()->file()),
+              QDir::cleanPath(folder.file("other.xml")));
 }
 
 TEST_F(HelpViewerTest, UnknownCommandsDoNothing) {
@@ -277,7 +282,8 @@ TEST_P(HelpBadFiles, AreReportedWithTheirPathAndNothingOpens) {
     const ShownMessage& m = messages.shown[0];
     EXPECT_EQ(m.style, 48);
     EXPECT_EQ(m.title, QStringLiteral("Hueloom"));
-    EXPECT_TRUE(m.prompt.contains(QDir::toNativeSeparators(folder.file("Hueloom.hlp")))) << m.prompt.toStdString();
+    EXPECT_TRUE(m.prompt.contains(QDir::toNativeSeparators(folder.file("Hueloom.hlp"))))
+        << m.prompt.toStdString();
     EXPECT_TRUE(m.prompt.contains(QString::fromUtf8(c.reason))) << m.prompt.toStdString();
 }
 
@@ -314,8 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
-            if (ch == ' ')
-                ch = '_';
+            if (ch == ' ') ch = '_';
         return name;
     });
 
@@ -324,7 +329,8 @@ TEST_F(HelpViewerTest, APipeInPlaceOfTheFileIsReportedWithoutWaiting) {
     EXPECT_EQ(call(platform::HELP_CONTENTS), 0);
     EXPECT_FALSE(trap.blocked());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown[0].prompt.contains(QStringLiteral("ではありません"))) << messages.shown[0].prompt.toStdString();
+    EXPECT_TRUE(messages.shown[0].prompt.contains(QStringLiteral("ではありません")))
+        << messages.shown[0].prompt.toStdString();
 }
 
 TEST_F(HelpViewerTest, ContentsNestedAsDeepAsAllowedStillOpen) {
@@ -345,8 +351,7 @@ TEST_F(HelpViewerTest, AFileThatCannotBeReadIsReported) {
     writeHelp(kBook);
     QFile::setPermissions(folder.file("Hueloom.hlp"), QFileDevice::Permissions());
     QFile probe(folder.file("Hueloom.hlp"));
-    if (probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
+    if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that read any file";
     EXPECT_EQ(call(platform::HELP_CONTENTS), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].prompt.contains(QStringLiteral("読み込めません")));
@@ -357,7 +362,9 @@ TEST_F(HelpViewerTest, AFileThatCannotBeReadIsReported) {
 namespace {
 
 TEST(HelpParse, ALineBreakBetweenJapaneseWordsIsNoSpace) {
-    const QByteArray xml = "<helpfile><topic id=\"a\"><body><![CDATA[<p>色です。\n   次の\r\nとおり</p>\n<pre>SC_001=1\nSC_002=2</pre>]]></body></topic></helpfile>";
+    const QByteArray xml =
+        "<helpfile><topic id=\"a\"><body><![CDATA[<p>色です。\n   "
+        "次の\r\nとおり</p>\n<pre>SC_001=1\nSC_002=2</pre>]]></body></topic></helpfile>";
     const platform::help::LoadResult r = platform::help::parse(xml, QStringLiteral("x"));
     ASSERT_TRUE(r.book);
     EXPECT_EQ(r.book->topics()[0].body,

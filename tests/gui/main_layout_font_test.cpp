@@ -1,19 +1,19 @@
 // The main window's labels and code boxes show their whole text whatever the desktop's font, at
 // any screen scale (the test runs again under QT_SCALE_FACTOR 1.5 and 2).
 #include "TestFolder.h"
-#include "support/MainWindowProbe.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
+#include "support/MainWindowProbe.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -35,15 +35,16 @@ QRectF inkOf(const QLabel* label) {
     const QRectF cr = label->contentsRect();
     const qreal dpr = label->devicePixelRatioF();
     constexpr int pad = 40;
-    QImage canvas(((cr.size() + QSizeF(2 * pad, 2 * pad)) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(((cr.size() + QSizeF(2 * pad, 2 * pad)) * dpr).toSize(),
+                  QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(dpr);
     canvas.fill(Qt::transparent);
     {
         QPainter painter(&canvas);
         painter.setFont(label->font());
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(QPointF(pad, pad), cr.size()), int(label->alignment()) | Qt::TextHideMnemonic,
-                         label->text());
+        painter.drawText(QRectF(QPointF(pad, pad), cr.size()),
+                         int(label->alignment()) | Qt::TextHideMnemonic, label->text());
     }
     int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
     for (int y = 0; y < canvas.height(); ++y)
@@ -54,9 +55,9 @@ QRectF inkOf(const QLabel* label) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
-    if (right < 0)
-        return {};
-    return QRectF(left / dpr - pad, top / dpr - pad, (right - left + 1) / dpr, (bottom - top + 1) / dpr);
+    if (right < 0) return {};
+    return QRectF(left / dpr - pad, top / dpr - pad, (right - left + 1) / dpr,
+                  (bottom - top + 1) / dpr);
 }
 
 // Width a line edit has for its text: its contents less the two-pixel margins Qt keeps each side.
@@ -92,7 +93,8 @@ int inkWidth(const QString& text, const QFont& font, qreal dpr) {
         QPainter painter(&canvas);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(QPointF(10, 5), QSizeF(size)), Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop, text);
+        painter.drawText(QRectF(QPointF(10, 5), QSizeF(size)),
+                         Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop, text);
     }
     const std::vector<int> ink = inkColumns(canvas, canvas.rect(), qRgb(255, 255, 255));
     return ink.empty() ? 0 : ink.back() - ink.front() + 1;
@@ -104,10 +106,10 @@ void expectWholeTexts(QMenu& menu, const std::string& which) {
     const qreal dpr = menu.devicePixelRatioF();
     const QImage shot = menu.grab().toImage();
     for (QAction* action : menu.actions()) {
-        if (action->isSeparator() || !action->isVisible())
-            continue;
+        if (action->isSeparator() || !action->isVisible()) continue;
         const QRect row = menu.actionGeometry(action);
-        const QRect band((QPointF(row.topLeft()) * dpr).toPoint(), (QSizeF(row.size()) * dpr).toSize());
+        const QRect band((QPointF(row.topLeft()) * dpr).toPoint(),
+                         (QSizeF(row.size()) * dpr).toSize());
         const QRgb background = shot.pixel(band.left() + 1, band.top() + 1);
         const std::vector<int> ink = inkColumns(shot, band.adjusted(2, 2, -2, -2), background);
         ASSERT_FALSE(ink.empty()) << which << ": " << action->text().toStdString();
@@ -118,13 +120,13 @@ void expectWholeTexts(QMenu& menu, const std::string& which) {
             const int shortcutStart = ink.back() - inkWidth(shortcut, menu.font(), dpr) + 1;
             textEnd = ink.front();
             for (const int x : ink)
-                if (x < shortcutStart - 2)
-                    textEnd = x;
+                if (x < shortcutStart - 2) textEnd = x;
         }
         const int drawn = textEnd - ink.front() + 1;
         const int whole = inkWidth(action->text(), menu.font(), dpr);
-        EXPECT_GE(drawn, whole - 2) << which << ": \"" << action->text().toStdString() << "\" is drawn " << drawn
-                                    << " device pixels wide, the whole text " << whole;
+        EXPECT_GE(drawn, whole - 2)
+            << which << ": \"" << action->text().toStdString() << "\" is drawn " << drawn
+            << " device pixels wide, the whole text " << whole;
     }
 }
 
@@ -156,29 +158,33 @@ TEST_P(LayoutFont, NoTextIsCutAtAnyDesktopFont) {
         value->setText(QStringLiteral("255"));
 
     const MainWindowProbe w = probe(*form);
-    const std::array<const QLabel*, 8> labels{w.lblCodeName[0], w.lblCodeName[1], w.lblRGB[0],      w.lblRGB[1],
-                                              w.lblRGB[2],      w.lblRGBValue[0], w.lblRGBValue[1], w.lblRGBValue[2]};
+    const std::array<const QLabel*, 8> labels{w.lblCodeName[0], w.lblCodeName[1], w.lblRGB[0],
+                                              w.lblRGB[1],      w.lblRGB[2],      w.lblRGBValue[0],
+                                              w.lblRGBValue[1], w.lblRGBValue[2]};
     for (const QLabel* label : labels) {
         // Inside the label's border, where its text may go.
         const QRectF ink = inkOf(label).translated(label->contentsRect().topLeft());
-        const QRectF room = label->rect().adjusted(label->frameWidth(), label->frameWidth(), -label->frameWidth(),
-                                                   -label->frameWidth());
+        const QRectF room = label->rect().adjusted(label->frameWidth(), label->frameWidth(),
+                                                   -label->frameWidth(), -label->frameWidth());
         const std::string what = label->text().toStdString();
         ASSERT_FALSE(ink.isEmpty()) << what;
-        EXPECT_TRUE(room.contains(ink)) << what << ": ink " << ink.left() << "," << ink.top() << " to " << ink.right()
-                                        << "," << ink.bottom() << " in " << room.left() << "," << room.top() << " to "
-                                        << room.right() << "," << room.bottom();
+        EXPECT_TRUE(room.contains(ink))
+            << what << ": ink " << ink.left() << "," << ink.top() << " to " << ink.right() << ","
+            << ink.bottom() << " in " << room.left() << "," << room.top() << " to " << room.right()
+            << "," << room.bottom();
         // Neighbours keep apart: a label that grew would run under the next control.
         for (const QObject* o : label->parentWidget()->children()) {
             const auto* other = qobject_cast<const QWidget*>(o);
             if (other && other != label && other->isVisible()) {
                 EXPECT_FALSE(label->geometry().intersects(other->geometry()))
-                    << what << " overlaps " << other->metaObject()->className() << " " << other->objectName().toStdString();
+                    << what << " overlaps " << other->metaObject()->className() << " "
+                    << other->objectName().toStdString();
             }
         }
     }
     for (const QLineEdit* box : {probe(*form).txtColorHex, probe(*form).txtColorVb})
-        EXPECT_LE(QFontMetricsF(box->font()).horizontalAdvance(box->text()), roomOf(box)) << box->text().toStdString();
+        EXPECT_LE(QFontMetricsF(box->font()).horizontalAdvance(box->text()), roomOf(box))
+            << box->text().toStdString();
     // The menus lie outside the fixed layout and follow the desktop.
     EXPECT_EQ(probe(*form).mnuHelps->font().pointSize(), GetParam());
 }
@@ -192,9 +198,11 @@ TEST_P(LayoutFont, EveryMenuShowsItsItemsWhole) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
     QMenuBar* bar = form->menuBar();
-    for (QMenu* menu : {probe(*form).mnuMain, probe(*form).mnuEdits, probe(*form).mnuViews(), probe(*form).mnuHelps}) {
+    for (QMenu* menu : {probe(*form).mnuMain, probe(*form).mnuEdits, probe(*form).mnuViews(),
+                        probe(*form).mnuHelps}) {
         const std::string which = menu->title().toStdString();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); })) << which;
         EXPECT_EQ(menu->font().pointSize(), GetParam()) << which;
         expectWholeTexts(*menu, which);
@@ -208,8 +216,7 @@ TEST_P(LayoutFont, EveryMenuShowsItsItemsWhole) {
     look.setInterval(20);
     QObject::connect(&look, &QTimer::timeout, [&] {
         popUp = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popUp)
-            return;
+        if (!popUp) return;
         look.stop();
         expectWholeTexts(*popUp, "pop-up");
         popUp->close();
@@ -217,11 +224,14 @@ TEST_P(LayoutFont, EveryMenuShowsItsItemsWhole) {
     look.start();
     platform::FlexGrid* grid = probe(*form).flxColor;
     QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(3, 4).center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !look.isActive() && (!popUp || !popUp->isVisible()); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !look.isActive() && (!popUp || !popUp->isVisible()); }));
     EXPECT_FALSE(look.isActive()) << "the pop-up never showed";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopPoints, LayoutFont, ::testing::Values(9, 10, 11, 12),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "pt"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "pt";
+                         });
 
 } // namespace

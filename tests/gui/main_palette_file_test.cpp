@@ -1,8 +1,8 @@
 // The palette file: file text into the grid and the grid back into the file.
 #include "gui/documents_fakes.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/GridCells.h"
 #include "support/MainWindowProbe.h"
-#include "platform/grid/FlexGrid.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>

@@ -1,27 +1,27 @@
 // The menu bar, the toolbar and the grid's pop-up menu: captions, keys, starting states, and the
 // operation each entry reaches.
 #include "TestFolder.h"
-#include "support/GridCells.h"
-#include "support/MainWindowProbe.h"
-#include "platform/forms/App.h"
 #include "platform/dialogs/CommonDialogs.h"
+#include "platform/forms/App.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/help/HelpViewer.h"
 #include "platform/screen/ScreenSource.h"
+#include "support/GridCells.h"
+#include "support/MainWindowProbe.h"
 
 #include <QFile>
 #include <functional>
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QTest>
-#include <QToolBar>
-#include <QToolButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,41 +62,45 @@ TEST_F(Routing, MenuBarAsDesigned) {
                 continue;
             }
             EXPECT_EQ(a->text(), caption);
-            EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(row.shortcut))) << a->text().toStdString();
+            EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(row.shortcut)))
+                << a->text().toStdString();
             EXPECT_EQ(a->isEnabled(), row.enabled) << a->text().toStdString();
         }
     };
     check(probe(*form).mnuMain, {{u"Hueloom ファイルを開く(&O)", "Ctrl+O", true},
-                          {u"-", "", true},
-                          {u"保存(&S)", "Ctrl+S", true},
-                          {u"名前をつけて保存(&A)", "", true},
-                          {u"インポート(&I)...", "", true},
-                          {u"エクスポート(&E)...", "", true},
-                          {u"-", "", true},
-                          {u"終了(&X)", "Ctrl+Q", true}});
+                                 {u"-", "", true},
+                                 {u"保存(&S)", "Ctrl+S", true},
+                                 {u"名前をつけて保存(&A)", "", true},
+                                 {u"インポート(&I)...", "", true},
+                                 {u"エクスポート(&E)...", "", true},
+                                 {u"-", "", true},
+                                 {u"終了(&X)", "Ctrl+Q", true}});
     check(probe(*form).mnuEdits, {{u"元に戻す(&U)", "Ctrl+Z", false},
-                           {u"やり直し(&R)", "Ctrl+Y", false},
-                           {u"-", "", true},
-                           {u"切り取り(&T)", "Ctrl+X", true},
-                           {u"コピー(&C)", "Ctrl+C", true},
-                           {u"形式を選んでコピー(&F)", "", true},
-                           {u"貼り付け(&P)", "Ctrl+V", false},
-                           {u"削除(&D)", "Del", true},
-                           {u"-", "", true},
-                           {u"カラー選択(&P)", "Ctrl+P", true},
-                           {u"-", "", true},
-                           {u"スポイト(&S)", "Ctrl+T", true}});
-    EXPECT_EQ(probe(*form).mnuRedo->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
-                                                               QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+                                  {u"やり直し(&R)", "Ctrl+Y", false},
+                                  {u"-", "", true},
+                                  {u"切り取り(&T)", "Ctrl+X", true},
+                                  {u"コピー(&C)", "Ctrl+C", true},
+                                  {u"形式を選んでコピー(&F)", "", true},
+                                  {u"貼り付け(&P)", "Ctrl+V", false},
+                                  {u"削除(&D)", "Del", true},
+                                  {u"-", "", true},
+                                  {u"カラー選択(&P)", "Ctrl+P", true},
+                                  {u"-", "", true},
+                                  {u"スポイト(&S)", "Ctrl+T", true}});
+    EXPECT_EQ(probe(*form).mnuRedo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                   QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
     check(probe(*form).mnuViews(), {{u"コントラスト(&C)...", "", true},
-                                     {u"-", "", true},
-                                     {u"通常の色覚(&N)", "", true},
-                                     {u"1型色覚(&P)", "", true},
-                                     {u"2型色覚(&D)", "", true},
-                                     {u"3型色覚(&T)", "", true},
-                                     {u"1色覚(&A)", "", true}});
-    check(probe(*form).mnuHelps, {{u"目次(&C)", "F1", true}, {u"キーワード(&I)", "", true}, {u"-", "", true},
-                           {u"バージョン情報(&A)", "", true}});
+                                    {u"-", "", true},
+                                    {u"通常の色覚(&N)", "", true},
+                                    {u"1型色覚(&P)", "", true},
+                                    {u"2型色覚(&D)", "", true},
+                                    {u"3型色覚(&T)", "", true},
+                                    {u"1色覚(&A)", "", true}});
+    check(probe(*form).mnuHelps, {{u"目次(&C)", "F1", true},
+                                  {u"キーワード(&I)", "", true},
+                                  {u"-", "", true},
+                                  {u"バージョン情報(&A)", "", true}});
 }
 
 TEST_F(Routing, ToolbarAsDesigned) {
@@ -197,7 +201,7 @@ struct Seams {
 struct Command {
     const char* name;
     std::function<QAction*(frmHueloom&)> menu;
-    QKeySequence shortcut; // empty: none
+    QKeySequence shortcut;  // empty: none
     const char* toolbarKey; // "": none
     std::function<void(frmHueloom&)> before;
     std::function<void(frmHueloom&, Seams&)> check;
@@ -208,56 +212,62 @@ std::int32_t colourAt(frmHueloom& f, int col, int row) {
 }
 
 const Command kCommands[] = {
-    {"open", [](frmHueloom& f) { return probe(f).mnuSystem[0]; }, QKeySequence(Qt::CTRL | Qt::Key_O), "Open", nullptr,
+    {"open", [](frmHueloom& f) { return probe(f).mnuSystem[0]; },
+     QKeySequence(Qt::CTRL | Qt::Key_O), "Open", nullptr,
      [](frmHueloom&, Seams& s) { EXPECT_EQ(s.dialogs.open, 1); }},
-    {"save", [](frmHueloom& f) { return probe(f).mnuSystem[2]; }, QKeySequence(Qt::CTRL | Qt::Key_S), "Save", nullptr,
+    {"save", [](frmHueloom& f) { return probe(f).mnuSystem[2]; },
+     QKeySequence(Qt::CTRL | Qt::Key_S), "Save", nullptr,
      [](frmHueloom& f, Seams& s) {
          EXPECT_TRUE(QFile::exists(probe(f).state().fileName));
          EXPECT_EQ(s.dialogs.save, 0); // no dialog for a plain save
      }},
     {"save as", [](frmHueloom& f) { return probe(f).mnuSystem[3]; }, QKeySequence(), "", nullptr,
      [](frmHueloom&, Seams& s) { EXPECT_EQ(s.dialogs.save, 1); }},
-    {"exit", [](frmHueloom& f) { return probe(f).mnuSystem[5]; }, QKeySequence(Qt::CTRL | Qt::Key_Q), "Exit", nullptr,
+    {"exit", [](frmHueloom& f) { return probe(f).mnuSystem[5]; },
+     QKeySequence(Qt::CTRL | Qt::Key_Q), "Exit", nullptr,
      [](frmHueloom& f, Seams& s) {
          EXPECT_FALSE(f.IsLoaded());
          EXPECT_EQ(s.messages.shown, 0); // nothing unsaved, nothing asked
      }},
-    {"cut", [](frmHueloom& f) { return probe(f).mnuEdit[0]; }, QKeySequence(Qt::CTRL | Qt::Key_X), "Cut",
-     [](frmHueloom& f) { probe(f).lblRGB_Click(0); },
+    {"cut", [](frmHueloom& f) { return probe(f).mnuEdit[0]; }, QKeySequence(Qt::CTRL | Qt::Key_X),
+     "Cut", [](frmHueloom& f) { probe(f).lblRGB_Click(0); },
      [](frmHueloom& f, Seams&) {
          EXPECT_EQ(colourAt(f, 0, 0), 16777215);
          EXPECT_TRUE(probe(f).mnuEdit[2]->isEnabled());
          EXPECT_TRUE(probe(f).tbrButton(QStringLiteral("Paste"))->isEnabled());
      }},
-    {"copy", [](frmHueloom& f) { return probe(f).mnuEdit[1]; }, QKeySequence(Qt::CTRL | Qt::Key_C), "Copy",
-     [](frmHueloom& f) { probe(f).lblRGB_Click(2); },
+    {"copy", [](frmHueloom& f) { return probe(f).mnuEdit[1]; }, QKeySequence(Qt::CTRL | Qt::Key_C),
+     "Copy", [](frmHueloom& f) { probe(f).lblRGB_Click(2); },
      [](frmHueloom& f, Seams&) {
          EXPECT_EQ(colourAt(f, 0, 0), 0xFF0000);
          EXPECT_TRUE(probe(f).mnuEdit[2]->isEnabled());
      }},
-    {"paste", [](frmHueloom& f) { return probe(f).mnuEdit[2]; }, QKeySequence(Qt::CTRL | Qt::Key_V), "Paste",
+    {"paste", [](frmHueloom& f) { return probe(f).mnuEdit[2]; }, QKeySequence(Qt::CTRL | Qt::Key_V),
+     "Paste",
      [](frmHueloom& f) {
          probe(f).lblRGB_Click(1);
          f.sEditCommand(frmHueloom::ecCopy);
          probe(f).flxColor->SetCol(4);
      },
      [](frmHueloom& f, Seams&) { EXPECT_EQ(colourAt(f, 4, 0), 0x00FF00); }},
-    {"delete", [](frmHueloom& f) { return probe(f).mnuEdit[3]; }, QKeySequence(Qt::Key_Delete), "Delete",
-     [](frmHueloom& f) { probe(f).lblRGB_Click(0); },
+    {"delete", [](frmHueloom& f) { return probe(f).mnuEdit[3]; }, QKeySequence(Qt::Key_Delete),
+     "Delete", [](frmHueloom& f) { probe(f).lblRGB_Click(0); },
      [](frmHueloom& f, Seams&) {
          EXPECT_EQ(colourAt(f, 0, 0), 16777215);
          EXPECT_FALSE(probe(f).mnuEdit[2]->isEnabled()); // delete does not fill the cell clipboard
      }},
-    {"palette", [](frmHueloom& f) { return probe(f).mnuPalette; }, QKeySequence(Qt::CTRL | Qt::Key_P), "Palette", nullptr,
+    {"palette", [](frmHueloom& f) { return probe(f).mnuPalette; },
+     QKeySequence(Qt::CTRL | Qt::Key_P), "Palette", nullptr,
      [](frmHueloom&, Seams& s) { EXPECT_EQ(s.dialogs.color, 1); }},
-    {"eyedropper", [](frmHueloom& f) { return probe(f).mnuColorCapture; }, QKeySequence(Qt::CTRL | Qt::Key_T), "ColorCapture",
-     nullptr,
+    {"eyedropper", [](frmHueloom& f) { return probe(f).mnuColorCapture; },
+     QKeySequence(Qt::CTRL | Qt::Key_T), "ColorCapture", nullptr,
      [](frmHueloom& f, Seams& s) {
          EXPECT_EQ(s.beeper.beeps, 2); // no screen image here: the two beeps of a failed capture
          EXPECT_FALSE(probe(f).tbrButton(QStringLiteral("ColorCapture"))->isChecked());
          EXPECT_FALSE(probe(f).state().changed);
      }},
-    {"help contents", [](frmHueloom& f) { return probe(f).mnuHelp[0]; }, QKeySequence(), "", nullptr,
+    {"help contents", [](frmHueloom& f) { return probe(f).mnuHelp[0]; }, QKeySequence(), "",
+     nullptr,
      [](frmHueloom&, Seams& s) {
          ASSERT_EQ(s.help.calls.size(), 1u);
          EXPECT_EQ(s.help.calls[0].command, platform::HELP_CONTENTS);
@@ -282,11 +292,14 @@ TEST_P(EveryEntry, ReachesItsOperation) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     probe(*form).flxColor->setFocus();
-    if (c.before)
-        c.before(*form);
+    if (c.before) c.before(*form);
     switch (from) {
-    case From::Menu: c.menu(*form)->trigger(); break;
-    case From::Shortcut: QTest::keySequence(probe(*form).flxColor, c.shortcut); break;
+    case From::Menu:
+        c.menu(*form)->trigger();
+        break;
+    case From::Shortcut:
+        QTest::keySequence(probe(*form).flxColor, c.shortcut);
+        break;
     case From::Toolbar: {
         QAction* button = probe(*form).tbrButton(QString::fromLatin1(c.toolbarKey));
         QTest::mouseClick(probe(*form).tbrNative->widgetForAction(button), Qt::LeftButton);
@@ -301,23 +314,19 @@ std::vector<std::tuple<int, From>> places() {
     std::vector<std::tuple<int, From>> all;
     for (int i = 0; i < static_cast<int>(std::size(kCommands)); ++i) {
         all.emplace_back(i, From::Menu);
-        if (!kCommands[i].shortcut.isEmpty())
-            all.emplace_back(i, From::Shortcut);
-        if (*kCommands[i].toolbarKey)
-            all.emplace_back(i, From::Toolbar);
+        if (!kCommands[i].shortcut.isEmpty()) all.emplace_back(i, From::Shortcut);
+        if (*kCommands[i].toolbarKey) all.emplace_back(i, From::Toolbar);
     }
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, EveryEntry, ::testing::ValuesIn(places()),
-                         [](const auto& info) {
-                             std::string n = kCommands[std::get<0>(info.param)].name;
-                             for (char& ch : n)
-                                 if (ch == ' ')
-                                     ch = '_';
-                             const From f = std::get<1>(info.param);
-                             return n + (f == From::Menu ? "_menu" : f == From::Shortcut ? "_shortcut" : "_toolbar");
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, EveryEntry, ::testing::ValuesIn(places()), [](const auto& info) {
+    std::string n = kCommands[std::get<0>(info.param)].name;
+    for (char& ch : n)
+        if (ch == ' ') ch = '_';
+    const From f = std::get<1>(info.param);
+    return n + (f == From::Menu ? "_menu" : f == From::Shortcut ? "_shortcut" : "_toolbar");
+});
 
 // Alt+E, F and the entry's key: the code of the scroll bars' colour is on the clipboard, and the
 // menus are closed again.
@@ -350,15 +359,17 @@ TEST_F(Routing, RightButtonOnTheGridOpensTheEditMenu) {
     QList<QAction*> shown;
     QString ownEntry; // the pop-up's own entries go with it
     bool separated = false;
-    QTimer::singleShot(0, form.get(), [&] { // the pop-up runs its own loop; look at it, then close it
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            shown = menu->actions();
-            ownEntry = shown.back()->text();
-            separated = shown.size() >= 2 && shown[shown.size() - 2]->isSeparator();
-            menu->close();
-        }
-    });
-    QCursor::setPos(probe(*form).flxColor->mapToGlobal(probe(*form).flxColor->cellRect(2, 3).center()));
+    QTimer::singleShot(
+        0, form.get(), [&] { // the pop-up runs its own loop; look at it, then close it
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown = menu->actions();
+                ownEntry = shown.back()->text();
+                separated = shown.size() >= 2 && shown[shown.size() - 2]->isSeparator();
+                menu->close();
+            }
+        });
+    QCursor::setPos(
+        probe(*form).flxColor->mapToGlobal(probe(*form).flxColor->cellRect(2, 3).center()));
     probe(*form).flxColor_MouseDown(2, 0, 0, 0);
     const QList<QAction*> edits = probe(*form).mnuEdits->actions();
     ASSERT_EQ(shown.size(), edits.size() + 2);

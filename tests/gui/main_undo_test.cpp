@@ -1,7 +1,7 @@
 // Undo and redo of every kind of change to the cells, import and export, drops and copying to the
 // system clipboard, in the main window driven by keys, clicks and drops.
-#include "edit_window_fixture.h"
 #include "common/ColorCodes.h"
+#include "edit_window_fixture.h"
 #include "gui/documents_fakes.h"
 #include "palette/PaletteExchange.h"
 #include "platform/dialogs/CommonDialogs.h"
@@ -29,15 +29,17 @@ namespace {
 using platform::FlexGrid;
 constexpr std::int32_t kWhite = 16777215;
 
-std::int32_t patternColor(int col, int row) { return 0x010203 * (row + 1) + 0x100 * col + 7; }
+std::int32_t patternColor(int col, int row) {
+    return 0x010203 * (row + 1) + 0x100 * col + 7;
+}
 
 // The file dialogs and the colour dialog, answered from scripts.
 class ScriptedDialogs final : public platform::CommonDialogs {
 public:
-    std::deque<QString> files;        // the chosen file of each file dialog
-    std::deque<std::int32_t> colors;  // the chosen colour of each colour dialog
-    std::vector<QByteArray> filters;  // what each file dialog offered
-    std::vector<QString> titles;      // each file dialog's caption, empty for the default one
+    std::deque<QString> files;       // the chosen file of each file dialog
+    std::deque<std::int32_t> colors; // the chosen colour of each colour dialog
+    std::vector<QByteArray> filters; // what each file dialog offered
+    std::vector<QString> titles;     // each file dialog's caption, empty for the default one
 
     std::int32_t getOpenFileName(platform::OPENFILENAMEA& r) override { return file(r); }
     std::int32_t getSaveFileName(platform::OPENFILENAMEA& r) override { return file(r); }
@@ -90,7 +92,12 @@ protected:
     }
 
     Shown shown() const {
-        Shown s{{}, probe(*form).picColor->BackColor(), grid->Col(), grid->Row(), grid->ColSel(), grid->RowSel()};
+        Shown s{{},
+                probe(*form).picColor->BackColor(),
+                grid->Col(),
+                grid->Row(),
+                grid->ColSel(),
+                grid->RowSel()};
         for (int c = 0; c < 50; ++c)
             for (int r = 0; r < 10; ++r)
                 s.cells.push_back(grid->CellBackColorAt(r, c));
@@ -139,7 +146,9 @@ struct Change {
     std::function<void(Undo&)> make;
     std::function<void(Undo&)> prepare = [](Undo&) {}; // what comes before and is no change
 };
-void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EveryChange : public Undo, public ::testing::WithParamInterface<Change> {
 public:
@@ -185,17 +194,20 @@ TEST_P(EveryChange, IsOneStepThatUndoAndRedoWalk) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, EveryChange,
     ::testing::Values(
-        Change{"scroll bar key", [](Undo& t) {
+        Change{"scroll bar key",
+               [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
                    e.focus(probe(*e.form).scbRGB[1]);
                    e.press(Qt::Key_Right);
                }},
-        Change{"scroll bar drag", [](Undo& t) {
+        Change{"scroll bar drag",
+               [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
                    e.focus(probe(*e.form).scbRGB[0]);
                    e.dragSlider(probe(*e.form).scbRGB[0], 60);
                }},
-        Change{"code typed key by key", [](Undo& t) {
+        Change{"code typed key by key",
+               [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
                    e.focus(probe(*e.form).txtColorHex);
                    e.press(Qt::Key_Home);
@@ -206,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }
                    EXPECT_EQ(probe(*e.form).txtColorHex->text(), QStringLiteral("ABCDEF"));
                }},
-        Change{"channel label", [](Undo& t) {
+        Change{"channel label",
+               [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
                    QTest::mouseClick(probe(*e.form).lblRGB[2], Qt::LeftButton);
                }},
@@ -220,40 +233,48 @@ INSTANTIATE_TEST_SUITE_P(
                    auto& e = static_cast<EveryChange&>(t);
                    QTest::mouseClick(e.grid, Qt::LeftButton, {}, e.grid->cellRect(7, 15).center());
                }},
-        Change{"colour dialog on the swatch", [](Undo& t) {
+        Change{"colour dialog on the swatch",
+               [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
                    e.dialogs.colors.push_back(0x654321);
                    e.press(Qt::Key_P, Qt::ControlModifier);
                }},
-        Change{"cut", [](Undo& t) { static_cast<EveryChange&>(t).press(Qt::Key_X, Qt::ControlModifier); }},
+        Change{"cut",
+               [](Undo& t) { static_cast<EveryChange&>(t).press(Qt::Key_X, Qt::ControlModifier); }},
         Change{"delete", [](Undo& t) { static_cast<EveryChange&>(t).press(Qt::Key_Delete); }},
-        Change{"paste", [](Undo& t) { static_cast<EveryChange&>(t).press(Qt::Key_V, Qt::ControlModifier); },
+        Change{"paste",
+               [](Undo& t) { static_cast<EveryChange&>(t).press(Qt::Key_V, Qt::ControlModifier); },
                [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
                    e.press(Qt::Key_C, Qt::ControlModifier); // a copy is no step
                    QTest::mouseClick(e.grid, Qt::LeftButton, {}, e.grid->cellRect(8, 12).center());
                }},
-        Change{"colour dropped on a cell", [](Undo& t) {
+        Change{"colour dropped on a cell",
+               [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
                    QMimeData data;
                    data.setColorData(QColor(9, 8, 7));
                    e.dropOn(e.grid, e.grid->cellRect(9, 17).center(), data);
                }},
-        Change{"code dropped on the block", [](Undo& t) {
+        Change{"code dropped on the block",
+               [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
                    QMimeData data;
                    data.setText(QStringLiteral("#00FF7F"));
                    e.dropOn(e.grid, e.grid->cellRect(3, 4).center(), data);
                }},
-        Change{"colour dropped on the swatch", [](Undo& t) {
+        Change{"colour dropped on the swatch",
+               [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
                    QMimeData data;
                    data.setColorData(QColor(1, 200, 3));
                    e.dropOn(probe(*e.form).picColor, QPoint(5, 5), data);
                }},
-        Change{"import", [](Undo& t) {
+        Change{"import",
+               [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
-                   e.dialogs.files.push_back(e.write(QStringLiteral("in.gpl"), "GIMP Palette\n1 2 3\n4 5 6\n"));
+                   e.dialogs.files.push_back(
+                       e.write(QStringLiteral("in.gpl"), "GIMP Palette\n1 2 3\n4 5 6\n"));
                    probe(*e.form).mnuImport->trigger();
                }}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
@@ -361,7 +382,8 @@ TEST_F(Undo, CopyPutsTheBlocksCodesOnTheSystemClipboardRowByRow) {
 
 TEST_F(Undo, ImportFillsTheCellsInFileOrderAndWhiteAfter) {
     const QString before = probe(*form).state().fileName;
-    dialogs.files.push_back(write(QStringLiteral("three.gpl"), "GIMP Palette\nName: x\n0 0 0\n255 0 0 Red\n0 0 255\n"));
+    dialogs.files.push_back(
+        write(QStringLiteral("three.gpl"), "GIMP Palette\nName: x\n0 0 0\n255 0 0 Red\n0 0 255\n"));
     probe(*form).mnuImport->trigger();
     EXPECT_EQ(grid->CellBackColorAt(0, 0), 1);
     EXPECT_EQ(grid->CellBackColorAt(1, 0), 0x0000FF);
@@ -395,7 +417,8 @@ TEST_P(BadImports, NameTheFileAndTheFaultAndChangeNothing) {
     EXPECT_FALSE(probe(*form).mnuUndo->isEnabled());
     ASSERT_EQ(messages.shown.size(), 1u);
     const QString prompt = messages.shown[0].prompt;
-    EXPECT_TRUE(prompt.startsWith(QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした。\n")))
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("ファイル ") + path +
+                                  QStringLiteral(" を読み込めませんでした。\n")))
         << prompt.toStdString();
     EXPECT_TRUE(prompt.contains(QString::fromUtf16(GetParam().reason))) << prompt.toStdString();
     EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
@@ -404,8 +427,10 @@ TEST_P(BadImports, NameTheFileAndTheFaultAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Imports, BadImports,
     ::testing::Values(BadImport{"cut.gpl", "GIMP Palette\n1 2 3\n4 5", u"3 行目"},
-                      BadImport{"picture.gpl", QByteArray::fromHex("89504e470d0a1a0a"), u"GIMP パレットではありません"},
-                      BadImport{"cut.ase", QByteArray("ASEF\0\1\0\0\0\0\0\2\0\1\0\0", 16), u"1 個目のブロックの途中"}),
+                      BadImport{"picture.gpl", QByteArray::fromHex("89504e470d0a1a0a"),
+                                u"GIMP パレットではありません"},
+                      BadImport{"cut.ase", QByteArray("ASEF\0\1\0\0\0\0\0\2\0\1\0\0", 16),
+                                u"1 個目のブロックの途中"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Undo, ImportTellsWhatItConvertedAndLeftOut) {
@@ -417,7 +442,8 @@ TEST_F(Undo, ImportTellsWhatItConvertedAndLeftOut) {
     dialogs.files.push_back(write(QStringLiteral("long.gpl"), text));
     probe(*form).mnuImport->trigger();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown[0].prompt.contains(QStringLiteral("501 色目から後の 3 色は読み込んでいません。")))
+    EXPECT_TRUE(messages.shown[0].prompt.contains(
+        QStringLiteral("501 色目から後の 3 色は読み込んでいません。")))
         << messages.shown[0].prompt.toStdString();
     EXPECT_EQ(messages.shown[0].style, platform::vbInformation);
     EXPECT_EQ(grid->CellBackColorAt(9, 49), 0x1E140A);
@@ -434,9 +460,10 @@ TEST_F(Undo, ExportWritesEveryCellInFileOrder) {
     for (int c = 0; c < 50; ++c)
         for (int r = 0; r < 10; ++r)
             colors.push_back(c == 0 && r == 0 ? 0 : patternColor(c, r));
-    for (const Target& target : {Target{"out.gpl", exchange::WriteGpl(colors, QStringLiteral("out"))},
-                                 Target{"out.ase", exchange::WriteAse(colors, QStringLiteral("out"))},
-                                 Target{"out.css", exchange::WriteCss(colors)}}) {
+    for (const Target& target :
+         {Target{"out.gpl", exchange::WriteGpl(colors, QStringLiteral("out"))},
+          Target{"out.ase", exchange::WriteAse(colors, QStringLiteral("out"))},
+          Target{"out.css", exchange::WriteCss(colors)}}) {
         dialogs.files.push_back(folder.file(QString::fromLatin1(target.name)));
         probe(*form).mnuExport->trigger();
         QFile f(folder.file(QString::fromLatin1(target.name)));
@@ -454,7 +481,9 @@ struct ExportCase {
     int col, row, colSel, rowSel;
     std::vector<int> written; // the cells written, in order
 };
-void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ExportCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ExportCells : public Undo, public ::testing::WithParamInterface<ExportCase> {};
 
@@ -467,8 +496,9 @@ TEST_P(ExportCells, WritesTheBlockOrTheUsedCells) {
     select(c.col, c.row, c.colSel, c.rowSel);
     std::vector<std::int32_t> expected;
     for (const int n : c.written)
-        expected.push_back(std::find(c.colored.begin(), c.colored.end(), n) == c.colored.end() ? colorcodes::kWhite
-                                                                                                : colorOf(n));
+        expected.push_back(std::find(c.colored.begin(), c.colored.end(), n) == c.colored.end()
+                               ? colorcodes::kWhite
+                               : colorOf(n));
     dialogs.files.push_back(folder.file(QStringLiteral("out.gpl")));
     probe(*form).mnuExport->trigger();
     ASSERT_EQ(dialogs.titles.size(), 1u);
@@ -492,9 +522,17 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"white between colours is kept", {0, 3, 12}, 5, 5, 5, 5, range(0, 12)},
         ExportCase{"the last cell coloured", {499}, 0, 0, 0, 0, range(0, 499)},
         ExportCase{"all white gives the first cell", {}, 0, 0, 0, 0, {0}},
-        ExportCase{"a block of 2 x 3, white cells in it kept", range(0, 499), 3, 2, 4, 4, {32, 33, 34, 42, 43, 44}},
-        ExportCase{"a block selected upwards and to the left", range(0, 7), 1, 1, 0, 0, {0, 1, 10, 11}},
-        ExportCase{"a block of one column beyond the colours", range(0, 7), 20, 0, 20, 9, range(200, 209)}),
+        ExportCase{"a block of 2 x 3, white cells in it kept",
+                   range(0, 499),
+                   3,
+                   2,
+                   4,
+                   4,
+                   {32, 33, 34, 42, 43, 44}},
+        ExportCase{
+            "a block selected upwards and to the left", range(0, 7), 1, 1, 0, 0, {0, 1, 10, 11}},
+        ExportCase{"a block of one column beyond the colours", range(0, 7), 20, 0, 20, 9,
+                   range(200, 209)}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Undo, AnExportThatCannotBeWrittenIsReported) {
@@ -523,7 +561,8 @@ TEST_P(ImportWithFocus, LeavesTheImportedColoursInTheBlock) {
     std::vector<std::int32_t> colors;
     for (int n = 0; n < 500; ++n) {
         const int r = n % 256, g = (n * 7) % 256, b = (n * 13) % 256;
-        text += QByteArray::number(r) + ' ' + QByteArray::number(g) + ' ' + QByteArray::number(b) + '\n';
+        text += QByteArray::number(r) + ' ' + QByteArray::number(g) + ' ' + QByteArray::number(b) +
+                '\n';
         colors.push_back(r + 256 * g + 65536 * b);
     }
     dialogs.files.push_back(write(QStringLiteral("all.gpl"), text));

@@ -2,21 +2,21 @@
 // editor's nested change events, block painting and the position markers.
 #include "TestFolder.h"
 #include "help_fakes.h"
-#include "support/ScrollBarParts.h"
-#include "support/MainWindowProbe.h"
-#include "support/GridCells.h"
+#include "platform/base/Rounding.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/base/Rounding.h"
+#include "support/GridCells.h"
+#include "support/MainWindowProbe.h"
+#include "support/ScrollBarParts.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSettings>
-#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -41,8 +41,7 @@ protected:
     QString settingsValue(const QString& key) {
         for (const QByteArray& line : readSettings().split('\n')) {
             const QString l = QString::fromUtf8(line).trimmed();
-            if (l.startsWith(key + u'=', Qt::CaseInsensitive))
-                return l.mid(key.size() + 1);
+            if (l.startsWith(key + u'=', Qt::CaseInsensitive)) return l.mid(key.size() + 1);
         }
         return QStringLiteral("<missing>");
     }
@@ -75,8 +74,10 @@ TEST_F(MainWindow, FirstRunInAnEmptyFolder) {
     auto form = open();
     EXPECT_DOUBLE_EQ(form->Width(), 6000);
     EXPECT_DOUBLE_EQ(form->Height(), 5100);
-    EXPECT_DOUBLE_EQ(form->Left(), platform::IntDiv(platform::Screen::Width() - 6000, 2) / 15 * 15.0);
-    EXPECT_DOUBLE_EQ(form->Top(), platform::IntDiv(platform::Screen::Height() - 5100, 2) / 15 * 15.0);
+    EXPECT_DOUBLE_EQ(form->Left(),
+                     platform::IntDiv(platform::Screen::Width() - 6000, 2) / 15 * 15.0);
+    EXPECT_DOUBLE_EQ(form->Top(),
+                     platform::IntDiv(platform::Screen::Height() - 5100, 2) / 15 * 15.0);
     EXPECT_EQ(form->Caption(), QStringLiteral("Hueloom - hueloom.hlm"));
     EXPECT_EQ(probe(*form).state().fileName, folder.file(QStringLiteral("hueloom.hlm")));
     for (auto [c, r] : {std::pair{0, 0}, {49, 9}, {17, 4}})
@@ -87,10 +88,12 @@ TEST_F(MainWindow, FirstRunInAnEmptyFolder) {
 
     ASSERT_TRUE(form->Unload());
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("hueloom.hlm")))); // no palette file made
-    for (const char* key : {"WndTop", "WndLeft", "WndWidth", "Col", "Row", "LeftCol", "HueloomFile"})
+    for (const char* key :
+         {"WndTop", "WndLeft", "WndWidth", "Col", "Row", "LeftCol", "HueloomFile"})
         EXPECT_NE(settingsValue(QString::fromLatin1(key)), QStringLiteral("<missing>")) << key;
     EXPECT_EQ(settingsValue(QStringLiteral("WndWidth")), QStringLiteral("6000"));
-    EXPECT_EQ(settingsValue(QStringLiteral("HueloomFile")), folder.file(QStringLiteral("hueloom.hlm")));
+    EXPECT_EQ(settingsValue(QStringLiteral("HueloomFile")),
+              folder.file(QStringLiteral("hueloom.hlm")));
 }
 
 struct SettingsCase {
@@ -114,7 +117,8 @@ TEST_P(MainWindowSettings, OpensAsTheSettingsSay) {
         EXPECT_EQ(probe(*form).flxColor->LeftCol(), c.leftCol);
     } else { // as far right as the grid scrolls: the last column in full view
         EXPECT_GT(probe(*form).flxColor->LeftCol(), 0);
-        EXPECT_LE(probe(*form).flxColor->ColPos(49) + 225, probe(*form).flxColor->width() * platform::Screen::TwipsPerPixelX());
+        EXPECT_LE(probe(*form).flxColor->ColPos(49) + 225,
+                  probe(*form).flxColor->width() * platform::Screen::TwipsPerPixelX());
     }
     // Whatever the file said, the window is on the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -123,19 +127,19 @@ TEST_P(MainWindowSettings, OpensAsTheSettingsSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainWindowSettings,
-    ::testing::Values(SettingsCase{"wide", "WndWidth=20000\n", 11745, 0, 0, 0},
-                      SettingsCase{"narrow", "WndWidth=100\n", 6000, 0, 0, 0},
-                      SettingsCase{"last cell", "Col=49\nRow=9\n", 6000, 49, 9, 0},
-                      SettingsCase{"out of range", "Col=-5\nRow=99\nLeftCol=1000\n", 6000, 0, 9, -1},
-                      SettingsCase{"not numbers", "WndWidth=abc\nCol=x1\nRow=\nWndTop=zz\n", 6000, 0, 0, 0},
-                      SettingsCase{"huge numbers", "WndWidth=2147483647\nCol=2147483647\n", 11745, 49, 0, 0},
-                      SettingsCase{"off the screen", "WndLeft=-90000\nWndTop=900000\n", 6000, 0, 0, 0},
-                      SettingsCase{"binary bytes", "WndWidth=7\x01\x02\xff\nCol=3\x00\x00\n", 6000, 3, 0, 0}),
+    ::testing::Values(
+        SettingsCase{"wide", "WndWidth=20000\n", 11745, 0, 0, 0},
+        SettingsCase{"narrow", "WndWidth=100\n", 6000, 0, 0, 0},
+        SettingsCase{"last cell", "Col=49\nRow=9\n", 6000, 49, 9, 0},
+        SettingsCase{"out of range", "Col=-5\nRow=99\nLeftCol=1000\n", 6000, 0, 9, -1},
+        SettingsCase{"not numbers", "WndWidth=abc\nCol=x1\nRow=\nWndTop=zz\n", 6000, 0, 0, 0},
+        SettingsCase{"huge numbers", "WndWidth=2147483647\nCol=2147483647\n", 11745, 49, 0, 0},
+        SettingsCase{"off the screen", "WndLeft=-90000\nWndTop=900000\n", 6000, 0, 0, 0},
+        SettingsCase{"binary bytes", "WndWidth=7\x01\x02\xff\nCol=3\x00\x00\n", 6000, 3, 0, 0}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
 
@@ -198,8 +202,11 @@ TEST_F(MainWindow, ProgramChangesNeitherPaintNorMark) {
 // Every channel's value label shows its value and the tip of it from the start, whichever of the
 // channels the first colour leaves at 0.
 TEST_F(MainWindow, EveryValueLabelHasItsTipFromTheStart) {
-    for (const auto& [code, value] : {std::pair{"FF00FF", 0xFF00FF}, {"000000", 0}, {"00FF00", 0x00FF00},
-                                      {"FFFFFF", 0xFFFFFF}, {"0A0000", 0x00000A}}) {
+    for (const auto& [code, value] : {std::pair{"FF00FF", 0xFF00FF},
+                                      {"000000", 0},
+                                      {"00FF00", 0x00FF00},
+                                      {"FFFFFF", 0xFFFFFF},
+                                      {"0A0000", 0x00000A}}) {
         SCOPED_TRACE(code);
         QFile palette(folder.file(QStringLiteral("hueloom.hlm")));
         ASSERT_TRUE(palette.open(QIODevice::WriteOnly));
@@ -209,9 +216,11 @@ TEST_F(MainWindow, EveryValueLabelHasItsTipFromTheStart) {
         ASSERT_EQ(probe(*form).txtColorHex->text(), QLatin1String(code));
         for (int i = 0; i < 3; ++i) {
             const int channel = QByteArray(code).mid(2 * i, 2).toInt(nullptr, 16);
-            EXPECT_EQ(probe(*form).lblRGBValue[i]->text(), QString::number(channel)) << "channel " << i;
-            EXPECT_EQ(probe(*form).lblRGBValue[i]->toolTip(),
-                      QStringLiteral("%1 (%2)").arg(channel).arg(QString::fromLatin1(code).mid(2 * i, 2)))
+            EXPECT_EQ(probe(*form).lblRGBValue[i]->text(), QString::number(channel))
+                << "channel " << i;
+            EXPECT_EQ(
+                probe(*form).lblRGBValue[i]->toolTip(),
+                QStringLiteral("%1 (%2)").arg(channel).arg(QString::fromLatin1(code).mid(2 * i, 2)))
                 << "channel " << i;
         }
         ASSERT_TRUE(form->Unload());
@@ -225,8 +234,12 @@ TEST_F(MainWindow, TypingInTheHtmlBoxPaintsEveryStep) {
     probe(*form).txtColorHex->clear(); // an empty box applies black
     EXPECT_EQ(cell(*form, 2, 2), 1);
     EXPECT_TRUE(probe(*form).state().changed);
-    const std::pair<char, std::int32_t> steps[] = {{'F', 240}, {'F', 255}, {'8', 255 + 128 * 256}, {'0', 255 + 128 * 256},
-                                                   {'0', 255 + 128 * 256}, {'0', 255 + 128 * 256}};
+    const std::pair<char, std::int32_t> steps[] = {{'F', 240},
+                                                   {'F', 255},
+                                                   {'8', 255 + 128 * 256},
+                                                   {'0', 255 + 128 * 256},
+                                                   {'0', 255 + 128 * 256},
+                                                   {'0', 255 + 128 * 256}};
     for (auto [key, expected] : steps) {
         QTest::keyClick(probe(*form).txtColorHex, key);
         EXPECT_EQ(cell(*form, 1, 1), expected) << probe(*form).txtColorHex->text().toStdString();
@@ -238,7 +251,8 @@ TEST_F(MainWindow, TypingInTheHtmlBoxPaintsEveryStep) {
     EXPECT_EQ(probe(*form).scbRGB[1]->value(), 128);
     EXPECT_EQ(probe(*form).picColor->BackColor(), 0x0080FF);
 
-    probe(*form).txtColorHex->setText(QStringLiteral("ＦＦ000")); // seven units: only the VB box is redrawn
+    probe(*form).txtColorHex->setText(
+        QStringLiteral("ＦＦ000")); // seven units: only the VB box is redrawn
     EXPECT_EQ(cell(*form, 1, 1), 0x0080FF);
     EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H80FF&"));
 }
@@ -292,9 +306,12 @@ TEST_F(MainWindow, BlackIsStoredAsOneAndNearBlackReadsBlack) {
     probe(*form).flxColor_Click();
     EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("000000"));
     EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H0&"));
-    probe(*form).sSetCellColor(*probe(*form).flxColor, 0, 0, QVariant(), QVariant(), QVariant(), QStringLiteral("not a number"));
-    EXPECT_EQ(probe(*form).flxColor->CellBackColor(), 1); // a back colour that is not numeric is left out
-    probe(*form).sSetCellColor(*probe(*form).flxColor, 0, 0, QVariant(), QVariant(), QVariant(), 1); // red 1 cannot be kept
+    probe(*form).sSetCellColor(*probe(*form).flxColor, 0, 0, QVariant(), QVariant(), QVariant(),
+                               QStringLiteral("not a number"));
+    EXPECT_EQ(probe(*form).flxColor->CellBackColor(),
+              1); // a back colour that is not numeric is left out
+    probe(*form).sSetCellColor(*probe(*form).flxColor, 0, 0, QVariant(), QVariant(), QVariant(),
+                               1); // red 1 cannot be kept
     probe(*form).flxColor_Click();
     EXPECT_EQ(probe(*form).scbRGB[0]->value(), 0);
 }
@@ -303,16 +320,20 @@ TEST_F(MainWindow, MarkersFollowTheCurrentCell) {
     auto form = open();
     probe(*form).flxColor->SetCol(49);
     probe(*form).flxColor->SetRow(9);
-    for (QLabel* marker : {probe(*form).imgArrowCol[0], probe(*form).imgArrowCol[1], probe(*form).imgArrowRow[0], probe(*form).imgArrowRow[1]})
+    for (QLabel* marker : {probe(*form).imgArrowCol[0], probe(*form).imgArrowCol[1],
+                           probe(*form).imgArrowRow[0], probe(*form).imgArrowRow[1]})
         EXPECT_EQ(marker->toolTip(), QStringLiteral("ROW：10、COL：50"));
-    EXPECT_EQ(probe(*form).imgArrowCol[0]->x(), platform::twipsToPixelsX(probe(*form).flxColor->ColPos(49) + 20));
+    EXPECT_EQ(probe(*form).imgArrowCol[0]->x(),
+              platform::twipsToPixelsX(probe(*form).flxColor->ColPos(49) + 20));
     EXPECT_EQ(probe(*form).imgArrowCol[1]->x(), probe(*form).imgArrowCol[0]->x());
-    EXPECT_EQ(probe(*form).imgArrowRow[0]->y(), platform::twipsToPixelsY(probe(*form).flxColor->RowPos(9) + 30));
+    EXPECT_EQ(probe(*form).imgArrowRow[0]->y(),
+              platform::twipsToPixelsY(probe(*form).flxColor->RowPos(9) + 30));
     EXPECT_EQ(probe(*form).imgArrowRow[1]->y(), probe(*form).imgArrowRow[0]->y());
     // Scrolling sideways moves the column markers with the column.
     const int before = probe(*form).imgArrowCol[0]->x();
     probe(*form).flxColor->SetLeftCol(probe(*form).flxColor->LeftCol() == 0 ? 10 : 0);
-    EXPECT_EQ(probe(*form).imgArrowCol[0]->x(), platform::twipsToPixelsX(probe(*form).flxColor->ColPos(49) + 20));
+    EXPECT_EQ(probe(*form).imgArrowCol[0]->x(),
+              platform::twipsToPixelsX(probe(*form).flxColor->ColPos(49) + 20));
     EXPECT_NE(probe(*form).imgArrowCol[0]->x(), before);
 }
 
@@ -323,7 +344,8 @@ TEST_F(MainWindow, DoubleClickOnACodeLabelCopiesTheCode) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&HFF&"));
     probe(*form).lblCodeName_DblClick(0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FF0000"));
-    EXPECT_EQ(probe(*form).lblCodeName[0]->palette().color(QPalette::WindowText), QPalette().color(QPalette::ButtonText));
+    EXPECT_EQ(probe(*form).lblCodeName[0]->palette().color(QPalette::WindowText),
+              QPalette().color(QPalette::ButtonText));
 }
 
 TEST_F(MainWindow, AccessKeysPutTheFocusOnTheControlThatFollows) {
@@ -348,13 +370,17 @@ TEST_F(MainWindow, HtmlBoxTakesWholePastedColoursAndRefusesOtherKeys) {
         const char* shown; // nullptr: refused, the box and the cells keep what they had
         std::int32_t color;
     };
-    const PasteCase cases[] = {{"#FF8000", "FF8000", 0x0080FF}, {"#f80", "FF8800", 0x0088FF},
-                               {"rgb(255,128,0)", "FF8000", 0x0080FF}, {"orange", "FFA500", 0x00A5FF},
-                               {"hsl(30 100% 50%)", "FF8000", 0x0080FF},
-                               {"oklch(62.8% 0.25768 29.23)", "FF0000", 0x0000FF},
-                               {"lch(52.2345% 72.2 56.2)", "C65D06", 0x065DC6},
-                               {"oklab(0.628 0.5 0.2)", "FF0000", 0x0000FF}, // outside sRGB: clipped
-                               {"hsl(30 100%)", nullptr, 0}, {"GGHHZZ", nullptr, 0}};
+    const PasteCase cases[] = {
+        {"#FF8000", "FF8000", 0x0080FF},
+        {"#f80", "FF8800", 0x0088FF},
+        {"rgb(255,128,0)", "FF8000", 0x0080FF},
+        {"orange", "FFA500", 0x00A5FF},
+        {"hsl(30 100% 50%)", "FF8000", 0x0080FF},
+        {"oklch(62.8% 0.25768 29.23)", "FF0000", 0x0000FF},
+        {"lch(52.2345% 72.2 56.2)", "C65D06", 0x065DC6},
+        {"oklab(0.628 0.5 0.2)", "FF0000", 0x0000FF}, // outside sRGB: clipped
+        {"hsl(30 100%)", nullptr, 0},
+        {"GGHHZZ", nullptr, 0}};
     for (const PasteCase& c : cases) {
         probe(*form).txtColorHex->setText(QStringLiteral("123456")); // from code: nothing painted
         const std::int32_t before = cell(*form, 2, 2);
@@ -384,14 +410,16 @@ TEST_F(MainWindow, HtmlBoxTakesWholePastedColoursAndRefusesOtherKeys) {
     EXPECT_EQ(probe(*form).txtColorHex->text(), QString());
     EXPECT_EQ(cell(*form, 2, 2), black);
     EXPECT_FALSE(probe(*form).state().changed);
-    const std::pair<char, std::int32_t> steps[] = {{'F', 240}, {'F', 255}, {'8', 255 + 128 * 256}, {'G', 255 + 128 * 256}};
+    const std::pair<char, std::int32_t> steps[] = {
+        {'F', 240}, {'F', 255}, {'8', 255 + 128 * 256}, {'G', 255 + 128 * 256}};
     for (auto [key, expected] : steps) {
         QTest::keyClick(probe(*form).txtColorHex, key);
         EXPECT_EQ(cell(*form, 1, 1), expected) << probe(*form).txtColorHex->text().toStdString();
     }
     EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FF8"));
     QTest::keyClicks(probe(*form).txtColorHex, QStringLiteral("000A"));
-    EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FF8000")); // a seventh digit is refused
+    EXPECT_EQ(probe(*form).txtColorHex->text(),
+              QStringLiteral("FF8000")); // a seventh digit is refused
     EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H80FF&"));
 }
 
@@ -402,7 +430,8 @@ TEST_F(MainWindow, ChannelKeysMoveEachBarTheWayItsButtonsDo) {
         focus(*form, bar);
         const auto clickDelta = [&](QStyle::SubControl button) {
             bar->setValue(128);
-            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, scrollBarPart(bar, button).center());
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                              scrollBarPart(bar, button).center());
             return bar->value() - 128;
         };
         const auto keyDelta = [&](Qt::Key key) {
@@ -481,12 +510,12 @@ protected:
         int top = -1, bottom = -1;
         for (int y = 0; y < picture.height(); ++y)
             if (picture.pixelColor(x, y) == platform::toQColor(kMark)) {
-                if (top < 0)
-                    top = y;
+                if (top < 0) top = y;
                 bottom = y;
             }
         EXPECT_GE(top, 0) << "row 9 not drawn";
-        return {grid.mapTo(&form, QPoint(0, int(top / dpr))).y(), grid.mapTo(&form, QPoint(0, int(bottom / dpr))).y()};
+        return {grid.mapTo(&form, QPoint(0, int(top / dpr))).y(),
+                grid.mapTo(&form, QPoint(0, int(bottom / dpr))).y()};
     }
 
     // The window y of a marker's tip: the row of its picture whose triangle reaches furthest
@@ -509,7 +538,8 @@ protected:
 
     void expectMarkersOnRow9(frmHueloom& form) {
         const auto [top, bottom] = drawnRow9(form);
-        for (auto [marker, right] : {std::pair{probe(form).imgArrowRow[1], true}, std::pair{probe(form).imgArrowRow[0], false}}) {
+        for (auto [marker, right] : {std::pair{probe(form).imgArrowRow[1], true},
+                                     std::pair{probe(form).imgArrowRow[0], false}}) {
             const int y = tipY(form, marker, right);
             EXPECT_GE(y, top) << (right ? "left" : "right") << " marker above row 9";
             EXPECT_LE(y, bottom) << (right ? "left" : "right") << " marker below row 9";

@@ -15,7 +15,9 @@ constexpr int kRows = 4;
 constexpr int kCols = 5;
 
 // Every cell names its place, so a misplaced, wrapped or clipped cell shows.
-std::int32_t original(int col, int row) { return 0x10000 * (col + 1) + 0x100 * (row + 1) + 7; }
+std::int32_t original(int col, int row) {
+    return 0x10000 * (col + 1) + 0x100 * (row + 1) + 7;
+}
 
 using Cells = std::array<std::array<std::int32_t, kCols>, kRows>; // [row][col]
 
@@ -55,7 +57,8 @@ protected:
 
 TEST_F(BareGrid, CopyKeepsTheBlockWhicheverCornerIsCurrent) {
     // The block spans columns 1 to 3 and rows 1 to 2, whichever corner the user started from.
-    const std::array<std::array<int, 4>, 4> corners{{{1, 1, 3, 2}, {3, 2, 1, 1}, {3, 1, 1, 2}, {1, 2, 3, 1}}};
+    const std::array<std::array<int, 4>, 4> corners{
+        {{1, 1, 3, 2}, {3, 2, 1, 1}, {3, 1, 1, 2}, {1, 2, 3, 1}}};
     for (const auto& k : corners) {
         CellClipboard clip;
         select(k[0], k[1], k[2], k[3]);
@@ -76,7 +79,9 @@ struct PasteCase {
     int col, row;       // the current cell: the paste's top-left
     int colSel, rowSel; // a selection corner, which the paste ignores
 };
-void PrintTo(const PasteCase& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const PasteCase& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class Paste : public BareGrid, public ::testing::WithParamInterface<PasteCase> {};
 
@@ -100,14 +105,15 @@ TEST_P(Paste, PutsTheBlockAtTheCurrentCellAndLeavesOutWhatFallsOffTheGrid) {
     expectSelection(k.col, k.row, k.colSel, k.rowSel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, Paste,
-    ::testing::Values(PasteCase{"Inside", 1, 1, 1, 1}, PasteCase{"RightEdgeCutsOneColumn", 3, 0, 3, 0},
-                      PasteCase{"LastColumnKeepsOneColumn", 4, 1, 4, 1},
-                      PasteCase{"BottomEdgeCutsOneRow", 0, 3, 0, 3},
-                      PasteCase{"BottomRightCornerKeepsOneCell", 4, 3, 4, 3},
-                      PasteCase{"SelectionCornerAboveAndLeftIsIgnored", 3, 2, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, Paste,
+                         ::testing::Values(PasteCase{"Inside", 1, 1, 1, 1},
+                                           PasteCase{"RightEdgeCutsOneColumn", 3, 0, 3, 0},
+                                           PasteCase{"LastColumnKeepsOneColumn", 4, 1, 4, 1},
+                                           PasteCase{"BottomEdgeCutsOneRow", 0, 3, 0, 3},
+                                           PasteCase{"BottomRightCornerKeepsOneCell", 4, 3, 4, 3},
+                                           PasteCase{"SelectionCornerAboveAndLeftIsIgnored", 3, 2,
+                                                     0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BareGrid, AnEmptyClipboardPastesNothing) {
     const CellClipboard clip;
@@ -125,7 +131,8 @@ TEST_F(BareGrid, AnEmptyClipboardPastesNothing) {
 // Black is held as 1 in the grid: a kept 0 (or a text with no number) must not become the grid's
 // default colour.
 TEST_F(BareGrid, PastedTextIsTheNumberItBeginsWithAndNeverZero) {
-    const std::pair<const char*, std::int32_t> cases[] = {{"0", 1}, {"12abc", 12}, {"abc", 1}, {"  77", 77}, {"1", 1}};
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"0", 1}, {"12abc", 12}, {"abc", 1}, {"  77", 77}, {"1", 1}};
     ClipColors texts;
     texts.Redim(std::size(cases) - 1, 0);
     for (std::size_t i = 0; i < std::size(cases); ++i)

@@ -2,8 +2,8 @@
 
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
-#include "platform/grid/FlexGrid.h"
 #include "platform/forms/Form.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -31,7 +31,9 @@ public:
     std::vector<std::int32_t> colors;
 };
 
-constexpr std::int32_t rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+constexpr std::int32_t rgb(int r, int g, int b) {
+    return r + 256 * g + 65536 * b;
+}
 
 // The palette's grid with a different colour in every cell and the block rows 2-4, columns 3-5
 // selected, the current cell at its top left.
@@ -59,7 +61,9 @@ protected:
     }
 
     QPoint center(int r, int c) const { return grid.cellRect(r, c).center(); }
-    QPoint dragDistanceRight(QPoint p) const { return p + QPoint(QApplication::startDragDistance(), 0); }
+    QPoint dragDistanceRight(QPoint p) const {
+        return p + QPoint(QApplication::startDragDistance(), 0);
+    }
     // A press held still for the system's drag start time, and a little more.
     static void holdStill() { QTest::qWait(QGuiApplication::styleHints()->startDragTime() + 100); }
 
@@ -177,7 +181,8 @@ TEST_P(GridDrops, AcceptedWhenTheyCarryAColour) {
     QSignalSpy dropped(component, &ColorDragDrop::Dropped);
     const QPoint at = center(7, 9);
 
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
     QApplication::sendEvent(&grid, &enter);
     EXPECT_EQ(enter.isAccepted(), GetParam().color.has_value());
     QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -185,7 +190,8 @@ TEST_P(GridDrops, AcceptedWhenTheyCarryAColour) {
     EXPECT_EQ(move.isAccepted(), GetParam().color.has_value());
     EXPECT_EQ(move.dropAction(), Qt::CopyAction);
 
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(&grid, &drop);
     if (GetParam().color) {
         ASSERT_EQ(dropped.count(), 1);
@@ -200,17 +206,24 @@ INSTANTIATE_TEST_SUITE_P(
     Drops, GridDrops,
     ::testing::Values(
         DropCase{"Qt colour", [](QMimeData& d) { d.setColorData(QColor(1, 2, 3)); }, rgb(1, 2, 3)},
-        DropCase{"colour wins over text", [](QMimeData& d) {
+        DropCase{"colour wins over text",
+                 [](QMimeData& d) {
                      d.setColorData(QColor(1, 2, 3));
                      d.setText(QStringLiteral("#FFFFFF"));
-                 }, rgb(1, 2, 3)},
-        DropCase{"code", [](QMimeData& d) { d.setText(QStringLiteral("#00FF80")); }, rgb(0, 255, 128)},
-        DropCase{"code without # and a newline", [](QMimeData& d) { d.setText(QStringLiteral("a0b0c0\n")); },
+                 },
+                 rgb(1, 2, 3)},
+        DropCase{"code", [](QMimeData& d) { d.setText(QStringLiteral("#00FF80")); },
+                 rgb(0, 255, 128)},
+        DropCase{"code without # and a newline",
+                 [](QMimeData& d) { d.setText(QStringLiteral("a0b0c0\n")); },
                  rgb(0xa0, 0xb0, 0xc0)},
         DropCase{"words", [](QMimeData& d) { d.setText(QStringLiteral("hello")); }, std::nullopt},
-        DropCase{"two codes", [](QMimeData& d) { d.setText(QStringLiteral("#000000\n#FFFFFF")); }, std::nullopt},
-        DropCase{"a file", [](QMimeData& d) { d.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.png"))}); },
-                 std::nullopt}),
+        DropCase{"two codes", [](QMimeData& d) { d.setText(QStringLiteral("#000000\n#FFFFFF")); },
+                 std::nullopt},
+        DropCase{
+            "a file",
+            [](QMimeData& d) { d.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.png"))}); },
+            std::nullopt}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(SwatchDrag, TheSwatchGivesItsColourAndTakesDrops) {
@@ -219,8 +232,8 @@ TEST(SwatchDrag, TheSwatchGivesItsColourAndTakesDrops) {
     platform::PictureBox swatch;
     swatch.resize(60, 50);
     swatch.SetBackColor(rgb(10, 20, 30));
-    ColorDragDrop* component =
-        ColorDragDrop::Attach(swatch, [&swatch](QPoint) { return std::optional(swatch.BackColor()); });
+    ColorDragDrop* component = ColorDragDrop::Attach(
+        swatch, [&swatch](QPoint) { return std::optional(swatch.BackColor()); });
     swatch.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&swatch));
     QSignalSpy doubleClicked(&swatch, &platform::PictureBox::DblClick);

@@ -130,7 +130,8 @@ TEST_F(Document, AFailedSaveIsReportedNotShownAndKeepsTheChange) {
         const char* reason;
     } cases[] = {
         {folder.file(QStringLiteral("no/such/p.hlm")), "保存先のフォルダーが見つかりません。"},
-        {folder.file(QStringLiteral("file/p.hlm")), "パスの途中にフォルダーではないファイルがあります。"},
+        {folder.file(QStringLiteral("file/p.hlm")),
+         "パスの途中にフォルダーではないファイルがあります。"},
     };
     for (const auto& c : cases) {
         failed.clear();
@@ -185,7 +186,8 @@ TEST_F(Document, TheQuestionDecidesWhetherTheCommandGoesOn) {
 
 TEST_F(Document, SaveAsNamesTheDocumentOnlyWhenWritten) {
     change();
-    dialogs.answers = {folder.file(QStringLiteral("no/such/web")), folder.file(QStringLiteral("web"))};
+    dialogs.answers = {folder.file(QStringLiteral("no/such/web")),
+                       folder.file(QStringLiteral("web"))};
     EXPECT_FALSE(document.sSaveColorFileAs());
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(state.fileName, current);

@@ -62,8 +62,9 @@ TEST_F(HScrollBarTest, KeysMoveTheThumbAsTheArrowButtonsDo) {
         Qt::Key key;
         int towards; // -1 the way the left button moves the thumb, +1 the right button's way
     };
-    for (const KeyCase k : {KeyCase{Qt::Key_Left, -1}, KeyCase{Qt::Key_Up, -1}, KeyCase{Qt::Key_PageUp, -1},
-                            KeyCase{Qt::Key_Right, +1}, KeyCase{Qt::Key_Down, +1}, KeyCase{Qt::Key_PageDown, +1}}) {
+    for (const KeyCase k :
+         {KeyCase{Qt::Key_Left, -1}, KeyCase{Qt::Key_Up, -1}, KeyCase{Qt::Key_PageUp, -1},
+          KeyCase{Qt::Key_Right, +1}, KeyCase{Qt::Key_Down, +1}, KeyCase{Qt::Key_PageDown, +1}}) {
         bar->setValue(128);
         const int before = thumbLeft();
         for (int i = 0; i < kPresses; ++i)
@@ -129,9 +130,10 @@ TEST(LabelTest, AccessKeyUnderlinedInsideTheLabelWhenTheStyleSaysSo) {
         QString before; // the shown text before the access key
         QString key;
     };
-    const Case cases[] = {{QStringLiteral("H&TML"), QSize(32, 12), QStringLiteral("H"), QStringLiteral("T")},
-                          {QStringLiteral("&VB"), QSize(32, 12), QString(), QStringLiteral("V")},
-                          {QStringLiteral("&Green"), QSize(36, 16), QString(), QStringLiteral("G")}};
+    const Case cases[] = {
+        {QStringLiteral("H&TML"), QSize(32, 12), QStringLiteral("H"), QStringLiteral("T")},
+        {QStringLiteral("&VB"), QSize(32, 12), QString(), QStringLiteral("V")},
+        {QStringLiteral("&Green"), QSize(36, 16), QString(), QStringLiteral("G")}};
     QWidget buddy;
     for (const Case& c : cases) {
         const auto draw = [&](bool underline) {
@@ -152,11 +154,13 @@ TEST(LabelTest, AccessKeyUnderlinedInsideTheLabelWhenTheStyleSaysSo) {
         for (int y = 0; y < plain.height(); ++y)
             for (int x = 0; x < plain.width(); ++x)
                 if (plain.pixel(x, y) != underlined.pixel(x, y)) changed |= QRect(x, y, 1, 1);
-        ASSERT_FALSE(changed.isEmpty()) << c.caption.toStdString() << ": no underline inside the label";
+        ASSERT_FALSE(changed.isEmpty())
+            << c.caption.toStdString() << ": no underline inside the label";
         // One thin line as wide as the key's letter, where the letter is.
         const QFontMetrics fm(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
         const QString shown = QString(c.caption).remove(QLatin1Char('&'));
-        const int left = (c.size.width() - fm.horizontalAdvance(shown)) / 2 + fm.horizontalAdvance(c.before);
+        const int left =
+            (c.size.width() - fm.horizontalAdvance(shown)) / 2 + fm.horizontalAdvance(c.before);
         EXPECT_LE(changed.height(), 2) << c.caption.toStdString();
         EXPECT_NEAR(changed.left(), left, 1) << c.caption.toStdString();
         EXPECT_NEAR(changed.width(), fm.horizontalAdvance(c.key), 1) << c.caption.toStdString();

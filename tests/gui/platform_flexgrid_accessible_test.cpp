@@ -2,9 +2,9 @@
 // whose focus and selection follow the keys.
 #include "platform/forms/Accessible.h"
 #include "platform/forms/App.h"
+#include "platform/forms/Form.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/FlexGridAccessible.h"
-#include "platform/forms/Form.h"
 
 #include <QAccessible>
 #include <QScrollBar>
@@ -31,11 +31,14 @@ protected:
         ASSERT_NE(iface->tableInterface(), nullptr);
     }
 
-    QString nameAt(int row, int col) const { return iface->tableInterface()->cellAt(row, col)->text(QAccessible::Name); }
+    QString nameAt(int row, int col) const {
+        return iface->tableInterface()->cellAt(row, col)->text(QAccessible::Name);
+    }
     std::vector<std::pair<int, int>> selected() const {
         std::vector<std::pair<int, int>> cells;
         for (QAccessibleInterface* c : iface->tableInterface()->selectedCells())
-            cells.emplace_back(c->tableCellInterface()->rowIndex(), c->tableCellInterface()->columnIndex());
+            cells.emplace_back(c->tableCellInterface()->rowIndex(),
+                               c->tableCellInterface()->columnIndex());
         return cells;
     }
 

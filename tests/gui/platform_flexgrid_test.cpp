@@ -1,6 +1,6 @@
 #include "platform/forms/App.h"
-#include "platform/grid/FlexGrid.h"
 #include "platform/forms/Form.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QImage>

@@ -97,7 +97,8 @@ TEST(FormKeyPreview, WatchesTheApplicationOnlyWhileShownWithKeyPreview) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.box->setFocus();
     QTest::keyClick(form.box, Qt::Key_Escape);
-    EXPECT_EQ(form.keys, std::vector<int>{platform::vbKeyEscape}) << "the preview still sees the control's key";
+    EXPECT_EQ(form.keys, std::vector<int>{platform::vbKeyEscape})
+        << "the preview still sees the control's key";
 
     form.SetKeyPreview(false);
     EXPECT_FALSE(watched()) << "key preview turned off";

@@ -1,9 +1,9 @@
-// The screenshot request to the desktop portal, against a portal of the test's own on a private bus:
-// the handshake in each order of messages a portal may use, each way a request can end, and the
-// pictures an answer may name.
+// The screenshot request to the desktop portal, against a portal of the test's own on a private
+// bus: the handshake in each order of messages a portal may use, each way a request can end, and
+// the pictures an answer may name.
 #include "FakePortal.h"
-#include "platform/screen/PortalScreenshot.h"
 #include "PrivateBus.h"
+#include "platform/screen/PortalScreenshot.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -15,8 +15,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,7 +90,8 @@ struct HandshakeCase {
     Outcome outcome;
 };
 
-class PortalHandshakeTest : public PortalScreenshotTest, public ::testing::WithParamInterface<HandshakeCase> {};
+class PortalHandshakeTest : public PortalScreenshotTest,
+                            public ::testing::WithParamInterface<HandshakeCase> {};
 
 TEST_P(PortalHandshakeTest, EndsAsThePortalAnswered) {
     const HandshakeCase& c = GetParam();
@@ -109,21 +110,25 @@ TEST_P(PortalHandshakeTest, EndsAsThePortalAnswered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, PortalHandshakeTest,
-    ::testing::Values(HandshakeCase{"Taken", 0, false, false, 0, nullptr, Outcome::Taken},
-                      // The answer reaches the bus before the call's reply: only a client that
-                      // subscribed before calling sees it.
-                      HandshakeCase{"AnswerBeforeReply", 0, true, false, 0, nullptr, Outcome::Taken},
-                      // Such a portal's caller learns the path from the reply, and needs a moment
-                      // to subscribe to it.
-                      HandshakeCase{"PortalOfItsOwnPath", 0, false, true, 200, nullptr, Outcome::Taken},
-                      // A permission dialog takes longer than the ten tries of a grab.
-                      HandshakeCase{"AfterAPermissionDialog", 0, false, false, 2500, nullptr, Outcome::Taken},
-                      HandshakeCase{"CancelledByTheUser", 1, false, false, 0, nullptr, Outcome::Cancelled},
-                      HandshakeCase{"EndedOtherwise", 2, false, false, 0, nullptr, Outcome::Refused},
-                      HandshakeCase{"DeniedAfterADialog", 2, false, false, 1500, nullptr, Outcome::Refused},
-                      HandshakeCase{"DeniedBeforeReply", 2, true, false, 0, nullptr, Outcome::Refused},
-                      HandshakeCase{"BrokenUri", 0, false, false, 0, "file:///no/such/shot.png", Outcome::BadPicture}),
-    [](const ::testing::TestParamInfo<HandshakeCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        HandshakeCase{"Taken", 0, false, false, 0, nullptr, Outcome::Taken},
+        // The answer reaches the bus before the call's reply: only a client that
+        // subscribed before calling sees it.
+        HandshakeCase{"AnswerBeforeReply", 0, true, false, 0, nullptr, Outcome::Taken},
+        // Such a portal's caller learns the path from the reply, and needs a moment
+        // to subscribe to it.
+        HandshakeCase{"PortalOfItsOwnPath", 0, false, true, 200, nullptr, Outcome::Taken},
+        // A permission dialog takes longer than the ten tries of a grab.
+        HandshakeCase{"AfterAPermissionDialog", 0, false, false, 2500, nullptr, Outcome::Taken},
+        HandshakeCase{"CancelledByTheUser", 1, false, false, 0, nullptr, Outcome::Cancelled},
+        HandshakeCase{"EndedOtherwise", 2, false, false, 0, nullptr, Outcome::Refused},
+        HandshakeCase{"DeniedAfterADialog", 2, false, false, 1500, nullptr, Outcome::Refused},
+        HandshakeCase{"DeniedBeforeReply", 2, true, false, 0, nullptr, Outcome::Refused},
+        HandshakeCase{"BrokenUri", 0, false, false, 0, "file:///no/such/shot.png",
+                      Outcome::BadPicture}),
+    [](const ::testing::TestParamInfo<HandshakeCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(PortalScreenshotTest, NoPortalOnTheBusFailsAtOnce) {
     platform::PortalScreenshot client(program);
@@ -144,7 +149,8 @@ TEST_F(PortalScreenshotTest, APortalThatNeverAnswersEndsAtTheTimeout) {
     clock.start();
     const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(400ms);
     EXPECT_EQ(result.outcome, Outcome::NoAnswer);
-    EXPECT_GE(clock.elapsed(), 300) << "gave up before the time it was given"; // a coarse timer may fire 5% early
+    EXPECT_GE(clock.elapsed(), 300)
+        << "gave up before the time it was given"; // a coarse timer may fire 5% early
     EXPECT_LT(clock.elapsed(), 5000);
 }
 
@@ -175,23 +181,36 @@ TEST_F(PortalScreenshotTest, RemovesOnlyThePictureThePortalMadeForTheRequest) {
 
     struct Case {
         const char* name;
-        const char* answered;              // the file the answer names
+        const char* answered;                // the file the answer names
         std::function<void()> duringRequest; // what the portal does before it answers
         QStringList removed;
         QStringList left;
     };
     const std::vector<Case> cases = {
-        {"ThePortalsNewPicture", "new.png", [&] { desktop.save(path("new.png")); }, {"new.png"}, {"mine.png"}},
+        {"ThePortalsNewPicture",
+         "new.png",
+         [&] { desktop.save(path("new.png")); },
+         {"new.png"},
+         {"mine.png"}},
         {"APictureFromBefore", "mine.png", [] {}, {}, {"mine.png"}},
         // A new name for an older file: the file was not made for the request.
-        {"AHardLinkToAnOlderFile", "second.png",
-         [&] { ASSERT_EQ(::link(QFile::encodeName(path("mine.png")), QFile::encodeName(path("second.png"))), 0); },
+        {"AHardLinkToAnOlderFile",
+         "second.png",
+         [&] {
+             ASSERT_EQ(
+                 ::link(QFile::encodeName(path("mine.png")), QFile::encodeName(path("second.png"))),
+                 0);
+         },
          {},
          {"second.png", "mine.png"}},
         // A link is read through, but neither it nor what it leads to is the portal's own file.
-        {"ALinkToAnOlderFile", "link.png", [&] { QFile::link(path("mine.png"), path("link.png")); }, {},
+        {"ALinkToAnOlderFile",
+         "link.png",
+         [&] { QFile::link(path("mine.png"), path("link.png")); },
+         {},
          {"link.png", "mine.png"}},
-        {"ALinkToANewFile", "link2.png",
+        {"ALinkToANewFile",
+         "link2.png",
          [&] {
              desktop.save(path("target.png"));
              QFile::link(path("target.png"), path("link2.png"));
@@ -204,17 +223,21 @@ TEST_F(PortalScreenshotTest, RemovesOnlyThePictureThePortalMadeForTheRequest) {
         FakePortal::Answer answer;
         answer.uri = uri(c.answered);
         portal->setAnswer(answer);
-        const QMetaObject::Connection during =
-            QObject::connect(portal.get(), &FakePortal::asked, portal.get(), [&c] { c.duringRequest(); });
-        const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(5s);
+        const QMetaObject::Connection during = QObject::connect(
+            portal.get(), &FakePortal::asked, portal.get(), [&c] { c.duringRequest(); });
+        const platform::PortalScreenshotResult result =
+            platform::PortalScreenshot(program).take(5s);
         QObject::disconnect(during);
         EXPECT_EQ(result.outcome, Outcome::Taken) << c.name << ": " << result.reason.toStdString();
         EXPECT_EQ(result.image, desktop) << c.name;
         for (const QString& name : c.removed)
-            EXPECT_FALSE(QFileInfo::exists(files.filePath(name))) << c.name << ": " << name.toStdString() << " stayed";
+            EXPECT_FALSE(QFileInfo::exists(files.filePath(name)))
+                << c.name << ": " << name.toStdString() << " stayed";
         for (const QString& name : c.left) {
-            EXPECT_TRUE(QFileInfo::exists(files.filePath(name))) << c.name << ": " << name.toStdString() << " went";
-            EXPECT_EQ(QImage(files.filePath(name)).convertToFormat(QImage::Format_RGB32), desktop) << c.name;
+            EXPECT_TRUE(QFileInfo::exists(files.filePath(name)))
+                << c.name << ": " << name.toStdString() << " went";
+            EXPECT_EQ(QImage(files.filePath(name)).convertToFormat(QImage::Format_RGB32), desktop)
+                << c.name;
         }
     }
 }
@@ -222,15 +245,15 @@ TEST_F(PortalScreenshotTest, RemovesOnlyThePictureThePortalMadeForTheRequest) {
 // Another user's file is never removed, even one made during the request (a user other than the
 // test's own can own a file only where the test runs as root).
 TEST_F(PortalScreenshotTest, AnotherUsersNewPictureStays) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to give a file to another user";
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
     const QString shot = files.filePath(QStringLiteral("theirs.png"));
     FakePortal::Answer answer;
     answer.uri = QUrl::fromLocalFile(shot).toString();
     answer.save = gradient(32, 24);
     portal->setAnswer(answer);
-    QObject::connect(portal.get(), &FakePortal::asked, portal.get(),
-                     [&] { ASSERT_EQ(::chown(QFile::encodeName(shot).constData(), 65534, 65534), 0); });
+    QObject::connect(portal.get(), &FakePortal::asked, portal.get(), [&] {
+        ASSERT_EQ(::chown(QFile::encodeName(shot).constData(), 65534, 65534), 0);
+    });
     ASSERT_TRUE(portal->start());
     const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(5s);
     EXPECT_EQ(result.outcome, Outcome::Taken) << result.reason.toStdString();
@@ -262,13 +285,17 @@ TEST(PortalPictureTest, OnlyAnOrdinaryLocalPictureFileIsRead) {
     const QString link = dir.filePath(QStringLiteral("link.png"));
     ASSERT_TRUE(QFile::link(spaced, link));
 
-    const auto uri = [](const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); };
+    const auto uri = [](const QString& path) {
+        return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    };
     const struct {
         QString uri;
         bool taken;
     } cases[] = {
         {uri(spaced), true}, // spaces and a hash arrive percent-encoded
-        {QStringLiteral("file://") + QString(spaced).replace(QLatin1Char('#'), QStringLiteral("%23")), true},
+        {QStringLiteral("file://") +
+             QString(spaced).replace(QLatin1Char('#'), QStringLiteral("%23")),
+         true},
         {uri(link), true},
         {QString(), false},
         {QStringLiteral("not a uri"), false},
@@ -281,7 +308,8 @@ TEST(PortalPictureTest, OnlyAnOrdinaryLocalPictureFileIsRead) {
     };
     for (const auto& c : cases) {
         const platform::PortalScreenshotResult result = platform::LoadPortalPicture(c.uri);
-        EXPECT_EQ(result.outcome, c.taken ? Outcome::Taken : Outcome::BadPicture) << c.uri.toStdString();
+        EXPECT_EQ(result.outcome, c.taken ? Outcome::Taken : Outcome::BadPicture)
+            << c.uri.toStdString();
         if (c.taken)
             EXPECT_EQ(result.image, desktop) << c.uri.toStdString();
         else

@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 TEST(QtTexts, QtsOwnTextsAndFileTypesAreJapanese) {
-    ASSERT_TRUE(platform::InstallJapaneseQtTexts()) << "qtbase_ja.qm missing: qt6-translations-l10n (scripts/setup.sh)";
+    ASSERT_TRUE(platform::InstallJapaneseQtTexts())
+        << "qtbase_ja.qm missing: qt6-translations-l10n (scripts/setup.sh)";
     // From the system's catalogue: a text box's context menu and a dialog button.
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("元に戻す(&U)"));
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              QStringLiteral("キャンセル"));
     // Texts the catalogue lacks: the file dialog's type column.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -17,8 +17,8 @@ class FakePortal final : public QObject, protected QDBusContext {
 
 public:
     struct Answer {
-        uint response = 0; // 0 taken, 1 cancelled by the user, 2 ended otherwise
-        QString uri;       // the picture's file, sent with response 0
+        uint response = 0;        // 0 taken, 1 cancelled by the user, 2 ended otherwise
+        QString uri;              // the picture's file, sent with response 0
         bool beforeReply = false; // the Response signal goes out before the call's reply
         bool ownPath = false;     // the request path ignores handle_token, as old portals did
         int delayMs = 0;          // the answer comes this long after the reply (a dialog)

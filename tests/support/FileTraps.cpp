@@ -51,7 +51,8 @@ PipeTrap::PipeTrap(const QString& path, int milliseconds) : m_path(path) {
     ::mkfifo(QFile::encodeName(path).constData(), 0644);
     m_thread = std::thread([this, milliseconds] {
         std::unique_lock lock(m_mutex);
-        if (m_done.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_finished; }))
+        if (m_done.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                            [this] { return m_finished; }))
             return;
         m_blocked = true;
         // A reader, held open until the end so that a writer is not killed by a broken pipe; and a

@@ -11,11 +11,12 @@ public:
         : tbrNative(form.tbrNative), fraArrowRow(form.fraArrowRow), imgArrowRow(form.imgArrowRow),
           imgArrowCol(form.imgArrowCol), flxColor(form.flxColor), fraColor(form.fraColor),
           lblCodeName(form.lblCodeName), txtColorHex(form.txtColorHex), txtColorVb(form.txtColorVb),
-          picColor(form.picColor), lblRGB(form.lblRGB), scbRGB(form.scbRGB), lblRGBValue(form.lblRGBValue),
-          mnuMain(form.mnuMain), mnuSystem(form.mnuSystem), mnuImport(form.mnuImport), mnuExport(form.mnuExport),
-          mnuEdits(form.mnuEdits), mnuUndo(form.mnuUndo), mnuRedo(form.mnuRedo), mnuEdit(form.mnuEdit),
-          mnuPalette(form.mnuPalette), mnuColorCapture(form.mnuColorCapture), mnuHelps(form.mnuHelps),
-          mnuHelp(form.mnuHelp), m_form(form) {}
+          picColor(form.picColor), lblRGB(form.lblRGB), scbRGB(form.scbRGB),
+          lblRGBValue(form.lblRGBValue), mnuMain(form.mnuMain), mnuSystem(form.mnuSystem),
+          mnuImport(form.mnuImport), mnuExport(form.mnuExport), mnuEdits(form.mnuEdits),
+          mnuUndo(form.mnuUndo), mnuRedo(form.mnuRedo), mnuEdit(form.mnuEdit),
+          mnuPalette(form.mnuPalette), mnuColorCapture(form.mnuColorCapture),
+          mnuHelps(form.mnuHelps), mnuHelp(form.mnuHelp), m_form(form) {}
 
     DocumentState& state() const { return m_form.m_state; }
     CellClipboard& clipboard() const { return m_form.m_clipboard; }
@@ -53,9 +54,9 @@ public:
     void sShowCodes() const { m_form.sShowCodes(); }
     void lblRGB_Click(int index) const { m_form.lblRGB_Click(index); }
     void lblCodeName_DblClick(int index) const { m_form.lblCodeName_DblClick(index); }
-    void sSetCellColor(platform::FlexGrid& grid, std::int32_t col, std::int32_t row, const QVariant& col2 = QVariant(),
-                       const QVariant& row2 = QVariant(), const QVariant& fore = QVariant(),
-                       const QVariant& back = QVariant()) const {
+    void sSetCellColor(platform::FlexGrid& grid, std::int32_t col, std::int32_t row,
+                       const QVariant& col2 = QVariant(), const QVariant& row2 = QVariant(),
+                       const QVariant& fore = QVariant(), const QVariant& back = QVariant()) const {
         m_form.sSetCellColor(grid, col, row, col2, row2, fore, back);
     }
     void flxColor_Click() const { m_form.flxColor_Click(); }
@@ -71,11 +72,15 @@ public:
     // The View menu and the contrast window (null until first opened).
     QMenu* mnuViews() const { return m_form.mnuViews; }
     QAction* mnuContrast() const { return m_form.mnuContrast; }
-    const std::array<QAction*, colorvision::kVisionCount>& mnuVision() const { return m_form.mnuVision; }
+    const std::array<QAction*, colorvision::kVisionCount>& mnuVision() const {
+        return m_form.mnuVision;
+    }
     frmContrast* contrast() const { return m_form.m_contrast; }
 
 private:
     frmHueloom& m_form;
 };
 
-inline MainWindowProbe probe(frmHueloom& form) { return MainWindowProbe(form); }
+inline MainWindowProbe probe(frmHueloom& form) {
+    return MainWindowProbe(form);
+}

@@ -20,8 +20,10 @@ TEST_P(ColorCodeTable, BothCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ColorCodeTable,
-                         ::testing::Values(CodeCase{0, 0, 0, "000000", "&H0&"}, CodeCase{255, 0, 0, "FF0000", "&HFF&"},
-                                           CodeCase{5, 0, 0, "050000", "&H05&"}, CodeCase{0, 255, 0, "00FF00", "&HFF00&"},
+                         ::testing::Values(CodeCase{0, 0, 0, "000000", "&H0&"},
+                                           CodeCase{255, 0, 0, "FF0000", "&HFF&"},
+                                           CodeCase{5, 0, 0, "050000", "&H05&"},
+                                           CodeCase{0, 255, 0, "00FF00", "&HFF00&"},
                                            CodeCase{0, 5, 0, "000500", "&H0500&"},
                                            CodeCase{255, 128, 0, "FF8000", "&H80FF&"},
                                            CodeCase{18, 52, 0, "123400", "&H3412&"},
@@ -39,23 +41,24 @@ class HtmlBoxReading : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(HtmlBoxReading, ColourOfTypedText) {
     const TypedCase& c = GetParam();
-    EXPECT_EQ(colorcodes::ReadHtmlCode(QString::fromUtf16(c.typed)), c.color) << QString::fromUtf16(c.typed).toStdString();
+    EXPECT_EQ(colorcodes::ReadHtmlCode(QString::fromUtf16(c.typed)), c.color)
+        << QString::fromUtf16(c.typed).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Typing, HtmlBoxReading,
-    ::testing::Values(TypedCase{u"ff8000", 0x0080FF},       // lower case reads as upper
-                      TypedCase{u"F", 240},                 // F00000: red 240
+    ::testing::Values(TypedCase{u"ff8000", 0x0080FF}, // lower case reads as upper
+                      TypedCase{u"F", 240},           // F00000: red 240
                       TypedCase{u"FF", 255}, TypedCase{u"FF8", 255 + 256 * 128},
-                      TypedCase{u"", 0},                    // empty: black is applied
-                      TypedCase{u"12G456", 86},             // reordered 56G412 reads 56
+                      TypedCase{u"", 0},        // empty: black is applied
+                      TypedCase{u"12G456", 86}, // reordered 56G412 reads 56
                       TypedCase{u"00FF00", 65280},
-                      TypedCase{u"zzzzzz", 0},              // no hex digit at all: black
-                      TypedCase{u"12 3", 0x000312},         // a blank inside is skipped
-                      TypedCase{u"ＦＦ", 0},                 // two full-width characters fit (4 units), not hex
-                      TypedCase{u"ＦＦ00", 0},               // six units exactly
-                      TypedCase{u"ＦＦ000", std::nullopt},   // seven units: not applied
-                      TypedCase{u"ｱｲｳｴｵｶ", 0},              // half-width katakana are single units
+                      TypedCase{u"zzzzzz", 0},      // no hex digit at all: black
+                      TypedCase{u"12 3", 0x000312}, // a blank inside is skipped
+                      TypedCase{u"ＦＦ", 0},   // two full-width characters fit (4 units), not hex
+                      TypedCase{u"ＦＦ00", 0}, // six units exactly
+                      TypedCase{u"ＦＦ000", std::nullopt}, // seven units: not applied
+                      TypedCase{u"ｱｲｳｴｵｶ", 0},             // half-width katakana are single units
                       TypedCase{u"赤赤赤赤", std::nullopt}));
 
 struct WebCase {
@@ -67,29 +70,33 @@ class WebColorReading : public ::testing::TestWithParam<WebCase> {};
 
 TEST_P(WebColorReading, WholeColourAsPagesWriteIt) {
     const WebCase& c = GetParam();
-    EXPECT_EQ(colorcodes::ReadWebColor(QString::fromUtf16(c.text)), c.color) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(colorcodes::ReadWebColor(QString::fromUtf16(c.text)), c.color)
+        << QString::fromUtf16(c.text).toStdString();
 }
 
-constexpr std::int32_t rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+constexpr std::int32_t rgb(int r, int g, int b) {
+    return r + 256 * g + 65536 * b;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Pasted, WebColorReading,
-    ::testing::Values(WebCase{u"#FF8000", rgb(255, 128, 0)}, WebCase{u"#ff8000", rgb(255, 128, 0)},
-                      WebCase{u"#f80", rgb(255, 136, 0)}, WebCase{u"#123", rgb(0x11, 0x22, 0x33)},
-                      WebCase{u"  #123456\n", rgb(0x12, 0x34, 0x56)},
-                      WebCase{u"rgb(255,128,0)", rgb(255, 128, 0)}, WebCase{u"rgb(255, 128, 0)", rgb(255, 128, 0)},
-                      WebCase{u"RGB( 1 , 2 , 3 )", rgb(1, 2, 3)}, WebCase{u"rgb(10 20 30)", rgb(10, 20, 30)},
-                      WebCase{u"orange", rgb(255, 165, 0)}, WebCase{u"Orange", rgb(255, 165, 0)},
-                      WebCase{u"black", 0}, WebCase{u"white", 0xFFFFFF}, WebCase{u"grey", rgb(128, 128, 128)},
-                      WebCase{u"rebeccapurple", rgb(0x66, 0x33, 0x99)},
-                      WebCase{u"FF8000", std::nullopt},          // a code without "#" is the box's own reading
-                      WebCase{u"#FF80", std::nullopt}, WebCase{u"#FF80001", std::nullopt},
-                      WebCase{u"#GG0000", std::nullopt}, WebCase{u"#", std::nullopt},
-                      WebCase{u"rgb(256,0,0)", std::nullopt}, WebCase{u"rgb(1,2)", std::nullopt},
-                      WebCase{u"rgb(1,2,3,4)", std::nullopt}, WebCase{u"rgb(-1,2,3)", std::nullopt},
-                      WebCase{u"rgb(1, 2 3)", std::nullopt}, WebCase{u"rgb(50%,0,0)", std::nullopt},
-                      WebCase{u"transparent", std::nullopt}, WebCase{u"light blue", std::nullopt},
-                      WebCase{u"notacolour", std::nullopt}, WebCase{u"", std::nullopt}));
+    ::testing::Values(
+        WebCase{u"#FF8000", rgb(255, 128, 0)}, WebCase{u"#ff8000", rgb(255, 128, 0)},
+        WebCase{u"#f80", rgb(255, 136, 0)}, WebCase{u"#123", rgb(0x11, 0x22, 0x33)},
+        WebCase{u"  #123456\n", rgb(0x12, 0x34, 0x56)},
+        WebCase{u"rgb(255,128,0)", rgb(255, 128, 0)},
+        WebCase{u"rgb(255, 128, 0)", rgb(255, 128, 0)}, WebCase{u"RGB( 1 , 2 , 3 )", rgb(1, 2, 3)},
+        WebCase{u"rgb(10 20 30)", rgb(10, 20, 30)}, WebCase{u"orange", rgb(255, 165, 0)},
+        WebCase{u"Orange", rgb(255, 165, 0)}, WebCase{u"black", 0}, WebCase{u"white", 0xFFFFFF},
+        WebCase{u"grey", rgb(128, 128, 128)}, WebCase{u"rebeccapurple", rgb(0x66, 0x33, 0x99)},
+        WebCase{u"FF8000", std::nullopt}, // a code without "#" is the box's own reading
+        WebCase{u"#FF80", std::nullopt}, WebCase{u"#FF80001", std::nullopt},
+        WebCase{u"#GG0000", std::nullopt}, WebCase{u"#", std::nullopt},
+        WebCase{u"rgb(256,0,0)", std::nullopt}, WebCase{u"rgb(1,2)", std::nullopt},
+        WebCase{u"rgb(1,2,3,4)", std::nullopt}, WebCase{u"rgb(-1,2,3)", std::nullopt},
+        WebCase{u"rgb(1, 2 3)", std::nullopt}, WebCase{u"rgb(50%,0,0)", std::nullopt},
+        WebCase{u"transparent", std::nullopt}, WebCase{u"light blue", std::nullopt},
+        WebCase{u"notacolour", std::nullopt}, WebCase{u"", std::nullopt}));
 
 struct EditCase {
     const char16_t* before;
@@ -115,11 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Typed key by key: each prefix stays as typed.
         EditCase{u"", u"F", u"F"}, EditCase{u"F", u"FF", u"FF"}, EditCase{u"FF", u"FF8", u"FF8"},
         EditCase{u"ff800", u"ff8000", u"ff8000"}, EditCase{u"FF8000", u"FF8000A", nullptr},
-        EditCase{u"FF", u"FFG", nullptr}, EditCase{u"FF", u"FF ", nullptr}, EditCase{u"FF", u" FF", nullptr},
-        EditCase{u"", u"Ｆ", nullptr}, EditCase{u"FF8000", u"", u""},
+        EditCase{u"FF", u"FFG", nullptr}, EditCase{u"FF", u"FF ", nullptr},
+        EditCase{u"FF", u" FF", nullptr}, EditCase{u"", u"Ｆ", nullptr},
+        EditCase{u"FF8000", u"", u""},
         // "#" typed first, or in front of what is there, is dropped.
-        EditCase{u"", u"#", u""}, EditCase{u"F80", u"#F80", u"F80"}, EditCase{u"FF8000", u"#FF8000", u"FF8000"},
-        EditCase{u"FF", u"F#F", nullptr},
+        EditCase{u"", u"#", u""}, EditCase{u"F80", u"#F80", u"F80"},
+        EditCase{u"FF8000", u"#FF8000", u"FF8000"}, EditCase{u"FF", u"F#F", nullptr},
         // Pasted into an empty box or over the whole text.
         EditCase{u"", u"#FF8000", u"FF8000"}, EditCase{u"123456", u"#ff8000", u"ff8000"},
         EditCase{u"", u"#f80", u"FF8800"}, EditCase{u"", u"#FF80", u"FF80"},
@@ -151,11 +159,11 @@ TEST_P(HashCodeReading, ColourOfText) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, HashCodeReading,
     ::testing::Values(HashCase{u"#FF8000", 0x0080FF}, HashCase{u"ff8000", 0x0080FF},
-                      HashCase{u"  #0a0B0c\n", 0x0C0B0A}, HashCase{u"#000000", 0}, HashCase{u"#FF800", std::nullopt},
-                      HashCase{u"#FF80000", std::nullopt}, HashCase{u"##FF8000", std::nullopt},
-                      HashCase{u"#GG8000", std::nullopt}, HashCase{u"red", std::nullopt},
-                      HashCase{u"#ＦＦ8000", std::nullopt}, HashCase{u"", std::nullopt},
-                      HashCase{u"#FF8000 #FFFFFF", std::nullopt}));
+                      HashCase{u"  #0a0B0c\n", 0x0C0B0A}, HashCase{u"#000000", 0},
+                      HashCase{u"#FF800", std::nullopt}, HashCase{u"#FF80000", std::nullopt},
+                      HashCase{u"##FF8000", std::nullopt}, HashCase{u"#GG8000", std::nullopt},
+                      HashCase{u"red", std::nullopt}, HashCase{u"#ＦＦ8000", std::nullopt},
+                      HashCase{u"", std::nullopt}, HashCase{u"#FF8000 #FFFFFF", std::nullopt}));
 
 TEST(HashCode, WritesTheCodeItReads) {
     for (std::int32_t color : {0, 0xFFFFFF, 0x0080FF, 0x010203})

@@ -36,14 +36,15 @@ TEST(FileDialogRecord, DefaultExtensionFollowsTheChosenType) {
         {"Adobe Swatch Exchange (*.ase) (*.ase)", "ase"},
         {"CSS (*.css) (*.css)", "css"},
         {"Hueloom ファイル (*.hlm) (*.hlm)", "hlm"},
-        {"Text (*.txt *.log)", "txt"},      // the first pattern names the type
-        {"All (*.*)", "gpl"},               // no single extension: the record's own
+        {"Text (*.txt *.log)", "txt"}, // the first pattern names the type
+        {"All (*.*)", "gpl"},          // no single extension: the record's own
         {"パレット (*.gp?)", "gpl"},
         {"No patterns", "gpl"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dialogrecords::defaultSuffixFor(QString::fromUtf8(c.filter), QStringLiteral("gpl")),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            dialogrecords::defaultSuffixFor(QString::fromUtf8(c.filter), QStringLiteral("gpl")),
+            QString::fromUtf8(c.expected))
             << c.filter;
 }
 

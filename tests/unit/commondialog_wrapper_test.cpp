@@ -1,7 +1,7 @@
 #include "commondialog/clsCommonDialog.h"
+#include "platform/base/VbError.h"
 #include "platform/dialogs/CommonDialogs.h"
 #include "platform/help/HelpViewer.h"
-#include "platform/base/VbError.h"
 
 #include <gtest/gtest.h>
 

@@ -16,28 +16,32 @@ struct PlaceCase {
     double windowW, windowH;
     int left, top;
 };
-void PrintTo(const PlaceCase& c, std::ostream* os) { *os << "pointer " << c.x << "," << c.y; }
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << "pointer " << c.x << "," << c.y;
+}
 
 class MagnifierPlace : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(MagnifierPlace, OppositeQuarter) {
     const PlaceCase& c = GetParam();
-    EXPECT_EQ(PreviewPlace(c.x, c.y, c.screenW, c.screenH, c.windowW, c.windowH), QPoint(c.left, c.top));
+    EXPECT_EQ(PreviewPlace(c.x, c.y, c.screenW, c.screenH, c.windowW, c.windowH),
+              QPoint(c.left, c.top));
 }
 
 // 1280 x 1024 with the 246 x 300 magnifier: half(640 - 246) = 197, half(512 - 300) = 106.
 INSTANTIATE_TEST_SUITE_P(
     Cases, MagnifierPlace,
-    ::testing::Values(PlaceCase{0, 0, 1280, 1024, 246, 300, 837, 618},      // lower right quarter
-                      PlaceCase{640, 512, 1280, 1024, 246, 300, 837, 618},  // on the middle: left, upper
-                      PlaceCase{641, 512, 1280, 1024, 246, 300, 197, 618},  // just right of it
-                      PlaceCase{640, 513, 1280, 1024, 246, 300, 837, 106},  // just below it
-                      PlaceCase{640.5, 512.5, 1280, 1024, 246, 300, 197, 106}, // a fraction past counts
-                      PlaceCase{1279, 1023, 1280, 1024, 246, 300, 197, 106},
-                      PlaceCase{639.5, 0, 1279, 1024, 246, 300, 196, 618},  // odd width: half is 639
-                      PlaceCase{0, 0, 1280, 1024, 246.5, 300, 837, 618},    // whole(393.5) is 394
-                      PlaceCase{0, 0, 1280, 1024, 247.5, 300, 836, 618},    // whole(392.5) is 392
-                      PlaceCase{0, 300, 640, 480, 246, 300, 357, -30}));    // taller than a quarter
+    ::testing::Values(
+        PlaceCase{0, 0, 1280, 1024, 246, 300, 837, 618},         // lower right quarter
+        PlaceCase{640, 512, 1280, 1024, 246, 300, 837, 618},     // on the middle: left, upper
+        PlaceCase{641, 512, 1280, 1024, 246, 300, 197, 618},     // just right of it
+        PlaceCase{640, 513, 1280, 1024, 246, 300, 837, 106},     // just below it
+        PlaceCase{640.5, 512.5, 1280, 1024, 246, 300, 197, 106}, // a fraction past counts
+        PlaceCase{1279, 1023, 1280, 1024, 246, 300, 197, 106},
+        PlaceCase{639.5, 0, 1279, 1024, 246, 300, 196, 618}, // odd width: half is 639
+        PlaceCase{0, 0, 1280, 1024, 246.5, 300, 837, 618},   // whole(393.5) is 394
+        PlaceCase{0, 0, 1280, 1024, 247.5, 300, 836, 618},   // whole(392.5) is 392
+        PlaceCase{0, 300, 640, 480, 246, 300, 357, -30}));   // taller than a quarter
 
 TEST(MagnifierSquare, LinesFrameTheCentreCell) {
     frmPreview preview;
@@ -75,7 +79,9 @@ struct CaptionCase {
     const char* html;
     const char* vb;
 };
-void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.html; }
+void PrintTo(const CaptionCase& c, std::ostream* os) {
+    *os << c.html;
+}
 
 class MagnifierCaption : public ::testing::TestWithParam<CaptionCase> {};
 
@@ -102,7 +108,9 @@ struct KeyCase {
     const char* text;
     bool ends;
 };
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CharacterKey : public ::testing::TestWithParam<KeyCase> {};
 
@@ -113,16 +121,23 @@ TEST_P(CharacterKey, EndsThePickOnlyWhenItTypes) {
     EXPECT_EQ(IsCharacterKey(key), c.ends);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, CharacterKey,
-    ::testing::Values(KeyCase{"letter", Qt::Key_A, "a", true}, KeyCase{"digit", Qt::Key_7, "7", true},
-                      KeyCase{"Space", Qt::Key_Space, " ", true}, KeyCase{"comma", Qt::Key_Comma, ",", true},
-                      KeyCase{"Enter", Qt::Key_Return, "\r", true}, KeyCase{"keypad Enter", Qt::Key_Enter, "\r", true},
-                      KeyCase{"Backspace", Qt::Key_Backspace, "\b", true}, KeyCase{"Tab", Qt::Key_Tab, "\t", false},
-                      KeyCase{"Shift+Tab", Qt::Key_Backtab, "\t", false}, KeyCase{"Delete", Qt::Key_Delete, "\x7f", false},
-                      KeyCase{"Esc", Qt::Key_Escape, "\x1b", false}, KeyCase{"Ctrl+A", Qt::Key_A, "\x01", true},
-                      KeyCase{"Ctrl+Z", Qt::Key_Z, "\x1a", true},
-                      KeyCase{"Ctrl alone", Qt::Key_Control, "", false}, KeyCase{"F12", Qt::Key_F12, "", false},
-                      KeyCase{"Left", Qt::Key_Left, "", false}, KeyCase{"F1", Qt::Key_F1, "", false}));
+INSTANTIATE_TEST_SUITE_P(Keys, CharacterKey,
+                         ::testing::Values(KeyCase{"letter", Qt::Key_A, "a", true},
+                                           KeyCase{"digit", Qt::Key_7, "7", true},
+                                           KeyCase{"Space", Qt::Key_Space, " ", true},
+                                           KeyCase{"comma", Qt::Key_Comma, ",", true},
+                                           KeyCase{"Enter", Qt::Key_Return, "\r", true},
+                                           KeyCase{"keypad Enter", Qt::Key_Enter, "\r", true},
+                                           KeyCase{"Backspace", Qt::Key_Backspace, "\b", true},
+                                           KeyCase{"Tab", Qt::Key_Tab, "\t", false},
+                                           KeyCase{"Shift+Tab", Qt::Key_Backtab, "\t", false},
+                                           KeyCase{"Delete", Qt::Key_Delete, "\x7f", false},
+                                           KeyCase{"Esc", Qt::Key_Escape, "\x1b", false},
+                                           KeyCase{"Ctrl+A", Qt::Key_A, "\x01", true},
+                                           KeyCase{"Ctrl+Z", Qt::Key_Z, "\x1a", true},
+                                           KeyCase{"Ctrl alone", Qt::Key_Control, "", false},
+                                           KeyCase{"F12", Qt::Key_F12, "", false},
+                                           KeyCase{"Left", Qt::Key_Left, "", false},
+                                           KeyCase{"F1", Qt::Key_F1, "", false}));
 
 } // namespace

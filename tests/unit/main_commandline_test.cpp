@@ -40,28 +40,37 @@ TEST_P(CommandLineReading, Meaning) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineReading,
     ::testing::Values(
-        LineCase{{}, Mode::Window}, LineCase{{"パレット.hlm"}, Mode::Window, Format::Html, "パレット.hlm"},
+        LineCase{{}, Mode::Window},
+        LineCase{{"パレット.hlm"}, Mode::Window, Format::Html, "パレット.hlm"},
         LineCase{{"--eyedropper"}, Mode::Window, Format::Html, "", true},
         LineCase{{"a.hlm", "--eyedropper"}, Mode::Window, Format::Html, "a.hlm", true},
         LineCase{{"--", "--pick"}, Mode::Window, Format::Html, "--pick"}, // a file of that name
-        LineCase{{"--pick"}, Mode::Pick}, LineCase{{"--pick", "--format", "oklch"}, Mode::Pick, Format::Oklch},
+        LineCase{{"--pick"}, Mode::Pick},
+        LineCase{{"--pick", "--format", "oklch"}, Mode::Pick, Format::Oklch},
         LineCase{{"--pick", "--format=vb"}, Mode::Pick, Format::Vb},
         LineCase{{"--format", "hex", "--pick"}, Mode::Pick, Format::Hex},
         LineCase{{"--pick", "--format", "rgb"}, Mode::Pick, Format::Rgb},
         LineCase{{"--pick", "--format", "hsl"}, Mode::Pick, Format::Hsl},
         LineCase{{"--pick", "--format", "html"}, Mode::Pick, Format::Html},
         // Wrong: each is told before anything else happens.
-        LineCase{{"--pick", "--format", "lab"}, Mode::Error}, LineCase{{"--pick", "--format", "HTML"}, Mode::Error},
+        LineCase{{"--pick", "--format", "lab"}, Mode::Error},
+        LineCase{{"--pick", "--format", "HTML"}, Mode::Error},
         LineCase{{"--pick", "--format"}, Mode::Error}, LineCase{{"--format", "hex"}, Mode::Error},
-        LineCase{{"--pick", "a.hlm"}, Mode::Error}, LineCase{{"--pick", "--eyedropper"}, Mode::Error},
+        LineCase{{"--pick", "a.hlm"}, Mode::Error},
+        LineCase{{"--pick", "--eyedropper"}, Mode::Error},
         LineCase{{"a.hlm", "b.hlm"}, Mode::Error},
         LineCase{{"--bogus"}, Mode::Error, Format::Html, "", false, true},
         // Qt's own options, before the application has taken them out: an unknown option, which
         // hides the wrong format until the second reading.
-        LineCase{{"-platform", "xcb", "--pick", "--format", "lab"}, Mode::Error, Format::Html, "", false, true},
+        LineCase{{"-platform", "xcb", "--pick", "--format", "lab"},
+                 Mode::Error,
+                 Format::Html,
+                 "",
+                 false,
+                 true},
         // --help and --version win over everything else.
         LineCase{{"--help"}, Mode::Help}, LineCase{{"-h"}, Mode::Help},
-        LineCase{{"--pick", "--format", "lab", "--help"}, Mode::Help}, LineCase{{"--version"}, Mode::Version},
-        LineCase{{"-v", "--bogus"}, Mode::Version}));
+        LineCase{{"--pick", "--format", "lab", "--help"}, Mode::Help},
+        LineCase{{"--version"}, Mode::Version}, LineCase{{"-v", "--bogus"}, Mode::Version}));
 
 } // namespace

@@ -17,7 +17,9 @@ PaletteSnapshot palette(std::int32_t firstCell, int row = 0) {
     return s;
 }
 
-std::int32_t firstCell(const std::optional<PaletteSnapshot>& s) { return s ? s->cells[0] : -1; }
+std::int32_t firstCell(const std::optional<PaletteSnapshot>& s) {
+    return s ? s->cells[0] : -1;
+}
 
 // Records the change from the last value to the next, as the window does for each edit.
 struct Editing {

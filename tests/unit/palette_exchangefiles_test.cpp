@@ -36,12 +36,14 @@ TEST_F(ExchangeFiles, ReadsEitherFormatWhateverTheName) {
     put("palette.txt", exchange::WriteGpl(colors, QStringLiteral("p")));
     for (const char* name : {"swatches.bin", "palette.txt"}) {
         const auto result = exchange::ReadPaletteFile(path(name));
-        ASSERT_TRUE(std::holds_alternative<exchange::Imported>(result)) << name << refusal(result).toStdString();
+        ASSERT_TRUE(std::holds_alternative<exchange::Imported>(result))
+            << name << refusal(result).toStdString();
         EXPECT_EQ(std::get<exchange::Imported>(result).colors, colors) << name;
     }
     // An .ase name that holds something else is read as a swatch file and says so.
     put("wrong.ase", "GIMP Palette\n1 2 3\n");
-    EXPECT_TRUE(refusal(exchange::ReadPaletteFile(path("wrong.ase"))).contains(QStringLiteral("ASEF")));
+    EXPECT_TRUE(
+        refusal(exchange::ReadPaletteFile(path("wrong.ase"))).contains(QStringLiteral("ASEF")));
 }
 
 TEST_F(ExchangeFiles, WhatIsNoPaletteFileIsRefusedWithoutBeingOpened) {
@@ -53,8 +55,10 @@ TEST_F(ExchangeFiles, WhatIsNoPaletteFileIsRefusedWithoutBeingOpened) {
     big.close();
     for (const char* name : {"missing.gpl", "pipe.gpl", "folder.gpl", "big.gpl"})
         EXPECT_FALSE(refusal(exchange::ReadPaletteFile(path(name))).isEmpty()) << name;
-    EXPECT_EQ(refusal(exchange::ReadPaletteFile(path("missing.gpl"))), QStringLiteral("ファイルが見つかりません。"));
-    EXPECT_EQ(refusal(exchange::ReadPaletteFile(path("big.gpl"))), QStringLiteral("ファイルが大きすぎます。"));
+    EXPECT_EQ(refusal(exchange::ReadPaletteFile(path("missing.gpl"))),
+              QStringLiteral("ファイルが見つかりません。"));
+    EXPECT_EQ(refusal(exchange::ReadPaletteFile(path("big.gpl"))),
+              QStringLiteral("ファイルが大きすぎます。"));
 
     const std::vector<std::int32_t> colors{1, 2, 3};
     for (const char* name : {"pipe.gpl", "folder.gpl"})

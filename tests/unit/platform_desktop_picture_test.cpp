@@ -1,8 +1,8 @@
 // Cutting the portal's one picture of the whole desktop into each screen's own, and which source
 // reads the screen where.
 #include "platform/screen/DesktopPicture.h"
-#include "platform/screen/ScreenSource.h"
 #include "platform/screen/MutterDisplayConfig.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@ namespace {
 using platform::ScreenArea;
 
 // Every pixel names its place in the desktop picture.
-QRgb colourAt(int x, int y) { return qRgb(x % 256, y % 256, 16 * (x / 256) + y / 256); }
+QRgb colourAt(int x, int y) {
+    return qRgb(x % 256, y % 256, 16 * (x / 256) + y / 256);
+}
 QImage gradient(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
@@ -44,7 +46,8 @@ TEST_P(CutDesktopPictureTest, EachScreenGetsItsOwnDevicePixels) {
         EXPECT_EQ(picture.devicePixelRatio(), screen.devicePixelRatio);
         EXPECT_EQ(picture.size(), screen.geometry.size() * screen.devicePixelRatio);
         EXPECT_EQ(picture.deviceIndependentSize().toSize(), screen.geometry.size());
-        EXPECT_EQ(picture.pixel(0, 0), colourAt(layout.firstPixel[i].x(), layout.firstPixel[i].y()));
+        EXPECT_EQ(picture.pixel(0, 0),
+                  colourAt(layout.firstPixel[i].x(), layout.firstPixel[i].y()));
         EXPECT_EQ(picture.pixel(picture.width() - 1, picture.height() - 1),
                   colourAt(layout.lastPixel[i].x(), layout.lastPixel[i].y()));
     }
@@ -54,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, CutDesktopPictureTest,
     ::testing::Values(
         Layout{"OneScreen", {{QRect(0, 0, 1280, 1024), 1}}, {1280, 1024}, {{0, 0}}, {{1279, 1023}}},
-        Layout{"OneScreenAtScale2", {{QRect(0, 0, 640, 512), 2}}, {1280, 1024}, {{0, 0}}, {{1279, 1023}}},
+        Layout{"OneScreenAtScale2",
+               {{QRect(0, 0, 640, 512), 2}},
+               {1280, 1024},
+               {{0, 0}},
+               {{1279, 1023}}},
         Layout{"SideBySide",
                {{QRect(0, 0, 1280, 1024), 1}, {QRect(1280, 0, 800, 600), 1}},
                {2080, 1024},
@@ -89,23 +96,30 @@ TEST(CutDesktopPicture, AScreenRenderedLargerGetsItsOwnPixelsBack) {
         desktop.fill(Qt::black);
         for (int y = 0; y < desktop.height(); ++y)
             for (int x = 0; x < 600; ++x)
-                desktop.setPixel(x, y, screen.pixel(std::clamp((x - shift) / 2, 0, 299), std::clamp((y - shift) / 2, 0, 199)));
-        const QList<QImage> pictures =
-            platform::CutDesktopPicture(desktop, {{QRect(0, 0, 300, 200), 1}, {QRect(300, 0, 100, 200), 2}});
+                desktop.setPixel(x, y,
+                                 screen.pixel(std::clamp((x - shift) / 2, 0, 299),
+                                              std::clamp((y - shift) / 2, 0, 199)));
+        const QList<QImage> pictures = platform::CutDesktopPicture(
+            desktop, {{QRect(0, 0, 300, 200), 1}, {QRect(300, 0, 100, 200), 2}});
         ASSERT_EQ(pictures.size(), 2) << "shift " << shift;
         EXPECT_EQ(pictures[0].convertToFormat(QImage::Format_RGB32), screen) << "shift " << shift;
     }
 }
 
 TEST(CutDesktopPicture, APictureThatIsNotOfTheDesktopGivesNothing) {
-    const QList<ScreenArea> twoScreens{{QRect(0, 0, 1280, 1024), 1}, {QRect(1280, 0, 1280, 1024), 1}};
-    EXPECT_TRUE(platform::CutDesktopPicture(gradient(1280, 1024), twoScreens).isEmpty()) << "one screen only";
-    EXPECT_TRUE(platform::CutDesktopPicture(gradient(400, 300), {{QRect(0, 0, 1280, 1024), 1}}).isEmpty())
+    const QList<ScreenArea> twoScreens{{QRect(0, 0, 1280, 1024), 1},
+                                       {QRect(1280, 0, 1280, 1024), 1}};
+    EXPECT_TRUE(platform::CutDesktopPicture(gradient(1280, 1024), twoScreens).isEmpty())
+        << "one screen only";
+    EXPECT_TRUE(
+        platform::CutDesktopPicture(gradient(400, 300), {{QRect(0, 0, 1280, 1024), 1}}).isEmpty())
         << "a window";
     EXPECT_TRUE(platform::CutDesktopPicture(QImage(), twoScreens).isEmpty());
     EXPECT_TRUE(platform::CutDesktopPicture(gradient(10, 10), {}).isEmpty());
     // A pixel's rounding is not a different desktop.
-    EXPECT_EQ(platform::CutDesktopPicture(gradient(1280, 1025), {{QRect(0, 0, 1280, 1024), 1}}).size(), 1);
+    EXPECT_EQ(
+        platform::CutDesktopPicture(gradient(1280, 1025), {{QRect(0, 0, 1280, 1024), 1}}).size(),
+        1);
 }
 
 // Qt 6.4 under mutter's physical layout at 200 % names the 2560 x 2048 monitor 0,0 2560x2048 at
@@ -118,12 +132,16 @@ TEST(WithMonitorPixels, AScreenWhoseGeometryIsItsModeAtARatioAbove1HasItsGeometr
         ScreenArea screen;
         QSize devicePixels; // none: the geometry times the ratio
     } cases[] = {
-        {"geometry in device pixels", {QRect(0, 0, 2560, 2048), 2, {}, QStringLiteral("Meta-0")}, {2560, 2048}},
+        {"geometry in device pixels",
+         {QRect(0, 0, 2560, 2048), 2, {}, QStringLiteral("Meta-0")},
+         {2560, 2048}},
         {"geometry in points", {QRect(0, 0, 1280, 1024), 2, {}, QStringLiteral("Meta-0")}, {}},
         {"ratio 1", {QRect(0, 0, 2560, 2048), 1, {}, QStringLiteral("Meta-0")}, {}},
         {"another monitor's mode", {QRect(0, 0, 2560, 2048), 2, {}, QStringLiteral("DP-2")}, {}},
         {"no name", {QRect(0, 0, 2560, 2048), 2, {}, QString()}, {}},
-        {"a monitor turned upright", {QRect(2560, 0, 1080, 1920), 2, {}, QStringLiteral("HDMI-1")}, {1080, 1920}},
+        {"a monitor turned upright",
+         {QRect(2560, 0, 1080, 1920), 2, {}, QStringLiteral("HDMI-1")},
+         {1080, 1920}},
     };
     for (const auto& c : cases) {
         const QList<ScreenArea> result = platform::WithMonitorPixels({c.screen}, monitors);
@@ -139,8 +157,8 @@ TEST(WithMonitorPixels, AScreenWhoseGeometryIsItsModeAtARatioAbove1HasItsGeometr
 // where the geometry alone would have made it a 5120 x 4096 enlargement.
 TEST(CutDesktopPicture, AScreenOfKnownDevicePixelsGetsThemOneForOne) {
     const QImage desktop = gradient(2560, 2048);
-    const QList<QImage> pictures =
-        platform::CutDesktopPicture(desktop, {{QRect(0, 0, 2560, 2048), 2, QSize(2560, 2048), QStringLiteral("Meta-0")}});
+    const QList<QImage> pictures = platform::CutDesktopPicture(
+        desktop, {{QRect(0, 0, 2560, 2048), 2, QSize(2560, 2048), QStringLiteral("Meta-0")}});
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_EQ(pictures[0].size(), QSize(2560, 2048));
     EXPECT_EQ(pictures[0].devicePixelRatio(), 2.0);
@@ -153,10 +171,25 @@ TEST(MonitorModesOf, TheCurrentModeOfEachMonitorTurnedAsItsLogicalMonitor) {
     const QVariantMap current{{QStringLiteral("is-current"), true}};
     State state;
     state.monitors = {
-        {QStringLiteral("Meta-0"), {}, {}, {}, {{QStringLiteral("a"), 1280, 1024, 60, 1, {1}, {}},
-                                                {QStringLiteral("b"), 2560, 2048, 60, 2, {1, 2}, current}}, {}},
-        {QStringLiteral("HDMI-1"), {}, {}, {}, {{QStringLiteral("c"), 1920, 1080, 60, 1, {1}, current}}, {}},
-        {QStringLiteral("DP-2"), {}, {}, {}, {{QStringLiteral("d"), 1920, 1080, 60, 1, {1}, {}}}, {}}, // off
+        {QStringLiteral("Meta-0"),
+         {},
+         {},
+         {},
+         {{QStringLiteral("a"), 1280, 1024, 60, 1, {1}, {}},
+          {QStringLiteral("b"), 2560, 2048, 60, 2, {1, 2}, current}},
+         {}},
+        {QStringLiteral("HDMI-1"),
+         {},
+         {},
+         {},
+         {{QStringLiteral("c"), 1920, 1080, 60, 1, {1}, current}},
+         {}},
+        {QStringLiteral("DP-2"),
+         {},
+         {},
+         {},
+         {{QStringLiteral("d"), 1920, 1080, 60, 1, {1}, {}}},
+         {}}, // off
     };
     state.logicalMonitors = {{0, 0, 2, 0, true, {{QStringLiteral("Meta-0"), {}, {}, {}}}, {}},
                              {2560, 0, 1, 1, false, {{QStringLiteral("HDMI-1"), {}, {}, {}}}, {}}};
@@ -193,8 +226,8 @@ TEST(ChooseScreenSource, TheWindowSystemWhereItSeesEverythingKWinOrThePortalWher
         {"offscreen", "", false, false, ScreenSourceKind::WindowSystem},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::ChooseScreenSource(QString::fromLatin1(c.platform), QString::fromLatin1(c.session), c.kwin,
-                                               c.portal),
+        EXPECT_EQ(platform::ChooseScreenSource(QString::fromLatin1(c.platform),
+                                               QString::fromLatin1(c.session), c.kwin, c.portal),
                   c.kind)
             << c.platform << " " << c.session << " " << c.kwin << " " << c.portal;
 }

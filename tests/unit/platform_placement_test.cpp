@@ -30,16 +30,16 @@ INSTANTIATE_TEST_SUITE_P(
         // 200 x 100 inside, 208 x 128 framed, centred on the owner's centre (500, 400).
         PlaceCase{"centred", QRect(300, 250, 400, 300), QRect(0, 0, 1280, 1024), QSize(200, 100),
                   QRect(396, 336, 208, 128)},
-        PlaceCase{"pushed in from the top-left corner", QRect(-100, -50, 200, 100), QRect(0, 0, 1280, 1024),
-                  QSize(400, 300), QRect(0, 0, 408, 328)},
-        PlaceCase{"pushed in from the bottom-right", QRect(1200, 950, 200, 100), QRect(0, 0, 1280, 1024),
-                  QSize(400, 300), QRect(872, 696, 408, 328)},
+        PlaceCase{"pushed in from the top-left corner", QRect(-100, -50, 200, 100),
+                  QRect(0, 0, 1280, 1024), QSize(400, 300), QRect(0, 0, 408, 328)},
+        PlaceCase{"pushed in from the bottom-right", QRect(1200, 950, 200, 100),
+                  QRect(0, 0, 1280, 1024), QSize(400, 300), QRect(872, 696, 408, 328)},
         // The help viewer at scale 2 on 1280 x 1024: 840 x 560 logical on a 640 x 512 screen.
-        PlaceCase{"larger than the screen", QRect(120, 86, 400, 340), QRect(0, 0, 640, 512), QSize(840, 560),
-                  QRect(0, 0, 640, 512)},
-        PlaceCase{"work area short of a panel", QRect(100, 100, 400, 340), QRect(0, 30, 640, 482), QSize(840, 560),
-                  QRect(0, 30, 640, 482)},
-        PlaceCase{"second screen, kept off the first", QRect(1500, 200, 400, 340), QRect(1280, 0, 1920, 1080), QSize(840, 560),
-                  QRect(1280, 76, 848, 588)}));
+        PlaceCase{"larger than the screen", QRect(120, 86, 400, 340), QRect(0, 0, 640, 512),
+                  QSize(840, 560), QRect(0, 0, 640, 512)},
+        PlaceCase{"work area short of a panel", QRect(100, 100, 400, 340), QRect(0, 30, 640, 482),
+                  QSize(840, 560), QRect(0, 30, 640, 482)},
+        PlaceCase{"second screen, kept off the first", QRect(1500, 200, 400, 340),
+                  QRect(1280, 0, 1920, 1080), QSize(840, 560), QRect(1280, 76, 848, 588)}));
 
 } // namespace

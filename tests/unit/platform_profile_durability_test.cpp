@@ -31,7 +31,8 @@ void record(Event::Kind kind, int fd) {
     if (fd >= 0 && ::fstat(fd, &st) == 0) {
         e.device = st.st_dev;
         e.inode = st.st_ino;
-        if (kind != Event::Rename) e.kind = S_ISDIR(st.st_mode) ? Event::SyncFolder : Event::SyncFile;
+        if (kind != Event::Rename)
+            e.kind = S_ISDIR(st.st_mode) ? Event::SyncFolder : Event::SyncFile;
     }
     std::lock_guard lock(g_mutex);
     g_events.push_back(e);
@@ -66,7 +67,8 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
 }
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
     record(Event::Rename, -1);
-    static const auto next = real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    static const auto next =
+        real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
     return next(fromDir, from, toDir, to, flags);
 }
 }
@@ -80,9 +82,9 @@ TEST(ProfileDurability, DataSyncedBeforeTheRenameAndTheFolderAfter) {
             g_events.clear();
         }
         g_watching = true;
-        ASSERT_EQ(platform::WritePrivateProfileStringA(QStringLiteral("S"), QStringLiteral("k"),
-                                                       first ? QStringLiteral("1") : QStringLiteral("2"),
-                                                       file),
+        ASSERT_EQ(platform::WritePrivateProfileStringA(
+                      QStringLiteral("S"), QStringLiteral("k"),
+                      first ? QStringLiteral("1") : QStringLiteral("2"), file),
                   1);
         g_watching = false;
 
@@ -96,7 +98,8 @@ TEST(ProfileDurability, DataSyncedBeforeTheRenameAndTheFolderAfter) {
             if (e.kind == Event::SyncFile && e.inode == target.st_ino && e.device == target.st_dev)
                 fileSync = i;
             if (e.kind == Event::Rename) renamed = i;
-            if (e.kind == Event::SyncFolder && e.inode == folder.st_ino && e.device == folder.st_dev)
+            if (e.kind == Event::SyncFolder && e.inode == folder.st_ino &&
+                e.device == folder.st_dev)
                 folderSync = i;
         }
         const char* which = first ? "first write" : "later write";

@@ -76,10 +76,9 @@ TEST_F(ProfileSafety, OnlyRegularFilesAreReplacedAndNothingBlocks) {
     const Case cases[] = {
         {"a pipe", pipe, pipe, S_IFIFO, kNotRegular},
         {"a link to a pipe", path(QStringLiteral("to-pipe.ini")), pipe, S_IFIFO, kNotRegular},
-        {"a link to a device", path(QStringLiteral("to-device.ini")), device, S_IFCHR,
-         kNotRegular},
-        {"a link to a folder", path(QStringLiteral("to-folder.ini")), path(QStringLiteral("folder")),
-         S_IFDIR, kFolder},
+        {"a link to a device", path(QStringLiteral("to-device.ini")), device, S_IFCHR, kNotRegular},
+        {"a link to a folder", path(QStringLiteral("to-folder.ini")),
+         path(QStringLiteral("folder")), S_IFDIR, kFolder},
     };
     PipeTrap trap(pipe);
     if (root) {
@@ -94,9 +93,9 @@ TEST_F(ProfileSafety, OnlyRegularFilesAreReplacedAndNothingBlocks) {
         if (c.file != c.thing) {
             ASSERT_TRUE(QFile::link(c.thing, c.file)) << c.name;
         }
-        EXPECT_EQ(WritePrivateProfileStringA(kSection, QStringLiteral("k"), QStringLiteral("1"),
-                                             c.file),
-                  0)
+        EXPECT_EQ(
+            WritePrivateProfileStringA(kSection, QStringLiteral("k"), QStringLiteral("1"), c.file),
+            0)
             << c.name;
         ProfileFile profile(c.file);
         EXPECT_EQ(profile.GetInt(kSection, QStringLiteral("k"), -1), -1) << c.name;
@@ -125,10 +124,12 @@ TEST_F(ProfileSafety, ALinkToAFileReplacesThatFileInItsOwnFolder) {
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     ASSERT_EQ(::symlink("../real/a.ini", QFile::encodeName(path(QStringLiteral("links/rel.ini")))),
               0);
-    ASSERT_TRUE(QFile::link(path(QStringLiteral("real/a.ini")), path(QStringLiteral("links/abs.ini"))));
+    ASSERT_TRUE(
+        QFile::link(path(QStringLiteral("real/a.ini")), path(QStringLiteral("links/abs.ini"))));
     ASSERT_EQ(::symlink("rel.ini", QFile::encodeName(path(QStringLiteral("links/chain.ini")))), 0);
-    ASSERT_EQ(::symlink("../real/new.ini", QFile::encodeName(path(QStringLiteral("links/dangling.ini")))),
-              0);
+    ASSERT_EQ(
+        ::symlink("../real/new.ini", QFile::encodeName(path(QStringLiteral("links/dangling.ini")))),
+        0);
 
     int n = 0;
     for (const char* link : {"links/rel.ini", "links/abs.ini", "links/chain.ini"}) {
@@ -169,8 +170,8 @@ TEST_F(ProfileSafety, AFullDiskLeavesTheOldFileWhole) {
     disk.fill();
 
     const QString file = path(QStringLiteral("small/p.ini"));
-    EXPECT_EQ(WritePrivateProfileStringA(kSection, QStringLiteral("key1"), QStringLiteral("x"), file),
-              0);
+    EXPECT_EQ(
+        WritePrivateProfileStringA(kSection, QStringLiteral("key1"), QStringLiteral("x"), file), 0);
     ProfileFile profile(file);
     profile.Write(kSection, QStringLiteral("key2"), QStringLiteral("y"));
     EXPECT_FALSE(profile.commit());
@@ -181,7 +182,8 @@ TEST_F(ProfileSafety, AFullDiskLeavesTheOldFileWhole) {
     disk.free();
     ASSERT_TRUE(profile.commit()) << profile.errorString().toStdString();
     EXPECT_EQ(GetPrivateProfileIntA(kSection, QStringLiteral("key2"), -1, file), 0);
-    EXPECT_EQ(ProfileFile(file).GetString(kSection, QStringLiteral("key2"), {}), QStringLiteral("y"));
+    EXPECT_EQ(ProfileFile(file).GetString(kSection, QStringLiteral("key2"), {}),
+              QStringLiteral("y"));
 }
 
 TEST_F(ProfileSafety, LeftoversOfAReplaceThatDiedAreRemovedOnTheNextWrite) {
@@ -190,8 +192,9 @@ TEST_F(ProfileSafety, LeftoversOfAReplaceThatDiedAreRemovedOnTheNextWrite) {
     for (const QString& name : stale)
         put(name, "[S]\nk=old\n");
     // Not ours, or not dead: a replace that is still writing holds a lock on its file.
-    const QStringList kept = {QStringLiteral("p.ini.backup"), QStringLiteral(".p.ini.hueloom-toolong"),
-                              QStringLiteral("p.ini.hueloom-Ab12Cd"), QStringLiteral(".p.ini.hueloom-L0cked")};
+    const QStringList kept = {
+        QStringLiteral("p.ini.backup"), QStringLiteral(".p.ini.hueloom-toolong"),
+        QStringLiteral("p.ini.hueloom-Ab12Cd"), QStringLiteral(".p.ini.hueloom-L0cked")};
     for (const QString& name : kept)
         put(name, "mine");
     const int held = ::open(QFile::encodeName(path(kept.back())).constData(), O_RDONLY);
@@ -263,6 +266,7 @@ TEST_F(ProfileSafety, AWriterKilledAtAnyMomentLeavesAWholeFile) {
             EXPECT_TRUE(now == onDisk || now == content(round)) << "round " << round;
         if (now != "<missing>") onDisk = now;
     }
-    ASSERT_EQ(WritePrivateProfileStringA(kSection, QStringLiteral("k0"), QStringLiteral("x"), file), 1);
+    ASSERT_EQ(WritePrivateProfileStringA(kSection, QStringLiteral("k0"), QStringLiteral("x"), file),
+              1);
     EXPECT_EQ(entries(), QStringList({"p.ini"}));
 }

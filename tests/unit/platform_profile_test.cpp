@@ -1,5 +1,5 @@
-#include "platform/files/Profile.h"
 #include "BoundedChild.h"
+#include "platform/files/Profile.h"
 
 #include <QDir>
 #include <QFile>
@@ -274,8 +274,7 @@ TEST_F(ProfileTest, EveryLineKeepsItsEnding) {
          "[S]\na=7\r\nb=2\n"},
         {"a new section takes it too", "[T]\r\nb=2\r\n", "S", "c", "3",
          "[T]\r\nb=2\r\n\r\n[S]\r\nc=3\r\n"},
-        {"a last line without one gets the file's", "[S]\r\na=1", "S", "a", "9",
-         "[S]\r\na=9\r\n"},
+        {"a last line without one gets the file's", "[S]\r\na=1", "S", "a", "9", "[S]\r\na=9\r\n"},
         {"a file without line breaks gets LF", "[S]", "S", "k", "1", "[S]\nk=1\n"},
         {"a lone CR inside a line is text", "[S]\nq=a\rb\n", "S", "k", "1", "[S]\nq=a\rb\nk=1\n"},
     };
@@ -303,15 +302,16 @@ TEST_F(ProfileTest, ASoleKeyKeepsOnlyTheLineThatReadsFind) {
     // Keys written plainly, and the same key in another section, keep all their lines.
     EXPECT_EQ(get(), "[SelectColor]\nSC_001=1\nSC_002=2\nNote=a\nnote=b\n"
                      "[Other]\nSC_001=8\n[selectcolor]\nx=1\n");
-    EXPECT_EQ(GetPrivateProfileIntA(QStringLiteral("SelectColor"), QStringLiteral("SC_001"), -1,
-                                    path()),
-              1);
+    EXPECT_EQ(
+        GetPrivateProfileIntA(QStringLiteral("SelectColor"), QStringLiteral("SC_001"), -1, path()),
+        1);
 }
 
 TEST_F(ProfileTest, AStringValueIsReadWhole) {
     // Far beyond any fixed buffer, and with characters of three bytes each.
     const QString longPath = QStringLiteral("/tmp/") + QString(300, QChar(u'色')) + ".hlm";
-    put("[System]\nHueloomFile=" + longPath.toUtf8() + "\nn=a" + QByteArray(1, '\0') + "b\nm=\xEF\xBB\xBFx\n");
+    put("[System]\nHueloomFile=" + longPath.toUtf8() + "\nn=a" + QByteArray(1, '\0') +
+        "b\nm=\xEF\xBB\xBFx\n");
     ProfileFile profile(path());
     EXPECT_EQ(profile.GetString(QStringLiteral("System"), QStringLiteral("HueloomFile"), {}),
               longPath);
@@ -320,7 +320,8 @@ TEST_F(ProfileTest, AStringValueIsReadWhole) {
               QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"));
     // A value that ends in half a character keeps it, as replacement characters.
     put("[S]\nv=a\xE3\x81\n");
-    const QString broken = ProfileFile(path()).GetString(QStringLiteral("S"), QStringLiteral("v"), {});
+    const QString broken =
+        ProfileFile(path()).GetString(QStringLiteral("S"), QStringLiteral("v"), {});
     ASSERT_GE(broken.size(), 2);
     EXPECT_EQ(broken, QStringLiteral("a") + QString(broken.size() - 1, QChar(0xFFFD)));
     // A value that starts with a byte-order mark keeps it.

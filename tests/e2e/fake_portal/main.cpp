@@ -1,6 +1,6 @@
-// fake_portal RESPONSE [URI]: owns the portal's name on the session bus and answers every screenshot
-// request with RESPONSE (0 taken, 1 cancelled, 2 ended otherwise) and, for 0, URI. Prints "ready"
-// once the name is its own, then one line for each request.
+// fake_portal RESPONSE [URI]: owns the portal's name on the session bus and answers every
+// screenshot request with RESPONSE (0 taken, 1 cancelled, 2 ended otherwise) and, for 0, URI.
+// Prints "ready" once the name is its own, then one line for each request.
 #include "FakePortal.h"
 
 #include <QCoreApplication>
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     if (!portal.start()) {
-        std::fprintf(stderr, "fake_portal: the portal's name is taken or there is no session bus\n");
+        std::fprintf(stderr,
+                     "fake_portal: the portal's name is taken or there is no session bus\n");
         return 1;
     }
     std::printf("ready\n");

@@ -7,8 +7,8 @@
 //   hide   center   workcenter   fitwork   fitscreen   state   quit
 // Each command answers one line on standard output.
 #include "formfit/kvFormFit.h"
-#include "platform/forms/Form.h"
 #include "platform/base/VbError.h"
+#include "platform/forms/Form.h"
 
 #include <QApplication>
 #include <QPushButton>
