@@ -12,7 +12,7 @@ run_packages=(
 # What the tests, benchmarks and fuzz targets need besides.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb openbox xdotool imagemagick x11-utils xclip python3
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db lintian
   qt6ct
