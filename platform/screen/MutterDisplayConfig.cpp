@@ -23,8 +23,8 @@ void registerTypes() {
         qDBusRegisterMetaType<QList<Mode>>();
         qDBusRegisterMetaType<Monitor>();
         qDBusRegisterMetaType<QList<Monitor>>();
-        qDBusRegisterMetaType<MonitorSpec>();
-        qDBusRegisterMetaType<QList<MonitorSpec>>();
+        qDBusRegisterMetaType<MonitorIdentity>();
+        qDBusRegisterMetaType<QList<MonitorIdentity>>();
         qDBusRegisterMetaType<LogicalMonitor>();
         qDBusRegisterMetaType<QList<LogicalMonitor>>();
         return true;
@@ -68,32 +68,32 @@ QDBusArgument& operator<<(QDBusArgument& out, const Mode& mode) {
     out.endStructure();
     return out;
 }
-const QDBusArgument& operator>>(const QDBusArgument& in, MonitorSpec& spec) {
+const QDBusArgument& operator>>(const QDBusArgument& in, MonitorIdentity& identity) {
     in.beginStructure();
-    in >> spec.connector >> spec.vendor >> spec.product >> spec.serial;
+    in >> identity.connector >> identity.vendor >> identity.product >> identity.serial;
     in.endStructure();
     return in;
 }
-QDBusArgument& operator<<(QDBusArgument& out, const MonitorSpec& spec) {
+QDBusArgument& operator<<(QDBusArgument& out, const MonitorIdentity& identity) {
     out.beginStructure();
-    out << spec.connector << spec.vendor << spec.product << spec.serial;
+    out << identity.connector << identity.vendor << identity.product << identity.serial;
     out.endStructure();
     return out;
 }
 const QDBusArgument& operator>>(const QDBusArgument& in, Monitor& monitor) {
     in.beginStructure();
-    MonitorSpec spec;
-    in >> spec >> monitor.modes >> monitor.properties;
-    monitor.connector = spec.connector;
-    monitor.vendor = spec.vendor;
-    monitor.product = spec.product;
-    monitor.serial = spec.serial;
+    MonitorIdentity identity;
+    in >> identity >> monitor.modes >> monitor.properties;
+    monitor.connector = identity.connector;
+    monitor.vendor = identity.vendor;
+    monitor.product = identity.product;
+    monitor.serial = identity.serial;
     in.endStructure();
     return in;
 }
 QDBusArgument& operator<<(QDBusArgument& out, const Monitor& monitor) {
     out.beginStructure();
-    out << MonitorSpec{monitor.connector, monitor.vendor, monitor.product, monitor.serial}
+    out << MonitorIdentity{monitor.connector, monitor.vendor, monitor.product, monitor.serial}
         << monitor.modes << monitor.properties;
     out.endStructure();
     return out;
@@ -122,8 +122,8 @@ QList<MonitorMode> MonitorModesOf(const mutter::State& state) {
             if (!mode.properties.value(QStringLiteral("is-current")).toBool()) continue;
             QSize pixels(mode.width, mode.height);
             for (const mutter::LogicalMonitor& logical : state.logicalMonitors)
-                for (const mutter::MonitorSpec& spec : logical.monitors)
-                    if (spec.connector == monitor.connector && logical.transform % 2 == 1)
+                for (const mutter::MonitorIdentity& identity : logical.monitors)
+                    if (identity.connector == monitor.connector && logical.transform % 2 == 1)
                         pixels.transpose();
             modes.append({monitor.connector, pixels});
         }

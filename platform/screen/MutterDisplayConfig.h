@@ -28,7 +28,7 @@ struct Monitor {
     QVariantMap properties;
 };
 
-struct MonitorSpec {
+struct MonitorIdentity {
     QString connector, vendor, product, serial;
 };
 
@@ -38,7 +38,7 @@ struct LogicalMonitor {
     double scale = 1;
     uint transform = 0; // 1, 3, 5 and 7 turn the monitor a quarter
     bool primary = false;
-    QList<MonitorSpec> monitors;
+    QList<MonitorIdentity> monitors;
     QVariantMap properties;
 };
 
@@ -59,8 +59,8 @@ const QDBusArgument& operator>>(const QDBusArgument& in, Mode& mode);
 QDBusArgument& operator<<(QDBusArgument& out, const Mode& mode);
 const QDBusArgument& operator>>(const QDBusArgument& in, Monitor& monitor);
 QDBusArgument& operator<<(QDBusArgument& out, const Monitor& monitor);
-const QDBusArgument& operator>>(const QDBusArgument& in, MonitorSpec& spec);
-QDBusArgument& operator<<(QDBusArgument& out, const MonitorSpec& spec);
+const QDBusArgument& operator>>(const QDBusArgument& in, MonitorIdentity& identity);
+QDBusArgument& operator<<(QDBusArgument& out, const MonitorIdentity& identity);
 const QDBusArgument& operator>>(const QDBusArgument& in, LogicalMonitor& monitor);
 QDBusArgument& operator<<(QDBusArgument& out, const LogicalMonitor& monitor);
 
@@ -68,5 +68,5 @@ QDBusArgument& operator<<(QDBusArgument& out, const LogicalMonitor& monitor);
 
 Q_DECLARE_METATYPE(platform::mutter::Mode)
 Q_DECLARE_METATYPE(platform::mutter::Monitor)
-Q_DECLARE_METATYPE(platform::mutter::MonitorSpec)
+Q_DECLARE_METATYPE(platform::mutter::MonitorIdentity)
 Q_DECLARE_METATYPE(platform::mutter::LogicalMonitor)
