@@ -58,13 +58,32 @@ QPoint pathPoint(std::int64_t i) {
     return QPoint(static_cast<int>((i * 37) % 3840), static_cast<int>((i * 23) % 2160));
 }
 
-void BM_MovePos(benchmark::State& state) {
+// The magnifier shown over the big capture, as a pick has it.
+struct MagnifierOverCapture {
     CapturePicture picture;
-    picture.SetPicture(bigCapture());
     frmPreview preview;
-    preview.Load();
-    preview.Show();
-    QCoreApplication::processEvents();
+    MagnifierOverCapture() {
+        picture.SetPicture(bigCapture());
+        preview.Load();
+        preview.Show();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Runs the event loop for a while: the windows' pending work (deleting, painting) is done.
+void rest(int ms) {
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void BM_MovePos(benchmark::State& state) {
+    MagnifierOverCapture shown;
+    CapturePicture& picture = shown.picture;
+    frmPreview& preview = shown.preview;
     std::int64_t i = 0;
     for (auto _ : state) {
         preview.MovePos(picture, pathPoint(++i));
@@ -77,27 +96,17 @@ void BM_MovePos(benchmark::State& state) {
         state.SkipWithError("the sample does not hold the last pixel");
 }
 
-// Lets a frame of the screen pass, so the next repaint is due at once.
-void restFrame() {
-    QElapsedTimer rest;
-    rest.start();
-    while (rest.elapsed() < 20)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+// Longer than a frame of any screen, so the next repaint is due at once.
+constexpr int kFrameRestMs = 20;
 
 // One frame of the magnifier after a move: its paint, the flush and the X server's drawing of it.
 void BM_MagnifierFrame(benchmark::State& state) {
-    CapturePicture picture;
-    picture.SetPicture(bigCapture());
-    frmPreview preview;
-    preview.Load();
-    preview.Show();
-    QCoreApplication::processEvents();
+    MagnifierOverCapture shown;
     std::int64_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        restFrame();
-        preview.MovePos(picture, pathPoint(++i));
+        rest(kFrameRestMs);
+        shown.preview.MovePos(shown.picture, pathPoint(++i));
         state.ResumeTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         QGuiApplication::sync();
@@ -122,7 +131,7 @@ void BM_BareFrameBaseline(benchmark::State& state) {
     QCoreApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        restFrame();
+        rest(kFrameRestMs);
         bare.update();
         state.ResumeTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
@@ -184,14 +193,7 @@ private:
 };
 
 // A user starts from rest: the last pick's windows are gone before the command.
-void rest() {
-    QElapsedTimer rest;
-    rest.start();
-    while (rest.elapsed() < 30) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+constexpr int kCommandRestMs = 30;
 
 // From the eyedropper command to every screen's frozen picture on screen; the pick is then
 // cancelled.
@@ -206,7 +208,7 @@ void BM_CommandToCaptureShown(benchmark::State& state) {
                 capture->cmdCancel->click();
     };
     for (auto _ : state) {
-        rest();
+        rest(kCommandRestMs);
         watch.start();
         form.sColorCapture();
         if (!watch.done) {
@@ -239,7 +241,7 @@ void BM_BareGrabAndShow(benchmark::State& state) {
     QEventLoop loop;
     watch.whenDone = [&loop] { loop.quit(); };
     for (auto _ : state) {
-        rest();
+        rest(kCommandRestMs);
         watch.start();
         std::vector<std::unique_ptr<BareWindow>> windows;
         for (QScreen* screen : QGuiApplication::screens()) {
@@ -270,13 +272,13 @@ public:
         m_cover.setGeometry(m_screen);
         m_cover.show();
         QCursor::setPos(m_screen.topLeft() + QPoint(m_screen.width() / 8, m_screen.height() / 8));
-        rest();
+        rest(kCommandRestMs);
     }
 
     // Seconds from the start of the program to its picture on screen, or a negative number when it
     // did not show one within ten seconds.
     double time(const QString& program, const QStringList& arguments) {
-        rest();
+        rest(kCommandRestMs);
         if (!coverShown()) return -1;
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -2,6 +2,7 @@
 // (6 MB and 60 MB, under the 64 MiB the settings reader accepts) and the program's keys at its end,
 // against the same start-up with a settings file of those keys alone.
 #include "bench/BenchRatio.h"
+#include "bench/StartupFixtures.h"
 #include "main/frmHueloom.h"
 #include "platform/forms/App.h"
 
@@ -13,21 +14,8 @@
 
 namespace {
 
-// Counts paint events that reach a window or any of its children.
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
-
-struct TempProgramFolder final : platform::ProgramLocation {
-    QTemporaryDir dir;
-    QString folder() const override { return dir.path(); }
-    QString exeName() const override { return QStringLiteral("hueloom"); }
-};
+using bench::FirstPaint;
+using bench::TempProgramFolder;
 
 const QByteArray kKeys =
     "[System]\nWndTop=1200\nWndLeft=1500\nWndWidth=9000\nCol=3\nRow=2\nLeftCol=0\n";

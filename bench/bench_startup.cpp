@@ -1,5 +1,6 @@
 // Start-up of the main window to its first paint, against an empty QMainWindow's in the same run.
 #include "bench/BenchRatio.h"
+#include "bench/StartupFixtures.h"
 #include "main/frmHueloom.h"
 #include "platform/forms/App.h"
 
@@ -16,21 +17,8 @@
 
 namespace {
 
-// Counts paint events that reach a window or any of its children.
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
-
-struct TempProgramFolder final : platform::ProgramLocation {
-    QTemporaryDir dir;
-    QString folder() const override { return dir.path(); }
-    QString exeName() const override { return QStringLiteral("hueloom"); }
-};
+using bench::FirstPaint;
+using bench::TempProgramFolder;
 
 template <class Window> void showUntilPainted(benchmark::State& state) {
     for (auto _ : state) {

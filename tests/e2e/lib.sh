@@ -139,3 +139,27 @@ expect_cell() { # col row value what
     have=$(palette_key "$APP_DIR/hueloom.hlm" "$(cell_key "$1" "$2")")
     [ "$have" = "$3" ] || fail "$4: cell $1,$2 holds $have, want $3"
 }
+
+# Starts the program on the palette already written to $APP_DIR/hueloom.hlm (kept as original.hlm)
+# and finds its grid; cell 0,0 of that palette must be red.
+start_on_palette() {
+    cp "$APP_DIR/hueloom.hlm" "$E2E_DIR/original.hlm"
+    start_app "$APP_DIR"
+    client_geometry "$WID"
+    find_grid
+    [ "$(cell_pixel 0 0)" = FF0000 ] || fail "the palette did not open: cell 0,0 shows $(cell_pixel 0 0)"
+}
+
+# File > Export with the keys, the name typed into the dialog and Return: what happens next (the
+# file, a question) is the caller's to wait for.
+export_with_keys() {
+    xdotool windowactivate --sync "$WID"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key e
+    wait_window '^エクスポート$'
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+}

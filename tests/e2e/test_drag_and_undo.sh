@@ -21,11 +21,7 @@ block_value() { echo $(( (($1 * 30) << 16) + (($2 * 50) << 8) + 17 )); }
         echo "SC_$(printf %03d "$n")=$v"
     done
 } > "$APP_DIR/hueloom.hlm"
-cp "$APP_DIR/hueloom.hlm" "$E2E_DIR/original.hlm"
-start_app "$APP_DIR"
-client_geometry "$WID"
-find_grid
-[ "$(cell_pixel 0 0)" = FF0000 ] || fail "the palette did not open: cell 0,0 shows $(cell_pixel 0 0)"
+start_on_palette
 
 # --- a colour dragged from the current cell (held still first) onto another cell ---------------
 x0=$(cell_x 0); y0=$(cell_y 0); x1=$(cell_x 3); y1=$(cell_y 6)

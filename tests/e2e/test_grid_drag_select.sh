@@ -18,11 +18,7 @@ mkdir -p "$APP_DIR"
         echo "SC_$(printf %03d "$n")=$v"
     done
 } > "$APP_DIR/hueloom.hlm"
-cp "$APP_DIR/hueloom.hlm" "$E2E_DIR/original.hlm"
-start_app "$APP_DIR"
-client_geometry "$WID"
-find_grid
-[ "$(cell_pixel 0 0)" = FF0000 ] || fail "the palette did not open: cell 0,0 shows $(cell_pixel 0 0)"
+start_on_palette
 
 # --- press on the current cell, move to cell 3,3 and release, all within 100 ms ----------------
 x0=$(cell_x 0); y0=$(cell_y 0); x3=$(cell_x 3); y3=$(cell_y 3)

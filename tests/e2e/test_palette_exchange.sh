@@ -39,15 +39,7 @@ grep -qx 'Columns: 10' "$E2E_DIR/out.gpl" || fail "out.gpl has no Columns: 10 li
 # A bare name is exported with the chosen type's extension, and the dialog asks before that file
 # is replaced: the question is its second window of the same title.
 before=$(stat -c %y "$E2E_DIR/out.gpl")
-xdotool windowactivate --sync "$WID"
-xdotool key alt+f
-sleep 0.3
-xdotool key e
-wait_window '^エクスポート$'
-sleep 0.5
-xdotool key ctrl+a
-xdotool type --delay 30 "$E2E_DIR/out"
-xdotool key Return
+export_with_keys "$E2E_DIR/out"
 asked=0
 for _ in $(seq 60); do
     [ "$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^エクスポート$' 2>/dev/null | wc -l)" -ge 2 ] &&

@@ -21,15 +21,7 @@ entries() {
     grep $'^ *[0-9]\+ \+[0-9]\+ \+[0-9]\+\t' "$1" | awk '{ print $1 + 256 * $2 + 65536 * $3 }'
 }
 export_to() {
-    xdotool windowactivate --sync "$WID"
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key e
-    wait_window '^エクスポート$'
-    sleep 0.5
-    xdotool key ctrl+a
-    xdotool type --delay 30 "$1"
-    xdotool key Return
+    export_with_keys "$1"
     for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.05; done
     [ -s "$1" ] || fail "the export wrote no $1"
 }
