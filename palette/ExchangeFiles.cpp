@@ -5,6 +5,7 @@
 #include "platform/files/SafeFile.h"
 #include "platform/forms/WindowSystem.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -22,7 +23,7 @@ QString askFile(const QWidget& owner, bool save, const QString& fileName) {
     clsCommonDialog dialog;
     dialog.SethwndOwner(platform::hwndOf(&owner));
     // An export saves no palette: the save dialog's own caption would say it does.
-    if (save) dialog.SetDialogTitle(QStringLiteral("エクスポート"));
+    if (save) dialog.SetDialogTitle(QCoreApplication::translate("ExchangeFiles", "エクスポート"));
     dialog.SetCancelError(true);
     dialog.Setflags(std::int32_t(
         kDialogFlags | (save ? platform::OFN_OVERWRITEPROMPT : platform::OFN_FILEMUSTEXIST)));

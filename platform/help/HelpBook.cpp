@@ -4,6 +4,7 @@
 #include "platform/help/HelpSource.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -97,7 +98,8 @@ QString joinWideLines(const QString& html) {
 // Why the bytes cannot be read as a help file at all, or nothing.
 QString refuseSource(const QByteArray& data, const SourceText& source, const QString& path) {
     if (!source.error.isEmpty())
-        return QStringLiteral("ヘルプ ファイル %1 の形式が正しくありません。\n\n%2")
+        return QCoreApplication::translate("HelpBook",
+                                           "ヘルプ ファイル %1 の形式が正しくありません。\n\n%2")
             .arg(shown(path), source.error);
     const LimitBreach breach =
         source.utf8 ? checkLimits(QByteArrayView(data)) : checkLimits(source.text);
