@@ -1,6 +1,8 @@
 #include "platform/dialogs/CommonDialogs.h"
 
 #include "platform/dialogs/FileDialogColumns.h"
+#include "platform/dialogs/PrintDialogModule.h"
+#include "platform/forms/App.h"
 #include "platform/forms/Placement.h"
 
 #include <QColor>
@@ -11,9 +13,7 @@
 #include <QFont>
 #include <QFontDialog>
 #include <QGuiApplication>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -109,6 +109,32 @@ std::int32_t toColorValue(const QColor& c) {
     return c.red() + 256 * c.green() + 65536 * c.blue();
 }
 
+// The print dialogs' module: beside the program (the build, a copy run from its own folder), else
+// where an installation keeps it, relative to the program or at the prefix it was built for.
+printmodule::Entry printDialogEntry() {
+    static QLibrary module;
+    if (module.isLoaded())
+        return reinterpret_cast<printmodule::Entry>(module.resolve(printmodule::kEntry));
+    const QString file = QLatin1String(printmodule::kFileName) + QStringLiteral(".so");
+    QStringList errors;
+    for (const QString& folder :
+         {App::Path(), App::Path() + QStringLiteral("/../" HUELOOM_PRINT_MODULE_RELATIVE),
+          QStringLiteral(HUELOOM_PRINT_MODULE_INSTALLED)}) {
+        const QString path = QDir(folder).filePath(file);
+        if (!QFileInfo::exists(path)) continue;
+        module.setFileName(path);
+        if (const auto entry = reinterpret_cast<printmodule::Entry>(
+                module.load() ? module.resolve(printmodule::kEntry) : nullptr))
+            return entry;
+        errors << module.errorString();
+        module.unload();
+    }
+    qWarning("hueloom: no print dialog: %s",
+             qUtf8Printable(errors.isEmpty() ? file + QStringLiteral(" not found")
+                                             : errors.join(QStringLiteral("; "))));
+    return nullptr;
+}
+
 double screenDpi() {
     QScreen* s = QGuiApplication::primaryScreen();
     return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
@@ -183,42 +209,12 @@ public:
 
     std::int32_t printDlg(PRINTDLGA& record) override {
         m_error = 0;
-        QPrinter printer;
-        if (record.Flags & PD_RETURNDEFAULT) return 1;
-        QWidget* owner = widgetOf(record.hwndOwner);
-        if (record.Flags & PD_PRINTSETUP) {
-            QPageSetupDialog setup(&printer, owner);
-            return setup.exec() == QDialog::Accepted ? 1 : 0;
+        const printmodule::Entry show = printDialogEntry();
+        if (!show) {
+            m_error = CDERR_DIALOGFAILURE;
+            return 0;
         }
-        QPrintDialog dialog(&printer, owner);
-        QAbstractPrintDialog::PrintDialogOptions options =
-            QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
-        if (!(record.Flags & (PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE)))
-            options |= QAbstractPrintDialog::PrintToFile;
-        if (!(record.Flags & PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
-        if (!(record.Flags & PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
-        dialog.setOptions(options);
-        if (record.nMinPage <= record.nMaxPage && record.nMaxPage > 0)
-            dialog.setMinMax(std::max<int>(1, record.nMinPage), record.nMaxPage);
-        if (record.nFromPage > 0 && record.nToPage >= record.nFromPage)
-            dialog.setFromTo(record.nFromPage, record.nToPage);
-        if (record.Flags & PD_PAGENUMS)
-            dialog.setPrintRange(QAbstractPrintDialog::PageRange);
-        else if (record.Flags & PD_SELECTION)
-            dialog.setPrintRange(QAbstractPrintDialog::Selection);
-        printer.setCopyCount(std::max<int>(1, record.nCopies));
-        if (dialog.exec() != QDialog::Accepted) return 0;
-
-        record.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
-        if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
-            record.Flags |= PD_PAGENUMS;
-            record.nFromPage = std::int16_t(std::clamp(dialog.fromPage(), 0, 0x7FFF));
-            record.nToPage = std::int16_t(std::clamp(dialog.toPage(), 0, 0x7FFF));
-        } else if (dialog.printRange() == QAbstractPrintDialog::Selection) {
-            record.Flags |= PD_SELECTION;
-        }
-        record.nCopies = std::int16_t(std::clamp(printer.copyCount(), 1, 0x7FFF));
-        return 1;
+        return show(&record, widgetOf(record.hwndOwner));
     }
 
     std::uint32_t extendedError() override { return m_error; }

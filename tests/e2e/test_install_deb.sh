@@ -12,7 +12,7 @@ for dep in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libqt6printsupport6 
     grep -q "Depends:.*$dep" <<< "$info" || fail "package does not depend on $dep"
 done
 contents=$(dpkg-deb --contents "$deb")
-for f in ./usr/bin/hueloom ./usr/share/hueloom/Hueloom.hlp ./usr/share/applications/io.hueloom.Hueloom.desktop \
+for f in ./usr/bin/hueloom ./usr/lib/hueloom/hueloom-print.so ./usr/share/hueloom/Hueloom.hlp ./usr/share/applications/io.hueloom.Hueloom.desktop \
          ./usr/share/metainfo/io.hueloom.Hueloom.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/hueloom.svg \
          ./usr/share/icons/hicolor/48x48/apps/hueloom.png ./usr/share/man/man1/hueloom.1.gz; do
     grep -q " $f\$" <<< "$contents" || fail "package lacks $f"

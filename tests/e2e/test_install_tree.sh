@@ -6,7 +6,7 @@ build=$(dirname "$(dirname "$HUELOOM_BIN")")
 prefix=$E2E_DIR/prefix
 cmake --install "$build" --prefix "$prefix" > "$E2E_DIR/install.log" || { cat "$E2E_DIR/install.log"; fail "install failed"; }
 
-for f in bin/hueloom share/hueloom/Hueloom.hlp share/applications/io.hueloom.Hueloom.desktop \
+for f in bin/hueloom lib/hueloom/hueloom-print.so share/hueloom/Hueloom.hlp share/applications/io.hueloom.Hueloom.desktop \
          share/metainfo/io.hueloom.Hueloom.metainfo.xml share/icons/hicolor/scalable/apps/hueloom.svg \
          share/icons/hicolor/16x16/apps/hueloom.png share/icons/hicolor/32x32/apps/hueloom.png \
          share/icons/hicolor/48x48/apps/hueloom.png share/icons/hicolor/256x256/apps/hueloom.png \
