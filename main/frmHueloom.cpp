@@ -14,6 +14,7 @@
 #include "platform/forms/ComponentHost.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MenuText.h"
+#include "platform/forms/SizedPictures.h"
 #include "platform/forms/ToolbarLook.h"
 #include "platform/forms/WindowSystem.h"
 #include "platform/grid/FlexGrid.h"
@@ -58,10 +59,10 @@ QFrame* borderlessFrame(QWidget* parent) {
 
 // The pictures come pre-rendered at 16, 24 and 32 pixels, so no SVG is parsed at start-up.
 QIcon toolbarPicture(const QString& key) {
-    QIcon icon;
+    QList<platform::SizedPicture> pictures;
     for (int size : {16, 24, 32})
-        icon.addFile(QStringLiteral(":/toolbar/%1-%2.png").arg(key).arg(size), QSize(size, size));
-    return icon;
+        pictures.append({QStringLiteral(":/toolbar/%1-%2.png").arg(key).arg(size), size});
+    return platform::IconOfSizedPictures(std::move(pictures));
 }
 
 QIcon programIcon() {
