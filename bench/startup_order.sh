@@ -40,14 +40,22 @@ kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=
 functions=$(callgrind_annotate --threshold=100 --show-percs=no "$work/profile.1" |
     grep -E "\[($work/run/hueloom|\?\?\?)\]$" | sed -E 's/ \[[^]]*\]$//; s/^.*://' |
     grep -E '^_Z|^main$')
-# A complete-object constructor or destructor (C1, D1) is the same code as the base-object one (C2,
-# D2), whose section it is.
-functions=$(sed -E 'p; s/(C|D)1(E|I)/\12\2/' <<< "$functions" | sort -u)
+# A function's code lies in the section of one of the names at its address: a complete-object
+# constructor shares the base-object one's (C1, C2), and identical functions are folded into one.
+functions=$(nm --defined-only "$build/bin/hueloom" | awk -v wanted="$functions" '
+    BEGIN { n = split(wanted, list, "\n"); for (i = 1; i <= n; i++) want[list[i]] = 1 }
+    $2 ~ /^[tTwW]$/ { names[$1] = names[$1] " " $3; if ($3 in want) hit[$1] = 1 }
+    END { for (a in hit) { m = split(names[a], all, " "); for (i = 1; i <= m; i++) print all[i] } }' |
+    sort -u)
 [ -n "$functions" ] || { echo "startup_order: no functions of the program in the profile" >&2; exit 1; }
 {
     echo "/* Written by bench/startup_order.sh: the functions that run at start-up, first in the code. */"
     echo "SECTIONS {"
     echo "  .text.hueloom_startup : {"
+    # The program's entry and its static initialisers run at every start too.
+    echo "    *crt1.o(.text .text.*)"
+    echo "    *crtbegin*.o(.text .text.*)"
+    echo "    *(.text.startup .text.startup.*)"
     sed 's/^.*$/    *(.text.&)/' <<< "$functions"
     echo "  }"
     echo "} INSERT BEFORE .text;"

@@ -1,6 +1,9 @@
 /* Written by bench/startup_order.sh: the functions that run at start-up, first in the code. */
 SECTIONS {
   .text.hueloom_startup : {
+    *crt1.o(.text .text.*)
+    *crtbegin*.o(.text .text.*)
+    *(.text.startup .text.startup.*)
     *(.text._Z16ParseCommandLineRK5QListI7QStringE)
     *(.text._Z31qInitResources_hueloom_picturesv)
     *(.text._Z39qInitResources_hueloom_toolbar_picturesv)
@@ -244,6 +247,7 @@ SECTIONS {
     *(.text._ZN9kvFormFit12SetMinHeightEi)
     *(.text._ZN9kvFormFit14sLimitsChangedEv)
     *(.text._ZN9kvFormFit18UserControl_ResizeEv)
+    *(.text._ZN9kvFormFit22UserControl_InitializeEv)
     *(.text._ZN9kvFormFit26UserControl_ReadPropertiesERKN8platform11PropertyBagE)
     *(.text._ZN9kvFormFitC1ERN8platform4FormENS0_11PropertyBagE)
     *(.text._ZN9kvFormFitC1ERN8platform4FormENS0_8HostModeE)
