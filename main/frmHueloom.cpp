@@ -483,17 +483,14 @@ bool frmHueloom::fLoadSettings() {
         ini.GetBytes(kSection, QStringLiteral("HueloomFile"));
     m_state.fileName =
         remembered ? platform::PathFromSystem(*remembered) : programfiles::DefaultPalette();
-    const QString shown = platform::DisplayPath(m_state.fileName);
-    if (const QString problem = platform::PathProblem(m_state.fileName); !problem.isEmpty())
-        platform::MsgBox(tr("ファイル %1 を開けませんでした。\n%2").arg(shown, problem),
-                         platform::vbExclamation, platform::App::Title());
+    if (const platform::FileError problem = platform::PathProblem(m_state.fileName))
+        sShowOpenFailure(m_state.fileName, problem);
     // A remembered palette that cannot be read stays remembered, as a missing one does: the grid
     // starts white, and a save is refused rather than replace what could not be read.
     if (PaletteDocument::fIsPaletteFile(m_state.fileName)) {
-        QString reason;
-        if (sReadColorFile(m_state.fileName, &reason)) return true;
-        platform::MsgBox(tr("ファイル %1 を読み込めませんでした。\n%2").arg(shown, reason),
-                         platform::vbExclamation, platform::App::Title());
+        const platform::FileError reason = sReadColorFile(m_state.fileName);
+        if (!reason) return true;
+        sShowReadFailure(m_state.fileName, reason);
     }
     m_document->sKeepTrackOf(m_state.fileName);
     return false;

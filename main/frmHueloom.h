@@ -115,9 +115,13 @@ private:
     void flxColor_DblClick();
 
     // --- palette file and cell clipboard, done by their own classes ---
-    bool sReadColorFile(const QString& vstrFileName, QString* reason);
-    void sShowWriteFailure(const QString& path, const QString& reason);
-    void sShowUnconfirmedWrite(const QString& path, const QString& reason);
+    platform::FileError sReadColorFile(const QString& vstrFileName);
+    // The window's messages about its files, composed in palette/PaletteMessages.cpp.
+    void sShowMessage(const QString& text) const;
+    void sShowOpenFailure(const QString& path, const platform::FileError& reason);
+    void sShowReadFailure(const QString& path, const platform::FileError& reason);
+    void sShowWriteFailure(const QString& path, const platform::FileError& reason);
+    void sShowUnconfirmedWrite(const QString& path, const platform::FileError& reason);
     void sCopyCells();
     void sPasteCells();
 

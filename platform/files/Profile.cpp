@@ -90,8 +90,8 @@ struct ProfileFile::Impl {
     QByteArray newline = "\n"; // the ending most lines of the file have, for lines added
     bool readable =
         true; // false: the file exists but could not be read; writing must not replace it
-    QString error;
-    QString unconfirmed;
+    FileError error;
+    FileError unconfirmed;
     FileStamp stamp;
     // Per section name, the keys that are to be left in the file once.
     QHash<QByteArray, QSet<QByteArray>> soleKeys;
@@ -106,7 +106,7 @@ struct ProfileFile::Impl {
         sections.push_back(Section{});
         soleKeys.clear();
         readable = true;
-        error.clear();
+        error = {};
     }
 
     void load() {
@@ -115,7 +115,7 @@ struct ProfileFile::Impl {
         stamp = read.stamp;
         // A regular file that could not be read whole is kept from being replaced; a folder, a
         // device or a pipe gives nothing to read, and ReplaceFile refuses it.
-        if (read.kind == FileKind::Regular && !read.error.isEmpty()) {
+        if (read.kind == FileKind::Regular && read.error) {
             readable = false;
             error = read.error;
             return;
@@ -306,12 +306,13 @@ struct ProfileFile::Impl {
     Commit commit(const FileStamp* since) {
         if (!readable) return Commit::Failed; // error already says why
         const FileReplace replaced = ReplaceFile(path, serialize(), since);
-        if (!replaced.ok) {
+        if (!replaced.ok()) {
             error = replaced.error;
-            return replaced.changedByOthers ? Commit::ChangedByOthers : Commit::Failed;
+            return error.reason == FileError::Reason::ChangedByOthers ? Commit::ChangedByOthers
+                                                                      : Commit::Failed;
         }
         stamp = replaced.stamp;
-        error.clear();
+        error = {};
         unconfirmed = replaced.unconfirmed;
         return Commit::Written;
     }
@@ -424,11 +425,15 @@ ProfileFile::Commit ProfileFile::commitIfUnchanged(const FileStamp& since) {
     return d->commit(&since);
 }
 
-QString ProfileFile::unconfirmedString() const {
+FileError ProfileFile::unconfirmed() const {
     return d->unconfirmed;
 }
 
 QString ProfileFile::errorString() const {
+    return d->error.text();
+}
+
+FileError ProfileFile::error() const {
     return d->error;
 }
 

@@ -65,7 +65,7 @@ public:
     }
     bool fGetColorDialog(std::int32_t& color) const { return m_form.fGetColorDialog(color); }
     void picColor_DblClick() const { m_form.picColor_DblClick(); }
-    bool sReadColorFile(const QString& file) const { return m_form.sReadColorFile(file, nullptr); }
+    bool sReadColorFile(const QString& file) const { return !m_form.sReadColorFile(file); }
     void sPasteCells() const { m_form.sPasteCells(); }
     void mnuSystem_Click(int index) const { m_form.mnuSystem_Click(index); }
     void mnuHelp_Click(int index) const { m_form.mnuHelp_Click(index); }

@@ -25,6 +25,13 @@
 
 namespace {
 
+using Reason = platform::FileError::Reason;
+
+// A failure as a line of text, so that it can come back from the ordinary user's process.
+QString said(const platform::FileError& e) {
+    return QStringLiteral("reason %1, errno %2").arg(int(e.reason)).arg(e.code);
+}
+
 // The error that flock gives for a folder while set; 0 lets the real call through.
 std::atomic<int> g_folderLockError{0};
 
@@ -99,7 +106,7 @@ TEST_F(SafeFileTest, AFileSystemWithoutLocksStillSavesAndStillNoticesOthers) {
 }
 
 // Another program holding the folder through a whole replace of its own, for longer than a save
-// waits: the save fails and says so in the user's words.
+// waits: the save fails and says so.
 TEST_F(SafeFileTest, AFolderHeldByAnotherProgramIsNamedAsSuch) {
     const QString file = path(QStringLiteral("p.hlm"));
     put(file, "[S]\nk=0\n");
@@ -110,9 +117,7 @@ TEST_F(SafeFileTest, AFolderHeldByAnotherProgramIsNamedAsSuch) {
     ProfileFile mine(file);
     mine.Write(kSection, QStringLiteral("k"), QStringLiteral("1"));
     EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Failed);
-    EXPECT_EQ(mine.errorString(),
-              QStringLiteral("ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
-                             "しばらくしてから、もう一度保存してください。"));
+    EXPECT_EQ(mine.error().reason, Reason::FolderBusy);
     EXPECT_EQ(get(file), "[S]\nk=0\n");
     ::close(held);
     EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Written);
@@ -182,18 +187,18 @@ TEST_F(SafeFileTest, WhatTheUserMayNotWriteOrReadIsKept) {
         QStringList lines;
         for (const QString& p : {own, others}) {
             const platform::FileReplace r = platform::ReplaceFile(p, "[S]\nk=1\n");
-            lines << (r.ok ? QStringLiteral("written") : r.error);
+            lines << (r.ok() ? QStringLiteral("written") : said(r.error));
         }
-        lines << platform::ReadRegularFile(locked, 1024).error;
+        lines << said(platform::ReadRegularFile(locked, 1024).error);
         return lines;
     });
-    const QString protectedFile = QStringLiteral("このファイルは書き込みが禁止されています。");
+    const QString protectedFile = said({Reason::WriteProtected});
     ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
     EXPECT_EQ(seen[0], protectedFile);
     if (withOthers) {
         EXPECT_EQ(seen[1], protectedFile);
     }
-    EXPECT_EQ(seen[2], QStringLiteral("アクセスが拒否されました。"));
+    EXPECT_EQ(seen[2], said({Reason::System, EACCES}));
     EXPECT_EQ(get(own), "[S]\nk=0\n");
     if (withOthers) {
         EXPECT_EQ(get(others), "[S]\nk=0\n");
@@ -239,7 +244,7 @@ TEST_F(SafeFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
         QStringList lines;
         const platform::FileStamp known = platform::StampOf(file);
         const platform::FileReplace first = platform::ReplaceFile(file, "[S]\nk=1\n", &known);
-        lines << (first.ok ? QStringLiteral("written") : first.error);
+        lines << (first.ok() ? QStringLiteral("written") : said(first.error));
         lines << (platform::SameContent(first.stamp, platform::StampOf(file))
                       ? QStringLiteral("stamp kept")
                       : QStringLiteral("stamp lost"));
@@ -248,16 +253,16 @@ TEST_F(SafeFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
         const struct rlimit limit { 4096, 4096 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const platform::FileReplace cut = platform::ReplaceFile(file, big, &first.stamp);
-        lines << (cut.ok ? QStringLiteral("written") : cut.error);
+        lines << (cut.ok() ? QStringLiteral("written") : said(cut.error));
         const platform::FileReplace stale = platform::ReplaceFile(file, "[S]\nk=2\n", &known);
-        lines << (stale.changedByOthers ? QStringLiteral("changed by others") : stale.error);
+        lines << said(stale.error);
         return lines;
     });
     ASSERT_EQ(seen.size(), 4) << seen.join(u'|').toStdString();
     EXPECT_EQ(seen[0], QStringLiteral("written"));
     EXPECT_EQ(seen[1], QStringLiteral("stamp kept"));
-    EXPECT_EQ(seen[2], platform::FileErrorText(EFBIG));
-    EXPECT_EQ(seen[3], QStringLiteral("changed by others"));
+    EXPECT_EQ(seen[2], said({Reason::System, EFBIG})) << "and the old content put back";
+    EXPECT_EQ(seen[3], said({Reason::ChangedByOthers}));
     EXPECT_EQ(get(file), "[S]\nk=1\n");
     struct stat after;
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
@@ -300,7 +305,7 @@ TEST_F(SafeFileTest, FileNameBytesComeBackAsTheyWere) {
     const QString name = platform::PathFromSystem(latin1);
     EXPECT_EQ(platform::KindOf(name), platform::FileKind::Regular);
     EXPECT_EQ(platform::ReadRegularFile(name, 100).data, "[S]\nk=0\n");
-    EXPECT_TRUE(platform::ReplaceFile(name, "[S]\nk=1\n").ok);
+    EXPECT_TRUE(platform::ReplaceFile(name, "[S]\nk=1\n").ok());
     EXPECT_EQ(platform::ReadRegularFile(name, 100).data, "[S]\nk=1\n");
     // One file in the folder: the replace put no other name beside it.
     DIR* dir = ::opendir(QFile::encodeName(m_dir.path()).constData());
