@@ -7,9 +7,10 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
+// The context of these texts for translators.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 QString formatList() {
     QStringList names;
@@ -45,52 +46,55 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (!parsed) {
         if (!parser.unknownOptionNames().isEmpty()) {
             line.unknownOption = true;
-            return error(
-                tr("知らないオプションです: %1").arg(parser.unknownOptionNames().constFirst()));
+            return error(Texts::tr("知らないオプションです: %1")
+                             .arg(parser.unknownOptionNames().constFirst()));
         }
-        return error(tr("--format には形式を続けてください (%1)").arg(formatList()));
+        return error(Texts::tr("--format には形式を続けてください (%1)").arg(formatList()));
     }
     if (parser.isSet(format)) {
         const QString name = parser.value(format);
         const std::optional<csscolor::CodeFormat> chosen = csscolor::FormatNamed(name);
         if (!chosen)
-            return error(tr("知らない形式です: %1 (使える形式: %2)").arg(name, formatList()));
+            return error(
+                Texts::tr("知らない形式です: %1 (使える形式: %2)").arg(name, formatList()));
         line.format = *chosen;
-        if (!parser.isSet(pick)) return error(tr("--format は --pick と一緒に使います"));
+        if (!parser.isSet(pick)) return error(Texts::tr("--format は --pick と一緒に使います"));
     }
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(pick)) {
-        if (parser.isSet(eyedropper)) return error(tr("--pick と --eyedropper は一緒に使えません"));
+        if (parser.isSet(eyedropper))
+            return error(Texts::tr("--pick と --eyedropper は一緒に使えません"));
         if (!files.isEmpty())
-            return error(tr("--pick はファイルを開きません: %1").arg(files.constFirst()));
+            return error(Texts::tr("--pick はファイルを開きません: %1").arg(files.constFirst()));
         line.mode = CommandLine::Mode::Pick;
         return line;
     }
     if (files.size() > 1)
-        return error(tr("開けるパレット ファイルは 1 つです: %1").arg(files.join(u' ')));
+        return error(Texts::tr("開けるパレット ファイルは 1 つです: %1").arg(files.join(u' ')));
     line.eyedropper = parser.isSet(eyedropper);
     if (!files.isEmpty()) line.file = files.constFirst();
     return line;
 }
 
 QString CommandLineHelp() {
-    return tr("使い方: hueloom [--eyedropper] [ファイル]\n"
-              "        hueloom --pick [--format 形式]\n"
-              "HTML と VB のカラーコードで色とパレットを扱います。\n"
-              "\n"
-              "  ファイル           開くパレット ファイル (*.hlm)\n"
-              "  --eyedropper       いつものように起動し、すぐにスポイトで現在のセルに色を取ります "
-              "(Ctrl+T と同じ)\n"
-              "  --pick             "
-              "ウィンドウを開かずにスポイトで画面の色を取り、そのコードを標準出力に書きます\n"
-              "  --format 形式      --pick が書くコードの形式: %1 (既定は html の #RRGGBB)\n"
-              "  -h, --help         この説明を表示して終わります\n"
-              "  -v, --version      バージョンを表示して終わります\n"
-              "\n"
-              "--pick の終了ステータス: 0 色を取った、1 Esc で取り消した、2 "
-              "スポイトを始められなかった (理由は標準エラー出力)、\n"
-              "コマンド ラインの誤りも 2 です。詳しくは man hueloom を参照してください。\n")
-        .arg(formatList());
+    return Texts::
+        tr("使い方: hueloom [--eyedropper] [ファイル]\n"
+           "        hueloom --pick [--format 形式]\n"
+           "HTML と VB のカラーコードで色とパレットを扱います。\n"
+           "\n"
+           "  ファイル           開くパレット ファイル (*.hlm)\n"
+           "  --eyedropper       いつものように起動し、すぐにスポイトで現在のセルに色を取ります "
+           "(Ctrl+T と同じ)\n"
+           "  --pick             "
+           "ウィンドウを開かずにスポイトで画面の色を取り、そのコードを標準出力に書きます\n"
+           "  --format 形式      --pick が書くコードの形式: %1 (既定は html の #RRGGBB)\n"
+           "  -h, --help         この説明を表示して終わります\n"
+           "  -v, --version      バージョンを表示して終わります\n"
+           "\n"
+           "--pick の終了ステータス: 0 色を取った、1 Esc で取り消した、2 "
+           "スポイトを始められなかった (理由は標準エラー出力)、\n"
+           "コマンド ラインの誤りも 2 です。詳しくは man hueloom を参照してください。\n")
+            .arg(formatList());
 }
 
 QString VersionText() {

@@ -16,9 +16,10 @@ namespace {
 // No palette of 500 colours comes near this; a bigger file is something else.
 constexpr qint64 kMaxPaletteFileBytes = 16 * 1024 * 1024;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ExchangeFiles", text);
-}
+// The context of these texts for translators.
+struct ExchangeFiles {
+    Q_DECLARE_TR_FUNCTIONS(ExchangeFiles)
+};
 
 constexpr std::uint32_t kDialogFlags = platform::OFN_HIDEREADONLY | platform::OFN_NOCHANGEDIR |
                                        platform::OFN_EXPLORER | platform::OFN_LONGNAMES;
@@ -27,15 +28,16 @@ QString askFile(const QWidget& owner, bool save, const QString& fileName) {
     clsCommonDialog dialog;
     dialog.SethwndOwner(platform::hwndOf(&owner));
     // An export saves no palette: the save dialog's own caption would say it does.
-    if (save) dialog.SetDialogTitle(tr("エクスポート"));
+    if (save) dialog.SetDialogTitle(ExchangeFiles::tr("エクスポート"));
     dialog.SetCancelError(true);
     dialog.Setflags(std::int32_t(
         kDialogFlags | (save ? platform::OFN_OVERWRITEPROMPT : platform::OFN_FILEMUSTEXIST)));
     dialog.SetFileName(fileName);
-    dialog.SetFilter(save ? tr("GIMP パレット (*.gpl)|*.gpl|Adobe Swatch Exchange (*.ase)|*.ase|"
-                               "CSS (*.css)|*.css")
-                          : tr("パレット (*.gpl;*.ase)|*.gpl;*.ase|GIMP パレット (*.gpl)|*.gpl|"
-                               "Adobe Swatch Exchange (*.ase)|*.ase"));
+    dialog.SetFilter(
+        save ? ExchangeFiles::tr("GIMP パレット (*.gpl)|*.gpl|Adobe Swatch Exchange (*.ase)|*.ase|"
+                                 "CSS (*.css)|*.css")
+             : ExchangeFiles::tr("パレット (*.gpl;*.ase)|*.gpl;*.ase|GIMP パレット (*.gpl)|*.gpl|"
+                                 "Adobe Swatch Exchange (*.ase)|*.ase"));
     dialog.SetFilterIndex(0);
     // The dialog adds the chosen type's extension to a bare name before it asks about replacing.
     if (save) dialog.SetDefaultExt(QStringLiteral("gpl"));

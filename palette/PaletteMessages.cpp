@@ -10,9 +10,10 @@ namespace palettemessages {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("PaletteMessages", text);
-}
+// The context of these texts for translators.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(PaletteMessages)
+};
 
 using platform::FileReasonText;
 using platform::MessagePath;
@@ -20,42 +21,42 @@ using platform::MessagePath;
 } // namespace
 
 QString UnsavedQuestion() {
-    return tr("カラーが変更されています。保存しますか？");
+    return Texts::tr("カラーが変更されています。保存しますか？");
 }
 
 QString OpenFailed(const QString& path, const platform::FileError& error) {
     const QString reason = error.reason == platform::FileError::Reason::Folder
-                               ? tr("フォルダーです。")
+                               ? Texts::tr("フォルダーです。")
                                : FileReasonText(error);
-    return tr("ファイル %1 を開けませんでした。\n%2").arg(MessagePath(path), reason);
+    return Texts::tr("ファイル %1 を開けませんでした。\n%2").arg(MessagePath(path), reason);
 }
 
 QString NotFound(const QString& path) {
-    return tr("ファイル %1 が見つかりません。").arg(MessagePath(path));
+    return Texts::tr("ファイル %1 が見つかりません。").arg(MessagePath(path));
 }
 
 QString NotAPalette(const QString& path) {
-    return tr("ファイル %1 はパレット ファイルではありません。").arg(MessagePath(path));
+    return Texts::tr("ファイル %1 はパレット ファイルではありません。").arg(MessagePath(path));
 }
 
 QString ReadFailed(const QString& path, const platform::FileError& error) {
-    return tr("ファイル %1 を読み込めませんでした。\n%2")
+    return Texts::tr("ファイル %1 を読み込めませんでした。\n%2")
         .arg(MessagePath(path), FileReasonText(error));
 }
 
 QString OverwriteQuestion(const QString& path) {
-    return tr("ファイル %1 は他のプログラムによって変更されています。\n上書きしますか？")
+    return Texts::tr("ファイル %1 は他のプログラムによって変更されています。\n上書きしますか？")
         .arg(MessagePath(path));
 }
 
 QString WriteFailed(const QString& path, const platform::FileError& error) {
-    return tr("ファイル %1 に保存できませんでした。\n%2")
+    return Texts::tr("ファイル %1 に保存できませんでした。\n%2")
         .arg(MessagePath(path), FileReasonText(error));
 }
 
 QString WriteUnconfirmed(const QString& path, const platform::FileError& error) {
-    return tr("ファイル %1 を保存しましたが、"
-              "ディスクに書き込まれたことをシステムが確認できませんでした。\n%2")
+    return Texts::tr("ファイル %1 を保存しましたが、"
+                     "ディスクに書き込まれたことをシステムが確認できませんでした。\n%2")
         .arg(MessagePath(path), FileReasonText(error));
 }
 
@@ -65,28 +66,31 @@ QString ReadErrorText(const exchange::ReadError& error) {
     case Reason::File:
         return FileReasonText(error.file);
     case Reason::Empty:
-        return tr("ファイルが空です。");
+        return Texts::tr("ファイルが空です。");
     case Reason::NoColors:
-        return tr("色が 1 つも含まれていません。");
+        return Texts::tr("色が 1 つも含まれていません。");
     case Reason::NotGpl:
-        return tr("GIMP パレットではありません（1 行目が「GIMP Palette」ではありません）。");
+        return Texts::tr("GIMP パレットではありません（1 行目が「GIMP Palette」ではありません）。");
     case Reason::NotAColor:
-        return tr("%1 行目を色として読めません。").arg(error.line);
+        return Texts::tr("%1 行目を色として読めません。").arg(error.line);
     case Reason::ValueOutOfRange:
-        return tr("%1 行目の色の値が 0 から 255 の範囲にありません。").arg(error.line);
+        return Texts::tr("%1 行目の色の値が 0 から 255 の範囲にありません。").arg(error.line);
     case Reason::NotAse:
-        return tr("Adobe Swatch Exchange ファイルではありません（先頭が「ASEF」ではありません）。");
+        return Texts::tr(
+            "Adobe Swatch Exchange ファイルではありません（先頭が「ASEF」ではありません）。");
     case Reason::HeaderCut:
-        return tr("ファイルが見出しの途中で終わっています。");
+        return Texts::tr("ファイルが見出しの途中で終わっています。");
     case Reason::Version:
-        return tr("版 %1.%2 のファイルには対応していません。").arg(error.major).arg(error.minor);
+        return Texts::tr("版 %1.%2 のファイルには対応していません。")
+            .arg(error.major)
+            .arg(error.minor);
     case Reason::BlockCut:
-        return tr("ファイルが %1 個目のブロックの途中で終わっています（ブロックは %2 "
-                  "個のはずです）。")
+        return Texts::tr("ファイルが %1 個目のブロックの途中で終わっています（ブロックは %2 "
+                         "個のはずです）。")
             .arg(error.block)
             .arg(error.blocks);
     case Reason::BlockBroken:
-        return tr("%1 個目のブロック（%2 バイト目から）が壊れています。")
+        return Texts::tr("%1 個目のブロック（%2 バイト目から）が壊れています。")
             .arg(error.block)
             .arg(error.byte);
     }
@@ -94,30 +98,31 @@ QString ReadErrorText(const exchange::ReadError& error) {
 }
 
 QString ImportFailed(const QString& path, const exchange::ReadError& error) {
-    return tr("ファイル %1 を読み込めませんでした。\n%2")
+    return Texts::tr("ファイル %1 を読み込めませんでした。\n%2")
         .arg(MessagePath(path), ReadErrorText(error));
 }
 
 QString ImportNotes(const QString& path, const exchange::Imported& palette) {
     QStringList notes;
     if (palette.converted > 0)
-        notes << tr("RGB 以外で表された %1 色は RGB に換算しました。").arg(palette.converted);
+        notes
+            << Texts::tr("RGB 以外で表された %1 色は RGB に換算しました。").arg(palette.converted);
     if (palette.skipped > 0)
-        notes << tr("読み取れない表し方の %1 色は読み飛ばしました。").arg(palette.skipped);
+        notes << Texts::tr("読み取れない表し方の %1 色は読み飛ばしました。").arg(palette.skipped);
     if (palette.beyondLimit > 0)
-        notes << tr("%1 色目から後の %2 色は読み込んでいません。")
+        notes << Texts::tr("%1 色目から後の %2 色は読み込んでいません。")
                      .arg(exchange::kMaxColors + 1)
                      .arg(palette.beyondLimit);
     if (notes.isEmpty()) return {};
     // One arg() for all three: a path may hold "%2" itself.
-    return tr("ファイル %1 から %2 色を読み込みました。\n%3")
+    return Texts::tr("ファイル %1 から %2 色を読み込みました。\n%3")
         .arg(MessagePath(path), QString::number(palette.colors.size()), notes.join(u'\n'));
 }
 
 QString ExportFailed(const QString& path, const exchange::WriteError& error) {
     if (error.reason == exchange::WriteError::Reason::UnknownFormat)
-        return tr("ファイル %1 に保存できませんでした。\n%2")
-            .arg(MessagePath(path), tr("書き出せるのは .gpl、.ase、.css のファイルです。"));
+        return Texts::tr("ファイル %1 に保存できませんでした。\n%2")
+            .arg(MessagePath(path), Texts::tr("書き出せるのは .gpl、.ase、.css のファイルです。"));
     return WriteFailed(path, error.file);
 }
 

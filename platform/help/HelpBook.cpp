@@ -15,6 +15,9 @@ namespace {
 // Far beyond any real help file; keeps a stray huge file from being read into memory.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
+// The error raised on the reader for chapters nested too deep.
+const QString kContentsTooDeep = QStringLiteral("chapters nested too deep");
+
 // Far deeper than any contents a person reads; a file nested deeper is no help file, and reading
 // it must not run out of stack.
 constexpr int kMaxContentsDepth = 32;
@@ -25,7 +28,7 @@ void readContents(QXmlStreamReader& xml, std::vector<ContentsEntry>& into, int d
         entry.title = xml.attributes().value(QLatin1StringView("title")).toString().trimmed();
         if (xml.name() == u"chapter") {
             if (depth >= kMaxContentsDepth) {
-                xml.raiseError(QStringLiteral("目次の章の入れ子が深すぎます。"));
+                xml.raiseError(kContentsTooDeep);
                 return;
             }
             readContents(xml, entry.children, depth + 1);
@@ -90,21 +93,31 @@ QString joinWideLines(const QString& html) {
     return joined;
 }
 
-BookError malformed(qint64 line, const QString& detail) {
+BookError malformed(qint64 line, SourceRefusal refusal, const QString& detail = {}) {
     BookError e;
     e.reason = BookError::Reason::Malformed;
     e.line = line;
+    e.refusal = refusal;
     e.detail = detail;
     return e;
 }
 
 // Why the bytes cannot be read as a help file at all, or None.
 BookError refuseSource(const QByteArray& data, const SourceText& source) {
-    if (!source.error.isEmpty()) return malformed(0, source.error);
+    if (source.error != SourceRefusal::None) return malformed(0, source.error, source.encoding);
     const LimitBreach breach =
         source.utf8 ? checkLimits(QByteArrayView(data)) : checkLimits(source.text);
-    if (breach.reason.isEmpty()) return {};
+    if (!breach) return {};
     return malformed(breach.line, breach.reason);
+}
+
+// The reader's error: one the program raised, or the reader's own.
+BookError readerError(const QXmlStreamReader& xml) {
+    const QString text = xml.errorString();
+    if (text == kContentsTooDeep)
+        return malformed(xml.lineNumber(), SourceRefusal::ContentsTooDeep);
+    if (text == kTooDeep) return malformed(xml.lineNumber(), SourceRefusal::ElementsTooDeep);
+    return malformed(xml.lineNumber(), SourceRefusal::None, text);
 }
 
 } // namespace
@@ -223,8 +236,9 @@ LoadResult parse(const QByteArray& data) {
     } else if (!xml.hasError()) {
         xml.raiseError(QStringLiteral("not a help file"));
     }
-    if (xml.hasError()) return malformed(xml.lineNumber(), xml.errorString());
-    if (book->topics().empty()) return BookError{BookError::Reason::NoTopics, {}, 0, {}};
+    if (xml.hasError()) return readerError(xml);
+    if (book->topics().empty())
+        return BookError{BookError::Reason::NoTopics, {}, 0, SourceRefusal::None, {}};
 
     settleContents(contents, *book);
     if (contents.empty()) {

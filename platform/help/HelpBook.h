@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/FileError.h"
+#include "platform/help/HelpSource.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -71,7 +72,10 @@ struct BookError {
     Reason reason = Reason::None;
     FileError file;
     qint64 line = 0; // Malformed: 0 when the reason names no line
-    QString detail;  // Malformed: the reader's own text
+    // Malformed: what the program's own checks refused, or None and the reader's own text in detail
+    // (the encoding's name for UnknownEncoding).
+    SourceRefusal refusal = SourceRefusal::None;
+    QString detail;
 
     explicit operator bool() const { return reason != Reason::None; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/help/HelpBook.h"
+#include "platform/help/HelpMessages.h"
 
 #include <memory>
 
@@ -8,10 +9,9 @@
 struct Parsed {
     std::unique_ptr<platform::help::Book> book;
     platform::help::BookError error;
-    // The reason in a line: the reader's own words where it gave some.
-    std::string why() const {
-        return "reason " + std::to_string(int(error.reason)) + ": " + error.detail.toStdString();
-    }
+    // The refusal as the viewer tells it.
+    QString message() const { return platform::help::BookErrorText(QStringLiteral("x"), error); }
+    std::string why() const { return message().toStdString(); }
 };
 
 inline Parsed ParseHelp(const QByteArray& data) {

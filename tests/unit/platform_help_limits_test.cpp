@@ -58,7 +58,7 @@ TEST_P(HostileHelpFiles, AreRefusedQuicklyWithinBoundedMemory) {
         [&]() -> std::string {
             const Parsed r = ParseHelp(c.make());
             if (r.book) return "read as a help file";
-            if (c.reason && !r.error.detail.contains(QString::fromUtf8(c.reason)))
+            if (c.reason && !r.message().contains(QString::fromUtf8(c.reason)))
                 return "message: " + r.why();
             return {};
         },
@@ -179,7 +179,7 @@ TEST(HelpFileLimits, TheEncodingTheFileDeclaresIsRead) {
                                          QByteArray("</b>").repeated(70));
     const Parsed deep = ParseHelp(xml);
     EXPECT_FALSE(deep.book);
-    EXPECT_TRUE(deep.error.detail.contains(QStringLiteral("入れ子が深すぎます"))) << deep.why();
+    EXPECT_TRUE(deep.message().contains(QStringLiteral("入れ子が深すぎます"))) << deep.why();
 
     const Parsed r =
         ParseHelp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + topicWithBody(sjis(body)));
@@ -193,7 +193,7 @@ TEST(HelpFileLimits, TheEncodingTheFileDeclaresIsRead) {
     const Parsed unknown =
         ParseHelp("<?xml version=\"1.0\" encoding=\"no-such-code\"?>" + topicWithBody("x"));
     EXPECT_FALSE(unknown.book);
-    EXPECT_TRUE(unknown.error.detail.contains(QStringLiteral("no-such-code"))) << unknown.why();
+    EXPECT_TRUE(unknown.message().contains(QStringLiteral("no-such-code"))) << unknown.why();
 }
 
 } // namespace
