@@ -1,5 +1,6 @@
 #include "common/CssColor.h"
 #include "eyedropper/ColorCapture.h"
+#include "eyedropper/PickMessages.h"
 #include "main/CommandLine.h"
 #include "main/ShutdownSignals.h"
 #include "main/frmHueloom.h"
@@ -60,7 +61,7 @@ int pickAndPrint(csscolor::CodeFormat format) {
     case eyedropper::PickResult::Outcome::NoPixel:
         break;
     }
-    print(stderr, QStringLiteral("hueloom: ") + result.reason + u'\n');
+    print(stderr, QStringLiteral("hueloom: ") + eyedropper::PickFailureText(result) + u'\n');
     return kExitFailed;
 }
 

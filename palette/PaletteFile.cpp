@@ -137,17 +137,17 @@ bool PaletteDocument::sWriteColorFile() {
     }
     // Another running copy (or any program) may have saved over the file since this copy read or
     // wrote it: that is not replaced without asking.
-    using Commit = platform::ProfileFile::Commit;
-    Commit result = m_knownPath == fileName ? file.commitIfUnchanged(m_known)
-                                            : (file.commit() ? Commit::Written : Commit::Failed);
-    if (result == Commit::ChangedByOthers) {
+    bool written = m_knownPath == fileName ? file.commitIfUnchanged(m_known) : file.commit();
+    if (!written && file.error().reason == platform::FileError::Reason::ChangedByOthers) {
         m_grid.setVisible(true);
         platform::Screen::SetMousePointer(platform::vbDefault);
         const bool overwrite = fOverwriteOthersChanges(fileName);
         platform::Screen::SetMousePointer(platform::vbHourglass);
-        if (overwrite) result = file.commit() ? Commit::Written : Commit::Failed;
+        if (overwrite) written = file.commit();
     }
-    const bool written = result == Commit::Written;
+    // Declined: the user chose to keep the other program's file, and nothing is to be told.
+    const bool cancelled =
+        !written && file.error().reason == platform::FileError::Reason::ChangedByOthers;
     if (written) {
         m_knownPath = fileName;
         m_known = file.stamp();
@@ -164,7 +164,7 @@ bool PaletteDocument::sWriteColorFile() {
         emit this->written();
         if (const platform::FileError unconfirmed = file.unconfirmed())
             emit writeUnconfirmed(fileName, unconfirmed);
-    } else if (result == Commit::Failed)
+    } else if (!cancelled)
         emit writeFailed(fileName, file.error());
     return written;
 }

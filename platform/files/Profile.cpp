@@ -83,7 +83,6 @@ struct Section {
 } // namespace
 
 struct ProfileFile::Impl {
-    using Commit = ProfileFile::Commit;
     QString path;
     QByteArray source; // the text read, which the lines read point into
     std::vector<Section> sections;
@@ -303,18 +302,17 @@ struct ProfileFile::Impl {
         target.keys.insert(keyName, at);
     }
 
-    Commit commit(const FileStamp* since) {
-        if (!readable) return Commit::Failed; // error already says why
+    bool commit(const FileStamp* since) {
+        if (!readable) return false; // error already says why
         const FileReplace replaced = ReplaceFile(path, serialize(), since);
         if (!replaced.ok()) {
             error = replaced.error;
-            return error.reason == FileError::Reason::ChangedByOthers ? Commit::ChangedByOthers
-                                                                      : Commit::Failed;
+            return false;
         }
         stamp = replaced.stamp;
         error = {};
         unconfirmed = replaced.unconfirmed;
-        return Commit::Written;
+        return true;
     }
 
     void appendLine(QByteArray& out, const Line& line) const {
@@ -418,10 +416,10 @@ void ProfileFile::Clear() {
 }
 
 bool ProfileFile::commit() {
-    return d->commit(nullptr) == Commit::Written;
+    return d->commit(nullptr);
 }
 
-ProfileFile::Commit ProfileFile::commitIfUnchanged(const FileStamp& since) {
+bool ProfileFile::commitIfUnchanged(const FileStamp& since) {
     return d->commit(&since);
 }
 

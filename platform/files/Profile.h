@@ -59,9 +59,9 @@ public:
     // Replaces the file atomically; false on failure, with the reason in error() and the system's
     // text for it in errorString().
     bool commit();
-    enum class Commit { Written, Failed, ChangedByOthers };
-    // As commit(), but only while the file still holds what it held at the stamp (see stamp()).
-    Commit commitIfUnchanged(const FileStamp& since);
+    // As commit(), but only while the file still holds what it held at the stamp (see stamp()):
+    // else false with the reason ChangedByOthers.
+    bool commitIfUnchanged(const FileStamp& since);
     QString errorString() const;
     FileError error() const;
     // After a commit that wrote the file: why the system did not confirm it on disk, or None.

@@ -92,15 +92,15 @@ TEST_F(SafeFileTest, AFileSystemWithoutLocksStillSavesAndStillNoticesOthers) {
 
         ProfileFile mine(file);
         mine.Write(kSection, QStringLiteral("k"), QStringLiteral("1"));
-        EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Written)
-            << mine.errorString().toStdString();
+        EXPECT_TRUE(mine.commitIfUnchanged(mine.stamp())) << mine.errorString().toStdString();
         EXPECT_EQ(get(file), "[S]\nk=1\n");
 
         // Another program saves; this copy's next save, against what it last wrote, is held back.
         const platform::FileStamp written = mine.stamp();
         put(file, "[S]\nk=other\n");
         ProfileFile again(file, "[S]\nk=2\n");
-        EXPECT_EQ(again.commitIfUnchanged(written), ProfileFile::Commit::ChangedByOthers);
+        EXPECT_FALSE(again.commitIfUnchanged(written));
+        EXPECT_EQ(again.error().reason, Reason::ChangedByOthers);
         EXPECT_EQ(get(file), "[S]\nk=other\n");
     }
 }
@@ -116,11 +116,11 @@ TEST_F(SafeFileTest, AFolderHeldByAnotherProgramIsNamedAsSuch) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     ProfileFile mine(file);
     mine.Write(kSection, QStringLiteral("k"), QStringLiteral("1"));
-    EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Failed);
+    EXPECT_FALSE(mine.commitIfUnchanged(mine.stamp()));
     EXPECT_EQ(mine.error().reason, Reason::FolderBusy);
     EXPECT_EQ(get(file), "[S]\nk=0\n");
     ::close(held);
-    EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Written);
+    EXPECT_TRUE(mine.commitIfUnchanged(mine.stamp()));
     EXPECT_EQ(get(file), "[S]\nk=1\n");
 }
 
