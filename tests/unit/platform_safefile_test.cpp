@@ -3,15 +3,18 @@
 // program.
 #include "platform/files/Profile.h"
 #include "platform/files/SafeFile.h"
+#include "platform/forms/FileMessages.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -165,6 +168,93 @@ void giveOrdinaryUser(const QString& p, mode_t mode) {
 }
 
 } // namespace
+
+// Every way a save or a read fails, as an ordinary user: the reason comes back as a value (the
+// program's own refusal, or the system's error number), and the sentence every window ends its
+// message with is still the one the user has always read. Nothing is replaced or opened.
+TEST_F(SafeFileTest, EachWayAFileFailsComesBackAsItsReason) {
+    giveOrdinaryUser(m_dir.path(), 0755);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.hlm")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.hlm"))).constData(), 0600), 0);
+    giveOrdinaryUser(path(QStringLiteral("pipe.hlm")), 0600);
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("pipe.hlm")), path(QStringLiteral("to-pipe.hlm"))));
+    ASSERT_TRUE(
+        QFile::link(path(QStringLiteral("folder.hlm")), path(QStringLiteral("to-folder.hlm"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("loop.hlm")), path(QStringLiteral("loop.hlm"))));
+    put(path(QStringLiteral("file")), "x");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("ro")));
+    put(path(QStringLiteral("ro/kept.hlm")), "[S]\nk=0\n");
+    giveOrdinaryUser(path(QStringLiteral("ro/kept.hlm")), 0444);
+    giveOrdinaryUser(path(QStringLiteral("ro")), 0555);
+    QFile big(path(QStringLiteral("big.hlm")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(17 * 1024 * 1024)); // sparse: costs no disk
+    big.close();
+
+    using platform::FileError;
+    const struct {
+        const char* name;
+        FileError replace; // what a save there says
+        FileError read;    // what a read says, where one is tried
+        const char* sentence;
+    } cases[] = {
+        {"folder.hlm", {Reason::Folder}, {Reason::Folder}, "同じ名前のフォルダーがあります。"},
+        {"pipe.hlm", {Reason::NotRegular}, {Reason::NotRegular}, "通常のファイルではありません。"},
+        {"to-pipe.hlm",
+         {Reason::NotRegular},
+         {Reason::NotRegular},
+         "通常のファイルではありません。"},
+        {"to-folder.hlm", {Reason::Folder}, {Reason::Folder}, "同じ名前のフォルダーがあります。"},
+        {"loop.hlm",
+         {Reason::System, ELOOP},
+         {Reason::System, ELOOP},
+         "シンボリック リンクが多すぎます。"},
+        {"no/such/p.hlm", {Reason::System, ENOENT}, {}, "保存先のフォルダーが見つかりません。"},
+        {"file/p.hlm",
+         {Reason::System, ENOTDIR},
+         {Reason::System, ENOTDIR},
+         "パスの途中にフォルダーではないファイルがあります。"},
+        {"ro/new.hlm", {Reason::System, EACCES}, {}, "アクセスが拒否されました。"},
+        {"ro/kept.hlm", {Reason::WriteProtected}, {}, "このファイルは書き込みが禁止されています。"},
+        {"big.hlm", {}, {Reason::TooLarge}, "ファイルが大きすぎます。"},
+    };
+    const QStringList seen = asOrdinaryUser([&] {
+        QStringList lines;
+        for (const auto& c : cases) {
+            const QString p = path(QString::fromUtf8(c.name));
+            if (c.replace) lines << said(platform::ReplaceFile(p, "[S]\nk=1\n").error);
+            lines << said(platform::ReadRegularFile(p, 16 * 1024 * 1024).error);
+        }
+        lines << said(platform::ReplaceFile(path(QStringLiteral("a")) + QChar(u'\0'), "x").error);
+        return lines;
+    });
+    qsizetype at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(at, seen.size()) << seen.join(u'|').toStdString();
+        if (c.replace) {
+            EXPECT_EQ(seen[at++].toStdString(), said(c.replace).toStdString());
+        }
+        EXPECT_EQ(seen[at++].toStdString(), said(c.read).toStdString());
+        EXPECT_EQ(platform::FileReasonText(c.replace ? c.replace : c.read),
+                  QString::fromUtf8(c.sentence));
+    }
+    ASSERT_LT(at, seen.size());
+    EXPECT_EQ(seen[at].toStdString(), said({Reason::BadName}).toStdString());
+    EXPECT_EQ(platform::FileReasonText({Reason::BadName}),
+              QStringLiteral("ファイル名に使えない文字が含まれています。"));
+    EXPECT_EQ(get(path(QStringLiteral("ro/kept.hlm"))), "[S]\nk=0\n");
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("folder.hlm"))).isDir());
+    EXPECT_EQ(QDir(path(QStringLiteral("ro"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kept.hlm")});
+    // A write in place that could not put the old content back says that too.
+    FileError lost{Reason::System, EFBIG};
+    lost.notRestored = true;
+    EXPECT_EQ(
+        platform::FileReasonText(lost),
+        QStringLiteral("書き込みに失敗しました (%1)。\nファイルを元の内容に戻せませんでした。")
+            .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
+}
 
 // As a user without root's powers: a file the user may not write is kept, though the folder would
 // let a replace through, and one the user may not read says why.
