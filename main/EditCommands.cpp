@@ -48,8 +48,7 @@ private:
 void frmHueloom::sRouteEditKeys() {
     auto* router =
         new EditKeyRouter({mnuUndo, mnuRedo, mnuEdit[0], mnuEdit[1], mnuEdit[2], mnuEdit[3]}, this);
-    txtColorHex->installEventFilter(router);
-    txtColorVb->installEventFilter(router);
+    fraColor->sFilterCodeBoxKeys(router);
 }
 
 void frmHueloom::sEditCommand(EditCommand vintCommand) {

@@ -8,7 +8,6 @@
 #include "platform/grid/FlexGrid.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 namespace {
 // An optional argument counts only when it is given and numeric.
@@ -35,10 +34,7 @@ void frmHueloom::sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCo
 }
 
 void frmHueloom::flxColor_Click() {
-    const palettecells::Color v = palettecells::CurrentColor(*flxColor);
-    picColor->SetBackColor(v);
-    sSetRGBScroll(v);
-    sShowCodes();
+    fraColor->showColor(palettecells::CurrentColor(*flxColor));
 }
 
 void frmHueloom::flxColor_RowColChange() {

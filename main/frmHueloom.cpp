@@ -98,23 +98,6 @@ QFont layoutFont() {
     return font;
 }
 
-QFont codeBoxFont() {
-    QFont font;
-    // The layout's code font has digits half an em wide, so eight of them ("&HFFFFFF") fit the box.
-    // The codes are ASCII, so a Latin monospace face comes before the CJK one: a second CJK face
-    // costs the start-up about 2.5 MB of font tables. A face whose digits are wider than half an em
-    // is narrowed to it; a full-width character typed into the box still falls back to the CJK
-    // font.
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
-    font.setPointSize(9);
-    const double halfEm = QFontInfo(font).pointSizeF() / 2;
-    const double digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * 72.0 /
-                         QFontMetricsF(font).fontDpi();
-    if (digit > halfEm) font.setStretch(static_cast<int>(100 * halfEm / digit));
-    return font;
-}
-
 } // namespace
 
 frmHueloom::frmHueloom(QWidget* parent)
@@ -175,83 +158,10 @@ void frmHueloom::createControls() {
     flxColor->setObjectName(QStringLiteral("flxColor"));
     place(flxColor, 150, 540, 4515, 2595);
 
-    fraColor = new QFrame(c);
-    fraColor->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    fraColor = new ColorEditor(c);
     place(fraColor, 30, 3240, 5775, 1125);
-
-    const QFont codeFont = codeBoxFont();
-    txtColorHex = new QLineEdit(fraColor);
-    txtColorHex->setObjectName(QStringLiteral("txtColorHex"));
-    place(txtColorHex, 630, 300, 945, 285);
-    // Six hex digits at most; the rule that keeps them lets a longer pasted colour in first.
-    new HtmlCodeValidator(txtColorHex);
-    txtColorHex->setFont(codeFont);
-    txtColorHex->setToolTip(QStringLiteral("HTML で記述する場合のカラーコードです"));
-    txtColorVb = new QLineEdit(fraColor);
-    txtColorVb->setObjectName(QStringLiteral("txtColorVb"));
-    place(txtColorVb, 630, 660, 945, 285);
-    txtColorVb->setMaxLength(8);
-    txtColorVb->setReadOnly(true);
-    txtColorVb->setFont(codeFont);
-    txtColorVb->setToolTip(QStringLiteral("VB で記述する場合のカラーコードです"));
-
-    // Alt+H belongs to the Help menu, as on every desktop; the HTML box is reached with Alt+T.
-    const QStringList codeNames{QStringLiteral("H&TML"), QStringLiteral("&VB")};
-    const std::array<QWidget*, 2> codeBoxes{txtColorHex, txtColorVb};
-    for (int i = 0; i < 2; ++i) {
-        lblCodeName[i] = new platform::Label(fraColor);
-        place(lblCodeName[i], 120, 360 + 360 * i, 480, 180);
-        lblCodeName[i]->setText(codeNames[i]);
-        lblCodeName[i]->setAlignment(Qt::AlignCenter);
-        lblCodeName[i]->setBuddy(codeBoxes[i]);
-    }
-
-    picColor = new platform::PictureBox(fraColor);
-    picColor->setObjectName(QStringLiteral("picColor"));
-    place(picColor, 1650, 240, 915, 765);
-
-    const QStringList channelNames{QStringLiteral("&Red"), QStringLiteral("&Green"),
-                                   QStringLiteral("&Blue")};
-    const QStringList channelTips{QStringLiteral("赤"), QStringLiteral("緑"), QStringLiteral("青")};
-    const std::array<std::int32_t, 3> channelBack{0x0000C0, 0x00C000, 0xC00000};
-    for (int i = 0; i < 3; ++i) {
-        const double top = 210 + 270 * i;
-        scbRGB[i] = new platform::HScrollBar(fraColor);
-        scbRGB[i]->setObjectName(QStringLiteral("scbRGB%1").arg(i));
-        place(scbRGB[i], 3270, top, 2115, 255);
-        scbRGB[i]->setRange(0, 255);
-        scbRGB[i]->setSingleStep(1);
-        scbRGB[i]->setPageStep(1);
-        scbRGB[i]->setFocusPolicy(Qt::StrongFocus);
-        scbRGB[i]->setTracking(false); // the value changes when the thumb is released
-
-        lblRGB[i] = new platform::Label(fraColor);
-        place(lblRGB[i], 2670, top, 540, 240);
-        lblRGB[i]->setText(channelNames[i]);
-        lblRGB[i]->setAlignment(Qt::AlignCenter);
-        lblRGB[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
-        lblRGB[i]->SetBackColor(channelBack[i]);
-        lblRGB[i]->SetForeColor(0xE0E0E0);
-        lblRGB[i]->setToolTip(channelTips[i]);
-        lblRGB[i]->setBuddy(scbRGB[i]);
-        // Sized to its text across; the height stays, or each label would cover the next one's
-        // edge.
-        lblRGB[i]->resize(std::max(lblRGB[i]->width(), lblRGB[i]->sizeHint().width()),
-                          lblRGB[i]->height());
-
-        lblRGBValue[i] = new QLabel(fraColor);
-        place(lblRGBValue[i], 5340, 270 + 270 * i, 330, 180);
-        // Shown now, as every change will show it: a channel that stays at 0 from the start sees
-        // no change, and its value would have no tip.
-        sShowChannelValue(i);
-        lblRGBValue[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
     // Tab order as the controls were laid out: grid, the two codes, the three channels.
-    setTabOrder(flxColor, txtColorHex);
-    setTabOrder(txtColorHex, txtColorVb);
-    setTabOrder(txtColorVb, scbRGB[0]);
-    setTabOrder(scbRGB[0], scbRGB[1]);
-    setTabOrder(scbRGB[1], scbRGB[2]);
+    fraColor->sFollowInTabOrder(flxColor);
 }
 
 void frmHueloom::createMenus() {
@@ -378,15 +288,10 @@ QAction* frmHueloom::tbrButton(const QString& key) const {
 }
 
 void frmHueloom::connectHandlers() {
-    for (int i = 0; i < 3; ++i) {
-        connect(scbRGB[i], &QScrollBar::valueChanged, this, [this, i] { scbRGB_Change(i); });
-        connect(lblRGB[i], &platform::Label::Click, this, [this, i] { lblRGB_Click(i); });
-    }
-    for (int i = 0; i < 2; ++i)
-        connect(lblCodeName[i], &platform::Label::DblClick, this,
-                [this, i] { lblCodeName_DblClick(i); });
-    connect(txtColorHex, &QLineEdit::textChanged, this, &frmHueloom::txtColorHex_Change);
-    connect(picColor, &platform::PictureBox::DblClick, this, &frmHueloom::picColor_DblClick);
+    connect(fraColor, &ColorEditor::colorEdited, this, &frmHueloom::fraColor_Edited);
+    connect(fraColor, &ColorEditor::swatchDoubleClicked, this, &frmHueloom::picColor_DblClick);
+    // A code typed after the box lost the focus is a new step.
+    connect(fraColor, &ColorEditor::typingEnded, m_history, &CellHistory::EndTypingRun);
 
     connect(flxColor, &platform::FlexGrid::Click, this, &frmHueloom::flxColor_Click);
     connect(flxColor, &platform::FlexGrid::DblClick, this, &frmHueloom::flxColor_DblClick);
@@ -406,18 +311,8 @@ void frmHueloom::connectHandlers() {
     connect(m_document, &PaletteDocument::cellsRead, m_history, &CellHistory::Reset);
     connect(m_document, &PaletteDocument::written, m_history, &CellHistory::MarkSaved);
     connect(m_history, &CellHistory::stateChanged, this, &frmHueloom::sShowUndoState);
-    // A code typed after the box lost the focus is a new step.
-    // The box as context: focus changes that come while the window is being torn down find it gone.
-    connect(qApp, &QApplication::focusChanged, txtColorHex,
-            [box = txtColorHex, history = QPointer<CellHistory>(m_history)](QWidget* old) {
-                if (old == box && history) history->EndTypingRun();
-            });
     connect(ColorDragDrop::AttachToGrid(*flxColor), &ColorDragDrop::Dropped, this,
             &frmHueloom::flxColor_Drop);
-    connect(ColorDragDrop::Attach(*picColor,
-                                  [this](QPoint) { return std::optional(picColor->BackColor()); }),
-            &ColorDragDrop::Dropped, this,
-            [this](QPoint, std::int32_t color) { picColor_Drop(color); });
 
     for (int i : {0, 2, 3, 5})
         connect(mnuSystem[i], &QAction::triggered, this, [this, i] { mnuSystem_Click(i); });
@@ -582,14 +477,7 @@ void frmHueloom::Form_Resize() {
     setWidth(fraArrowCol[0], tw(flxColor->width()));
     setWidth(fraArrowCol[1], tw(flxColor->width()));
     setLeft(fraArrowRow[1], tw(flxColor->x()) + tw(flxColor->width()));
-    setWidth(fraColor, W - (tw(fraColor->x()) + 150));
-    setWidth(scbRGB[0],
-             W - (tw(fraColor->x()) + tw(scbRGB[0]->x()) + tw(lblRGBValue[0]->width()) + 380));
-    setWidth(scbRGB[1], tw(scbRGB[0]->width()));
-    setWidth(scbRGB[2], tw(scbRGB[0]->width()));
-    setLeft(lblRGBValue[0], tw(scbRGB[0]->x()) + tw(scbRGB[0]->width()) + 90);
-    setLeft(lblRGBValue[1], tw(lblRGBValue[0]->x()));
-    setLeft(lblRGBValue[2], tw(lblRGBValue[0]->x()));
+    fraColor->sFitWidth(W - (tw(fraColor->x()) + 150));
 }
 
 void frmHueloom::Form_Unload(int& cancel) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ColorVision.h"
+#include "main/ColorEditor.h"
 #include "palette/CellClipboard.h"
 #include "palette/CellHistory.h"
 #include "palette/PaletteCells.h"
@@ -18,9 +19,7 @@
 class QAction;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QScrollBar;
 class QToolBar;
 class QWidget;
 class QPoint;
@@ -29,8 +28,6 @@ class frmContrast;
 
 namespace platform {
 class FlexGrid;
-class Label;
-class PictureBox;
 class ProfileFile;
 } // namespace platform
 
@@ -83,21 +80,14 @@ private:
     void sSetCaption(); // "Hueloom - " and the file-name part of the palette file's path
     void sKeepOnScreen();
 
-    // --- current-colour editor ---
-    QString fGetHtmlCode() const;
-    QString fGetVbCode() const;
-    void sSetRGBScroll(std::int32_t vlngColor);
-    bool fIsActiveControl(const QWidget* rctlControl) const;
-    void scbRGB_Change(int index);
-    void sShowChannelValue(int index); // the value label and its tip, from the scroll bar
-    void txtColorHex_Change();
-    void lblRGB_Click(int index);
-    void lblCodeName_DblClick(int index);
-    void sShowCodes();                   // showing the codes
-    std::int32_t fCurrentColor() const;  // the scroll bars' colour
+    // --- the current colour: what the editor shows, given to the selected block ---
+    // A colour from the dialog, a drop, the eyedropper or the contrast window: shown in the editor
+    // and painted on the selected block, one undo step.
+    void sApplyColor(std::int32_t vlngColor);
+    // The user made a colour in the editor: the selected block takes it, one undo step that starts
+    // from the colour the editor showed before.
+    void fraColor_Edited(std::int32_t color, std::int32_t before, ColorEditor::Edit how);
     void sCopyColorCode(int vintFormat); // a csscolor::CodeFormat to the clipboard
-    void
-    sApplyColor(std::int32_t vlngColor); // applying a colour to the current colour and the cells
 
     // --- palette grid ---
     void sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol, std::int32_t vlngRow,
@@ -128,7 +118,7 @@ private:
     void sRestore(const PaletteSnapshot& snapshot);
     void sShowUndoState();
     // The editor shows the colour without painting the cells, wherever the focus is.
-    void sShowColorOnly(std::int32_t color);
+    void sShowColorOnly(std::int32_t color) { fraColor->showColor(color); }
     palettecells::Color fCurrentCellColor() const;
 
     // --- palettes of other programs ---
@@ -140,7 +130,6 @@ private:
 
     // --- drag and drop of colours ---
     void flxColor_Drop(QPoint position, std::int32_t color);
-    void picColor_Drop(std::int32_t color);
 
     // --- the View menu: the contrast window and the colour-vision simulation ---
     void createViewMenu();
@@ -187,14 +176,7 @@ private:
     std::array<QLabel*, 2> imgArrowRow{};
     std::array<QLabel*, 2> imgArrowCol{};
     platform::FlexGrid* flxColor = nullptr;
-    QFrame* fraColor = nullptr;
-    std::array<platform::Label*, 2> lblCodeName{};
-    QLineEdit* txtColorHex = nullptr;
-    QLineEdit* txtColorVb = nullptr;
-    platform::PictureBox* picColor = nullptr;
-    std::array<platform::Label*, 3> lblRGB{};
-    std::array<QScrollBar*, 3> scbRGB{};
-    std::array<QLabel*, 3> lblRGBValue{};
+    ColorEditor* fraColor = nullptr; // the current-colour editor, in its frame
 
     // --- menus and toolbar buttons (keys as in the toolbar) ---
     QMenu* mnuMain = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's private parts, which tests drive and check: its state, its controls, and the
 // handlers and routines that a test calls the way an event would.
+#include "main/ColorEditor.h"
 #include "main/frmHueloom.h"
 
 #include <array>
@@ -10,9 +11,10 @@ public:
     explicit MainWindowProbe(frmHueloom& form)
         : tbrNative(form.tbrNative), fraArrowRow(form.fraArrowRow), imgArrowRow(form.imgArrowRow),
           imgArrowCol(form.imgArrowCol), flxColor(form.flxColor), fraColor(form.fraColor),
-          lblCodeName(form.lblCodeName), txtColorHex(form.txtColorHex), txtColorVb(form.txtColorVb),
-          picColor(form.picColor), lblRGB(form.lblRGB), scbRGB(form.scbRGB),
-          lblRGBValue(form.lblRGBValue), mnuMain(form.mnuMain), mnuSystem(form.mnuSystem),
+          lblCodeName(form.fraColor->lblCodeName), txtColorHex(form.fraColor->txtColorHex),
+          txtColorVb(form.fraColor->txtColorVb), picColor(form.fraColor->picColor),
+          lblRGB(form.fraColor->lblRGB), scbRGB(form.fraColor->scbRGB),
+          lblRGBValue(form.fraColor->lblRGBValue), mnuMain(form.mnuMain), mnuSystem(form.mnuSystem),
           mnuImport(form.mnuImport), mnuExport(form.mnuExport), mnuEdits(form.mnuEdits),
           mnuUndo(form.mnuUndo), mnuRedo(form.mnuRedo), mnuEdit(form.mnuEdit),
           mnuPalette(form.mnuPalette), mnuColorCapture(form.mnuColorCapture),
@@ -26,7 +28,7 @@ public:
     const std::array<QLabel*, 2>& imgArrowRow;
     const std::array<QLabel*, 2>& imgArrowCol;
     platform::FlexGrid* const& flxColor;
-    QFrame* const& fraColor;
+    ColorEditor* const& fraColor; // the current-colour editor and its controls
     const std::array<platform::Label*, 2>& lblCodeName;
     QLineEdit* const& txtColorHex;
     QLineEdit* const& txtColorVb;
@@ -48,12 +50,12 @@ public:
     const std::array<QAction*, 4>& mnuHelp;
 
     QAction* tbrButton(const QString& key) const { return m_form.tbrButton(key); }
-    QString fGetHtmlCode() const { return m_form.fGetHtmlCode(); }
-    QString fGetVbCode() const { return m_form.fGetVbCode(); }
-    void sSetRGBScroll(std::int32_t color) const { m_form.sSetRGBScroll(color); }
-    void sShowCodes() const { m_form.sShowCodes(); }
-    void lblRGB_Click(int index) const { m_form.lblRGB_Click(index); }
-    void lblCodeName_DblClick(int index) const { m_form.lblCodeName_DblClick(index); }
+    QString fGetHtmlCode() const { return m_form.fraColor->fGetHtmlCode(); }
+    QString fGetVbCode() const { return m_form.fraColor->fGetVbCode(); }
+    void sSetRGBScroll(std::int32_t color) const { m_form.fraColor->sSetRGBScroll(color); }
+    void sShowCodes() const { m_form.fraColor->sShowCodes(); }
+    void lblRGB_Click(int index) const { m_form.fraColor->lblRGB_Click(index); }
+    void lblCodeName_DblClick(int index) const { m_form.fraColor->lblCodeName_DblClick(index); }
     void sSetCellColor(platform::FlexGrid& grid, std::int32_t col, std::int32_t row,
                        const QVariant& col2 = QVariant(), const QVariant& row2 = QVariant(),
                        const QVariant& fore = QVariant(), const QVariant& back = QVariant()) const {
