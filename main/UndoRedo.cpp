@@ -47,6 +47,6 @@ void frmHueloom::sRedo() {
 }
 
 void frmHueloom::sShowUndoState() {
-    mnuUndo->setEnabled(m_history->CanUndo());
-    mnuRedo->setEnabled(m_history->CanRedo());
+    fMenuItem(fCommand(u"Undo"))->setEnabled(m_history->CanUndo());
+    fMenuItem(fCommand(u"Redo"))->setEnabled(m_history->CanRedo());
 }

@@ -13,8 +13,6 @@
 #include "platform/forms/App.h"
 #include "platform/forms/ComponentHost.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/MenuText.h"
-#include "platform/forms/ToolbarLook.h"
 #include "platform/forms/WindowSystem.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -28,11 +26,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
-#include <QScrollBar>
 #include <QToolBar>
 #include <charconv>
 #include <functional>
@@ -54,14 +49,6 @@ QFrame* borderlessFrame(QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setFrameStyle(QFrame::NoFrame);
     return frame;
-}
-
-// The pictures come pre-rendered at 16, 24 and 32 pixels, so no SVG is parsed at start-up.
-QIcon toolbarPicture(const QString& key) {
-    QIcon icon;
-    for (int size : {16, 24, 32})
-        icon.addFile(QStringLiteral(":/toolbar/%1-%2.png").arg(key).arg(size), QSize(size, size));
-    return icon;
 }
 
 QIcon programIcon() {
@@ -164,129 +151,6 @@ void frmHueloom::createControls() {
     fraColor->sFollowInTabOrder(flxColor);
 }
 
-void frmHueloom::createMenus() {
-    QMenuBar* bar = menuBar();
-    mnuMain = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    mnuSystem[0] = mnuMain->addAction(QStringLiteral("Hueloom ファイルを開く(&O)"));
-    mnuSystem[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuSystem[1] = mnuMain->addSeparator();
-    mnuSystem[2] = mnuMain->addAction(QStringLiteral("保存(&S)"));
-    mnuSystem[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuSystem[3] = mnuMain->addAction(QStringLiteral("名前をつけて保存(&A)"));
-    mnuImport = mnuMain->addAction(QStringLiteral("インポート(&I)..."));
-    mnuExport = mnuMain->addAction(QStringLiteral("エクスポート(&E)..."));
-    mnuSystem[4] = mnuMain->addSeparator();
-    mnuSystem[5] = mnuMain->addAction(QStringLiteral("終了(&X)"));
-    mnuSystem[5]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    mnuEdits = bar->addMenu(QStringLiteral("編集(&E)"));
-    mnuUndo = mnuEdits->addAction(QStringLiteral("元に戻す(&U)"));
-    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuUndo->setEnabled(false);
-    mnuRedo = mnuEdits->addAction(QStringLiteral("やり直し(&R)"));
-    mnuRedo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    mnuRedo->setEnabled(false);
-    mnuSepalaterUndo = mnuEdits->addSeparator();
-    mnuEdit[0] = mnuEdits->addAction(QStringLiteral("切り取り(&T)"));
-    mnuEdit[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    mnuEdit[1] = mnuEdits->addAction(QStringLiteral("コピー(&C)"));
-    mnuEdit[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    createCopyCodeMenu();
-    mnuEdit[2] = mnuEdits->addAction(QStringLiteral("貼り付け(&P)"));
-    mnuEdit[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    mnuEdit[2]->setEnabled(false);
-    mnuEdit[3] = mnuEdits->addAction(QStringLiteral("削除(&D)"));
-    mnuEdit[3]->setShortcut(QKeySequence(Qt::Key_Delete));
-    mnuSepalater1 = mnuEdits->addSeparator();
-    mnuPalette = mnuEdits->addAction(QStringLiteral("カラー選択(&P)"));
-    mnuPalette->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuSepalater2 = mnuEdits->addSeparator();
-    mnuColorCapture = mnuEdits->addAction(QStringLiteral("スポイト(&S)"));
-    mnuColorCapture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-
-    createViewMenu();
-
-    mnuHelps = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    mnuHelp[0] = mnuHelps->addAction(QStringLiteral("目次(&C)"));
-    mnuHelp[0]->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuHelp[1] = mnuHelps->addAction(QStringLiteral("キーワード(&I)"));
-    mnuHelp[2] = mnuHelps->addSeparator();
-    mnuHelp[3] = mnuHelps->addAction(QStringLiteral("バージョン情報(&A)"));
-
-    for (QMenu* menu : {mnuMain, mnuEdits, mnuCopyCode, mnuViews, mnuHelps})
-        platform::FitMenuText(*menu);
-
-    // The menus' shortcuts work wherever the focus is in this window.
-    for (QAction* a : {mnuSystem[0], mnuSystem[2], mnuSystem[5], mnuUndo, mnuRedo, mnuEdit[0],
-                       mnuEdit[1], mnuEdit[2], mnuEdit[3], mnuPalette, mnuColorCapture, mnuHelp[0]})
-        a->setShortcutContext(Qt::WindowShortcut);
-}
-
-const QStringList& frmHueloom::toolbarKeys() {
-    static const QStringList keys{QStringLiteral("Open"),
-                                  QStringLiteral("Save"),
-                                  QString(),
-                                  QStringLiteral("Cut"),
-                                  QStringLiteral("Copy"),
-                                  QStringLiteral("Paste"),
-                                  QStringLiteral("Delete"),
-                                  QString(),
-                                  QStringLiteral("Palette"),
-                                  QString(),
-                                  QStringLiteral("ColorCapture"),
-                                  QString(),
-                                  QStringLiteral("Exit")};
-    return keys;
-}
-
-void frmHueloom::createToolbar() {
-    tbrHueloom = new QWidget(client());
-    tbrHueloom->setObjectName(QStringLiteral("tbrHueloom"));
-    place(tbrHueloom, 0, 0, 6000, 420);
-    tbrNative = new QToolBar(tbrHueloom);
-    tbrNative->setMovable(false);
-    tbrNative->setFloatable(false);
-    tbrNative->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tbrNative->setIconSize(QSize(16, 16));
-    tbrNative->setGeometry(0, 0, tbrHueloom->width(), tbrHueloom->height());
-
-    const QStringList tips{QStringLiteral("開く(Ctrl+O)"),
-                           QStringLiteral("保存(Ctrl+S)"),
-                           QString(),
-                           QStringLiteral("切り取り(Ctrl+X)"),
-                           QStringLiteral("コピー(Ctrl+C)"),
-                           QStringLiteral("貼り付け(Ctrl+V)"),
-                           QStringLiteral("削除(DEL)"),
-                           QString(),
-                           QStringLiteral("カラー選択(Ctrl+P)"),
-                           QString(),
-                           QStringLiteral("スポイト(Ctrl+T)"),
-                           QString(),
-                           QStringLiteral("終了(Ctrl+Q)")};
-    const QStringList& keys = toolbarKeys();
-    for (int i = 0; i < keys.size(); ++i) {
-        if (keys[i].isEmpty()) {
-            tbrNative->addSeparator();
-            continue;
-        }
-        QAction* button = tbrNative->addAction(toolbarPicture(keys[i]), QString());
-        button->setObjectName(QStringLiteral("tbr") + keys[i]);
-        button->setData(keys[i]);
-        button->setToolTip(tips[i]);
-        if (keys[i] == u"ColorCapture") button->setCheckable(true);
-        if (keys[i] == u"Paste") button->setEnabled(false);
-        tbrButtons[static_cast<std::size_t>(i)] = button;
-    }
-    platform::ShowSeparatorsInAnyPalette(tbrNative);
-}
-
-QAction* frmHueloom::tbrButton(const QString& key) const {
-    for (QAction* button : tbrButtons)
-        if (button && button->data().toString() == key) return button;
-    return nullptr;
-}
-
 void frmHueloom::connectHandlers() {
     connect(fraColor, &ColorEditor::colorEdited, this, &frmHueloom::fraColor_Edited);
     connect(fraColor, &ColorEditor::swatchDoubleClicked, this, &frmHueloom::picColor_DblClick);
@@ -314,21 +178,7 @@ void frmHueloom::connectHandlers() {
     connect(ColorDragDrop::AttachToGrid(*flxColor), &ColorDragDrop::Dropped, this,
             &frmHueloom::flxColor_Drop);
 
-    for (int i : {0, 2, 3, 5})
-        connect(mnuSystem[i], &QAction::triggered, this, [this, i] { mnuSystem_Click(i); });
-    connect(mnuImport, &QAction::triggered, this, &frmHueloom::sImportPalette);
-    connect(mnuExport, &QAction::triggered, this, &frmHueloom::sExportPalette);
-    connect(mnuUndo, &QAction::triggered, this, &frmHueloom::sUndo);
-    connect(mnuRedo, &QAction::triggered, this, &frmHueloom::sRedo);
-    for (int i = 0; i < 4; ++i)
-        connect(mnuEdit[i], &QAction::triggered, this, [this, i] { mnuEdit_Click(i); });
-    connect(mnuPalette, &QAction::triggered, this, &frmHueloom::mnuPalette_Click);
-    connect(mnuColorCapture, &QAction::triggered, this, &frmHueloom::mnuColorCapture_Click);
-    for (int i : {0, 1, 3})
-        connect(mnuHelp[i], &QAction::triggered, this, [this, i] { mnuHelp_Click(i); });
     connectViewMenu();
-    connect(tbrNative, &QToolBar::actionTriggered, this,
-            [this](QAction* button) { tbrHueloom_ButtonClick(button->data().toString()); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -426,8 +276,9 @@ void frmHueloom::sKeepOnScreen() {
 void frmHueloom::sSetCaption() {
     const std::int32_t slash =
         basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
-    SetCaption(platform::App::Title() + QStringLiteral(" - ") +
-               platform::ShownPath(m_state.fileName.mid(slash)) + fVisionCaption());
+    SetCaption(tr("%1 - %2").arg(platform::App::Title(),
+                                 platform::ShownPath(m_state.fileName.mid(slash))) +
+               fVisionCaption());
 }
 
 void frmHueloom::sSaveSettings() {

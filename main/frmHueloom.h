@@ -2,6 +2,7 @@
 
 #include "common/ColorVision.h"
 #include "main/ColorEditor.h"
+#include "main/CommandTable.h"
 #include "palette/CellClipboard.h"
 #include "palette/CellHistory.h"
 #include "palette/PaletteCells.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QAction;
@@ -142,16 +144,26 @@ private:
     void sLoadViewSettings(const platform::ProfileFile& settings);
     void sSaveViewSettings(platform::ProfileFile& settings) const;
 
-    // --- command routing ---
+    // --- command routing: one table row per command (main/CommandTable.cpp) ---
+    static std::span<const CommandRow> fCommands();
+    static const CommandRow* fCommand(QStringView key);
+    static const CommandRow* fCommand(CommandRow::Menu menu, int index);
+    QAction* fMenuItem(const CommandRow* row) const; // null for no row
+    std::vector<QAction*> fMenuItemsOverCodeBoxes() const;
+    void sRunCommand(const CommandRow* row); // nothing for no row or a separator
+    // The menus' control arrays, numbered as the menus have them (separators too).
+    QAction* mnuSystem(int index) const {
+        return fMenuItem(fCommand(CommandRow::Menu::File, index));
+    }
+    QAction* mnuEdit(int index) const { return fMenuItem(fCommand(CommandRow::Menu::Edit, index)); }
+    QAction* mnuHelp(int index) const { return fMenuItem(fCommand(CommandRow::Menu::Help, index)); }
     void mnuSystem_Click(int index);
-    void mnuEdit_Click(int index);
     void mnuPalette_Click();
     void mnuColorCapture_Click();
     void mnuHelp_Click(int index);
     void tbrHueloom_ButtonClick(const QString& key);
     void flxColor_MouseDown(int button, int shift, double x, double y);
     QAction* tbrButton(const QString& key) const;
-    static const QStringList& toolbarKeys(); // the 13 keys, "" for separators
 
     // --- state ---
     DocumentState m_state;
@@ -178,26 +190,15 @@ private:
     platform::FlexGrid* flxColor = nullptr;
     ColorEditor* fraColor = nullptr; // the current-colour editor, in its frame
 
-    // --- menus and toolbar buttons (keys as in the toolbar) ---
+    // --- menus and toolbar buttons, made from fCommands() ---
     QMenu* mnuMain = nullptr;
-    std::array<QAction*, 6> mnuSystem{};
-    QAction* mnuImport = nullptr; // before the separator above Exit
-    QAction* mnuExport = nullptr;
     QMenu* mnuEdits = nullptr;
-    QAction* mnuUndo = nullptr; // at the top of the Edit menu
-    QAction* mnuRedo = nullptr;
-    QAction* mnuSepalaterUndo = nullptr;
-    std::array<QAction*, 4> mnuEdit{};
     QMenu* mnuCopyCode = nullptr; // the current colour's code in a chosen format
-    QAction* mnuSepalater1 = nullptr;
-    QAction* mnuPalette = nullptr;
-    QAction* mnuSepalater2 = nullptr;
-    QAction* mnuColorCapture = nullptr;
     QMenu* mnuViews = nullptr;
     QAction* mnuContrast = nullptr;
     std::array<QAction*, colorvision::kVisionCount> mnuVision{};
     QMenu* mnuHelps = nullptr;
-    std::array<QAction*, 4> mnuHelp{};
-    // The 13 toolbar positions from left to right; separators are null.
+    std::vector<QAction*> m_menuItems; // one per row of fCommands(), null where a row has none
+    // The toolbar's places from left to right; separators are null.
     std::array<QAction*, 13> tbrButtons{};
 };

@@ -14,11 +14,12 @@ public:
           lblCodeName(form.fraColor->lblCodeName), txtColorHex(form.fraColor->txtColorHex),
           txtColorVb(form.fraColor->txtColorVb), picColor(form.fraColor->picColor),
           lblRGB(form.fraColor->lblRGB), scbRGB(form.fraColor->scbRGB),
-          lblRGBValue(form.fraColor->lblRGBValue), mnuMain(form.mnuMain), mnuSystem(form.mnuSystem),
-          mnuImport(form.mnuImport), mnuExport(form.mnuExport), mnuEdits(form.mnuEdits),
-          mnuUndo(form.mnuUndo), mnuRedo(form.mnuRedo), mnuEdit(form.mnuEdit),
-          mnuPalette(form.mnuPalette), mnuColorCapture(form.mnuColorCapture),
-          mnuHelps(form.mnuHelps), mnuHelp(form.mnuHelp), m_form(form) {}
+          lblRGBValue(form.fraColor->lblRGBValue), mnuMain(form.mnuMain),
+          mnuSystem(items<6>(form, &frmHueloom::mnuSystem)), mnuImport(item(form, u"Import")),
+          mnuExport(item(form, u"Export")), mnuEdits(form.mnuEdits), mnuUndo(item(form, u"Undo")),
+          mnuRedo(item(form, u"Redo")), mnuEdit(items<4>(form, &frmHueloom::mnuEdit)),
+          mnuPalette(item(form, u"Palette")), mnuColorCapture(item(form, u"ColorCapture")),
+          mnuHelps(form.mnuHelps), mnuHelp(items<4>(form, &frmHueloom::mnuHelp)), m_form(form) {}
 
     DocumentState& state() const { return m_form.m_state; }
     CellClipboard& clipboard() const { return m_form.m_clipboard; }
@@ -37,19 +38,22 @@ public:
     const std::array<QScrollBar*, 3>& scbRGB;
     const std::array<QLabel*, 3>& lblRGBValue;
     QMenu* const& mnuMain;
-    const std::array<QAction*, 6>& mnuSystem;
-    QAction* const& mnuImport;
-    QAction* const& mnuExport;
+    // The menu items, looked up in the window's command table once.
+    const std::array<QAction*, 6> mnuSystem;
+    QAction* const mnuImport;
+    QAction* const mnuExport;
     QMenu* const& mnuEdits;
-    QAction* const& mnuUndo;
-    QAction* const& mnuRedo;
-    const std::array<QAction*, 4>& mnuEdit;
-    QAction* const& mnuPalette;
-    QAction* const& mnuColorCapture;
+    QAction* const mnuUndo;
+    QAction* const mnuRedo;
+    const std::array<QAction*, 4> mnuEdit;
+    QAction* const mnuPalette;
+    QAction* const mnuColorCapture;
     QMenu* const& mnuHelps;
-    const std::array<QAction*, 4>& mnuHelp;
+    const std::array<QAction*, 4> mnuHelp;
 
     QAction* tbrButton(const QString& key) const { return m_form.tbrButton(key); }
+    // The menu item of the command the toolbar knows by key.
+    QAction* menuItem(QStringView key) const { return item(m_form, key); }
     QString fGetHtmlCode() const { return m_form.fraColor->fGetHtmlCode(); }
     QString fGetVbCode() const { return m_form.fraColor->fGetVbCode(); }
     void sSetRGBScroll(std::int32_t color) const { m_form.fraColor->sSetRGBScroll(color); }
@@ -80,6 +84,18 @@ public:
     frmContrast* contrast() const { return m_form.m_contrast; }
 
 private:
+    static QAction* item(const frmHueloom& form, QStringView key) {
+        return form.fMenuItem(frmHueloom::fCommand(key));
+    }
+    template <std::size_t N>
+    static std::array<QAction*, N> items(const frmHueloom& form,
+                                         QAction* (frmHueloom::*numbered)(int) const) {
+        std::array<QAction*, N> found{};
+        for (std::size_t i = 0; i < N; ++i)
+            found[i] = (form.*numbered)(static_cast<int>(i));
+        return found;
+    }
+
     frmHueloom& m_form;
 };
 
