@@ -6,8 +6,9 @@ start_gradient_and_app
 
 # Enter before the pointer moved at all in this session: the capture knows the pointer's place
 # only if the compositor told of it when the capture appeared; then Enter takes that pixel,
-# otherwise it beeps and the pick goes on.
+# otherwise it beeps and the pick goes on. The pointer starts where the compositor puts it.
 enter_at_rest() { # what: a label; x y: where the pointer rests, in device pixels, or "unknown"
+                   # where no pixel of the gradient is under it
     local what=$1 x=$2 y=$3 before=$(beeps) last=$PICKED
     ctrl_key t
     wait_capture
@@ -22,14 +23,23 @@ enter_at_rest() { # what: a label; x y: where the pointer rests, in device pixel
     else
         wait_main_window_focused || { windows >&2; fail "$what: the keyboard stayed elsewhere"; }
         saved_pick
+        if [ "$x" = unknown ]; then
+            echo "$what: Enter picked $PICKED"
+            return 0
+        fi
         [ "$PICKED" != "$last" ] || fail "$what: Enter picked the last capture's place again"
-        [ "$x" != unknown ] || fail "$what: Enter picked $PICKED with the pointer never moved"
         [ "$PICKED" = "$(gradient_value "$x" "$y")" ] ||
             fail "$what: Enter picked $PICKED, the pixel under the pointer is $(gradient_value "$x" "$y")"
         echo "$what: Enter picked the pixel under the resting pointer"
     fi
 }
-enter_at_rest "first capture, pointer never moved" unknown unknown
+# Where the compositor has the pointer now: over the gradient, its pixel is known.
+read -r x y <<< "$(pointer_position)"
+if [ "$((x / SCALE < WX || x / SCALE >= WX + WW || y / SCALE < WY || y / SCALE >= WY + WH))" = 1 ]; then
+    enter_at_rest "first capture, pointer never moved (at $x,$y)" "$x" "$y"
+else
+    enter_at_rest "first capture, pointer never moved (at $x,$y, over the program's window)" unknown unknown
+fi
 # From here on nothing may be left on disk (the first beep above may make the sound theme's cache).
 touch "$E2E_DIR/before-picks"
 
@@ -40,7 +50,8 @@ pick() { # device x y
     pointer_at $((PICK_X - 30 * SCALE)).5 $((PICK_Y - 20 * SCALE)).5
     ctrl_key t
     wait_capture
-    glide_to $((PICK_X - 30 * SCALE)) $((PICK_Y - 20 * SCALE)) "$1" "$2"
+    glide_to $((PICK_X - 30 * SCALE)) $((PICK_Y - 20 * SCALE)) $(($1 - 3)) $(($2 - 3))
+    aim "$1" "$2"
     sleep 0.1
     click
     wait_capture_gone
@@ -59,9 +70,9 @@ echo "moved picks: $exact of 20 exact"
 [ "$exact" -eq 20 ] || fail "moved picks missed: ${misses[*]}"
 
 # A click with the pointer resting where it was at Ctrl+T takes the picture's pixel, not the
-# pointer's: the desktop's picture leaves the pointer out.
-x=$((PICK_X + 13)); y=$((PICK_Y + 7))
-pointer_at "$x.5" "$y.5"
+# pointer's: the desktop's picture leaves the pointer out. (The resting places are whole points.)
+x=$((PICK_X + 12)); y=$((PICK_Y + 6))
+aim "$x" "$y"
 sleep 0.3
 ctrl_key t
 wait_capture
@@ -75,8 +86,8 @@ saved_pick
 echo "click at rest: the picture's own pixel"
 
 # A key pick after a pick elsewhere, the pointer resting at a new place: never the old place.
-x=$((PICK_X + 21)); y=$((PICK_Y + 17))
-pointer_at "$x.5" "$y.5"
+x=$((PICK_X + 22)); y=$((PICK_Y + 18))
+aim "$x" "$y"
 sleep 0.3
 enter_at_rest "Enter at rest after a pick elsewhere" "$x" "$y"
 
@@ -87,5 +98,5 @@ echo "files made during the picks: $(grep -c . <<< "$new" || true)"
 [ -z "$new" ] || fail "files left by the picks: $new"
 echo "picks took $(($(date +%s) - started)) s"
 
-if declare -F refusal_checks > /dev/null; then refusal_checks; fi
+if declare -F desktop_checks > /dev/null; then desktop_checks; fi
 echo "PASS: $DESKTOP at scale $SCALE"

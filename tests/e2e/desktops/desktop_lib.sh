@@ -1,7 +1,7 @@
 # Shared steps for the scripts on real desktops (gnome.sh, kde.sh): the Wayland scripts' library
 # with what differs where the test cannot arrange windows itself. Each desktop script defines
 # windows [PID] (as wayland_lib.sh's, in layout coordinates), pointer_at X Y in device pixels,
-# click, key_down NAME, key_up NAME and shot NAME.
+# pointer_position (device pixels), click, key_down NAME, key_up NAME and shot NAME.
 # shellcheck shell=bash
 source "$E2E_BIN/wayland_lib.sh"
 SCALE=$DESKTOP_SCALE
@@ -73,6 +73,7 @@ key_code() {
     case $1 in
     Escape) echo 1 ;; Tab) echo 15 ;; Return) echo 28 ;; Control) echo 29 ;; space) echo 57 ;;
     s) echo 31 ;; t) echo 20 ;; y) echo 21 ;; n) echo 49 ;;
+    Up) echo 103 ;; Left) echo 105 ;; Right) echo 106 ;; Down) echo 108 ;;
     *) fail "no key code for $1" ;;
     esac
 }
@@ -88,6 +89,10 @@ glide_to() { # x0 y0 x1 y1 (device pixels)
         sleep 0.02
     done
 }
+
+# Brings the pick's place to device pixel X Y over the capture: the pointer to the pixel's middle.
+# A desktop whose pointer stays at whole points overrides it.
+aim() { pointer_at "$1.5" "$2.5"; }
 
 main_window_focused() { [ -n "$(windows | awk -F'\t' '$1 ~ /^Hueloom - / && $4 == 1')" ]; }
 wait_main_window_focused() {

@@ -117,6 +117,7 @@ wait_dialog_gone() {
 }
 click_at() { pointer_at $(($1 * SCALE)).5 $(($2 * SCALE)).5; click; } # layout coordinates
 pointer_at() { send_input move "$1" "$2"; } # device pixels
+pointer_position() { shell_eval "global.get_pointer().slice(0, 2).join(' ')"; }
 click() { send_input button 1; send_input button 0; }
 key_down() { send_input key "$(key_code "$1")" 1; }
 key_up() { send_input key "$(key_code "$1")" 0; }
@@ -162,7 +163,8 @@ refused_pick() { # label message
 pick_in_capture() { # label
     local x=$((PICK_X + 5)) y=$((PICK_Y + 30))
     wait_capture
-    glide_to $((x - 40)) $((y - 40)) "$x" "$y"
+    glide_to $((x - 40)) $((y - 40)) $((x - 3)) $((y - 3))
+    aim "$x" "$y"
     sleep 0.1
     click
     wait_capture_gone
@@ -174,12 +176,13 @@ pick_in_capture() { # label
 # The desktop's screenshot dialog: Take Screenshot, then Share, each at the right of its header bar.
 # The dialog hides while it takes the picture, after a delay of its own, then shows it for Share;
 # the window stays mapped all along, so whether it shows is told by its pixels: the light grey of
-# its body near the bottom edge, which the gradient there never is. A click that comes before the
+# its body near the bottom edge, which the gradient there never is (the shell's area is in points:
+# it scales it by its own scale). A click that comes before the
 # dialog's first frame is lost: then it is clicked again.
 dialog_shown() {
     local at=$E2E_DIR/dialog-pixel.png rgb
     gdbus call --session -d org.gnome.Shell.Screenshot -o /org/gnome/Shell/Screenshot \
-        -m org.gnome.Shell.Screenshot.ScreenshotArea $(((DX + DW / 2) * SCALE)) $(((DY + DH - 8) * SCALE)) 1 1 \
+        -m org.gnome.Shell.Screenshot.ScreenshotArea $((DX + DW / 2)) $((DY + DH - 8)) 1 1 \
         false "$at" > /dev/null
     rgb=$(pixel_of "$at" 0 0)
     rm -f "$at"
@@ -218,7 +221,7 @@ permission() {
 # desktop's own dialog (Yes, the default button), with which the pick goes on; later ones beep only.
 # Then the first ask of the desktop's (no record): Deny, focused, refuses and is recorded; Allow
 # lets the pick go on.
-refusal_checks() {
+desktop_checks() {
     local mark=$E2E_DIR/before-refusals
     touch "$mark"
     screenshot_permission no

@@ -2,6 +2,7 @@
 // end-to-end scripts. Reads commands from stdin, one a line, and answers "ok" to each once KWin
 // has had it:
 //     move X Y          the pointer to X Y in the compositor's layout coordinates (fractions allowed)
+//     by DX DY          the pointer by DX DY from where it is
 //     button 1|0        the left button down or up
 //     key CODE 1|0      a key down or up, by Linux input event code
 // KWin lets a client use the protocol only when it trusts it (KWIN_WAYLAND_NO_PERMISSION_CHECKS in
@@ -60,6 +61,8 @@ int main(void) {
         if (sscanf(line, "move %lf %lf", &x, &y) == 2)
             org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_double(x),
                                                             wl_fixed_from_double(y));
+        else if (sscanf(line, "by %lf %lf", &x, &y) == 2)
+            org_kde_kwin_fake_input_pointer_motion(fake, wl_fixed_from_double(x), wl_fixed_from_double(y));
         else if (sscanf(line, "button %u", &state) == 1)
             org_kde_kwin_fake_input_button(fake, BtnLeft, state);
         else if (sscanf(line, "key %u %u", &code, &state) == 2)
