@@ -42,7 +42,9 @@ start_gradient() {
 # window leaves uncovered.
 start_gradient_and_app() {
     start_gradient
-    APP_DIR=$E2E_DIR/app
+    # The program as installed (run.sh installs it into the session's folder): its settings and
+    # palette beside it, its desktop entry naming it.
+    APP_DIR=$(dirname "$HUELOOM_BIN")
     mkdir -p "$APP_DIR"
     write_palette "$APP_DIR/hueloom.hlm" 16777215
     start_app "$APP_DIR"

@@ -11,11 +11,10 @@ export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 mkdir -p "$HOME/Pictures"
 
 # KWin lets a program take its screenshots when the desktop entry whose Exec is the program's
-# executable lists the interface in X-KDE-DBUS-Restricted-Interfaces: the packaged entry, naming the
-# copy the checks start.
-mkdir -p "$HOME/.local/share/applications" "$E2E_DIR/app"
-sed "s|^Exec=hueloom|Exec=$E2E_DIR/app/hueloom|" "$E2E_BIN/io.hueloom.Hueloom.desktop" \
-    > "$HOME/.local/share/applications/io.hueloom.Hueloom.desktop"
+# executable lists the interface in X-KDE-DBUS-Restricted-Interfaces: the entry as installed with
+# the program, in the user's applications as a user's own install puts it.
+mkdir -p "$HOME/.local/share/applications"
+cp "$(dirname "$HUELOOM_BIN")/../share/applications/io.hueloom.Hueloom.desktop" "$HOME/.local/share/applications/"
 grep -q '^X-KDE-DBUS-Restricted-Interfaces=.*org.kde.KWin.ScreenShot2' \
     "$HOME/.local/share/applications/io.hueloom.Hueloom.desktop" || fail "the desktop entry does not ask for KWin's screenshots"
 kbuildsycoca5 > "$E2E_DIR/kbuildsycoca.log" 2>&1

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # run.sh [DESKTOP:SCALE...]: the eyedropper on real desktops, headless: GNOME (gnome.sh) and KDE
 # Plasma's KWin (kde.sh), each at scale 1 and 2 unless named (gnome:1 gnome:2 kde:1 kde:2). Run as
-# root, after scripts/setup.sh desktops: it checks the packages, installs nothing, builds the
-# program and the tests' helpers in BUILD_DIR (build/ unless given), and runs each desktop as an
+# root, after scripts/setup.sh desktops: it checks the packages, installs no package, builds the
+# program and the tests' helpers in BUILD_DIR (build/ unless given), installs the program into each
+# session's folder (cmake --install), and runs each desktop as an
 # unprivileged user of its own with a fresh home, a private session bus and a /tmp of the session's
 # own (../wayland/private_tmp.sh). A failing run keeps its logs and screenshots in /tmp.
 set -euo pipefail
@@ -20,10 +21,10 @@ runs=("$@")
 # What every session needs, where the test user can read it.
 stage=$(mktemp -d /tmp/hueloom-desktops.XXXXXX)
 trap 'rm -rf "$stage"' EXIT
-cp "$build/bin/hueloom" "$build/tests/e2e/gradient_window/gradient_window" \
+cp "$build/tests/e2e/gradient_window/gradient_window" \
    "$build/tests/e2e/beep_log/libbeep_log.so" "$here"/*.sh "$here"/*.py \
    "$here/../wayland/wayland_lib.sh" "$here/../lib.sh" "$stage/"
-cp -r "$here/gnome-extension" "$root/packaging/io.hueloom.Hueloom.desktop" "$stage/"
+cp -r "$here/gnome-extension" "$stage/"
 # KDE's input: a client of KWin's fake-input protocol, built here from the protocol's description.
 protocol=/usr/share/plasma-wayland-protocols/fake-input.xml
 wayland-scanner client-header "$protocol" "$stage/fake-input-client-protocol.h"
@@ -52,6 +53,8 @@ for run in "${runs[@]}"; do
     dir=$(mktemp -d "/tmp/hueloom-$desktop-$scale.XXXXXX")
     # The session sees only its own folder of the machine's /tmp.
     cp -r "$stage" "$dir/bin"
+    # The program as a user installs it, into the session's folder: its desktop entry names it there.
+    cmake --install "$build" --prefix "$dir/prefix" > "$dir/install.log"
     chown -R "$user:" "$dir"
     started=$(date +%s)
     echo "=== $desktop at scale $scale (logs in $dir)"
@@ -63,7 +66,7 @@ for run in "${runs[@]}"; do
         exec "$@"' run-systemd \
         runuser -u "$user" -- env -i PATH="$PATH" HOME="$home" USER="$user" LANG=C.UTF-8 \
         E2E_DIR="$dir" E2E_BIN="$dir/bin" E2E_LIB="$dir/bin/lib.sh" DESKTOP_SCALE="$scale" \
-        HUELOOM_BIN="$dir/bin/hueloom" \
+        HUELOOM_BIN="$dir/prefix/bin/hueloom" \
         dbus-run-session -- bash "$dir/bin/$desktop.sh" 2>&1 | tee "$dir/output.log" || result=1
     seconds=$(($(date +%s) - started))
     # Whatever the session started and left (services the bus started for it) ends with it: the
