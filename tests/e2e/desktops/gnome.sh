@@ -191,14 +191,24 @@ dialog_shown() {
 take_with_desktops_dialog() {
     wait_dialog '^Screenshot$'
     for _ in $(seq 100); do dialog_shown && break; sleep 0.05; done
+    # The dialog's picture is a screenshot of the shell's too: none of the test's may run beside it,
+    # or the shell takes neither. So the test looks only after the moment it takes.
     local hidden=0
     for _ in 1 2 3; do
         click_at $((DX + DW - 60)) $((DY + 20))
-        for _ in $(seq 40); do dialog_shown || { hidden=1; break; }; sleep 0.05; done
-        [ "$hidden" = 1 ] && break
+        sleep 0.6
+        dialog_shown || { hidden=1; break; }
     done
     [ "$hidden" = 1 ] || { shot no-take; fail "Take Screenshot took nothing"; }
-    for _ in $(seq 200); do dialog_shown && break; sleep 0.05; done
+    sleep 2.5
+    for _ in $(seq 30); do
+        dialog_shown && break
+        # While the dialog hid, the keyboard may have gone to the full-screen gradient, which then
+        # covers every other window: the dialog is brought back to the front as Alt+Tab would.
+        shell_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_title() == 'Screenshot')
+            .forEach(w => w.activate(global.get_current_time())); 'raised'" > /dev/null
+        sleep 0.5
+    done
     dialog_shown || { shot no-share; fail "the desktop's dialog did not come back to share the picture"; }
     sleep 0.3
     click_at $((DX + DW - 40)) $((DY + 20))
