@@ -9,7 +9,8 @@ start_gradient_and_app
 # otherwise it beeps and the pick goes on. The pointer starts where the compositor puts it.
 enter_at_rest() { # what: a label; x y: where the pointer rests, in device pixels, or "unknown"
                    # where no pixel of the gradient is under it
-    local what=$1 x=$2 y=$3 before=$(beeps) last=$PICKED
+    local what=$1 x=$2 y=$3 before last=$PICKED
+    before=$(beeps)
     ctrl_key t
     wait_capture
     sleep 0.3

@@ -70,6 +70,21 @@ start_gradient_and_app() {
     fail "the main window at $WX,$WY ${WW}x$WH leaves no corner free"
 }
 
+# The desktop's input, from a helper that takes one command a line and answers each (ready first).
+start_input() { # helper command
+    coproc INPUT { exec "$@" 2> "$E2E_DIR/input.log"; }
+    bg_pids+=("$INPUT_PID")
+    local answer=""
+    read -r -t 20 answer <&"${INPUT[0]}" || true
+    [ "$answer" = ready ] || { cat "$E2E_DIR/input.log" >&2; fail "the desktop took no input from $1"; }
+}
+send_input() {
+    local answer=""
+    echo "$*" >&"${INPUT[1]}"
+    read -r -t 10 answer <&"${INPUT[0]}" || true
+    [ "$answer" = ok ] || fail "input '$*' answered '$answer'"
+}
+
 # Keys by Linux input event code, as both desktops take them: key_down and key_up are each desktop's.
 key_code() {
     case $1 in

@@ -66,15 +66,7 @@ done
 echo "GNOME Shell $(gnome-shell --version | sed 's/[^0-9.]//g'): monitor $(shell_eval \
     'let r = global.display.get_monitor_geometry(0); r.width + "x" + r.height') at scale $SCALE"
 
-coproc INPUT { exec python3 "$E2E_BIN/mutter_control.py" input 2> "$E2E_DIR/input.log"; }
-bg_pids+=("$INPUT_PID")
-read -r -t 20 answer <&"${INPUT[0]}" && [ "$answer" = ready ] ||
-    { cat "$E2E_DIR/input.log" >&2; fail "mutter took no remote input"; }
-send_input() {
-    local answer
-    echo "$*" >&"${INPUT[1]}"
-    read -r -t 10 answer <&"${INPUT[0]}" && [ "$answer" = ok ] || fail "input '$*' answered '$answer'"
-}
+start_input python3 "$E2E_BIN/mutter_control.py" input
 
 # --- What checks.sh asks of a desktop -----------------------------------------------------------
 # mutter's stage counts device pixels (its layout is the monitors' own pixels): layout coordinates are
@@ -103,7 +95,13 @@ wait_dialog() {
         if [ -n "$line" ]; then
             IFS=$'\t' read -r _ geometry _ _ <<< "$line"
             read -r DX DY DW DH <<< "$geometry"
-            [ "$DW" -gt 0 ] && return 0
+            if [ "$DW" -gt 0 ]; then
+                # Above the full-screen gradient, which, once it has the keyboard, covers the rest.
+                shell_eval "global.get_window_actors().map(a => a.meta_window)
+                    .filter(w => w.get_pid() != $APP_PID && w.get_pid() != $GRADIENT_PID)
+                    .forEach(w => w.make_above()); 'above'" > /dev/null
+                return 0
+            fi
         fi
         sleep 0.05
     done
@@ -176,40 +174,45 @@ pick_in_capture() { # label
 # The desktop's screenshot dialog: Take Screenshot, then Share, each at the right of its header bar.
 # The dialog hides while it takes the picture, after a delay of its own, then shows it for Share;
 # the window stays mapped all along, so whether it shows is told by its pixels: the light grey of
-# its body near the bottom edge, which the gradient there never is (the shell's area is in points:
-# it scales it by its own scale). A click that comes before the
-# dialog's first frame is lost: then it is clicked again.
-dialog_shown() {
-    local at=$E2E_DIR/dialog-pixel.png rgb
+# its body near the bottom edge, which the gradient there never is.
+dialog_shown() { dialog_pixel_is $((DX + DW / 2)) $((DY + DH - 8)) light; }
+# Whether the screen's pixel at X Y (points) is light grey or the blue of a suggested button; the
+# whole screen is taken, as the shell takes a small area wrong while its own dialog's picture is
+# pending.
+dialog_pixel_is() { # x y light|blue
+    local at=$E2E_DIR/dialog-pixel.png rgb r g b
     gdbus call --session -d org.gnome.Shell.Screenshot -o /org/gnome/Shell/Screenshot \
-        -m org.gnome.Shell.Screenshot.ScreenshotArea $((DX + DW / 2)) $((DY + DH - 8)) 1 1 \
-        false "$at" > /dev/null
-    rgb=$(pixel_of "$at" 0 0)
+        -m org.gnome.Shell.Screenshot.Screenshot false false "$at" > /dev/null
+    rgb=$(pixel_of "$at" $(($1 * SCALE)) $(($2 * SCALE)))
     rm -f "$at"
-    [ $((0x${rgb:0:2})) -gt 230 ] && [ $((0x${rgb:2:2})) -gt 230 ] && [ $((0x${rgb:4:2})) -gt 230 ]
+    r=$((0x${rgb:0:2})) g=$((0x${rgb:2:2})) b=$((0x${rgb:4:2}))
+    case $3 in
+    light) [ "$r" -gt 230 ] && [ "$g" -gt 230 ] && [ "$b" -gt 230 ] ;;
+    blue) [ "$b" -gt 180 ] && [ "$r" -lt 120 ] ;;
+    esac
 }
+# The header bar's pixel 150 points from its right: the blue of Take Screenshot on the first page,
+# the grey of Options… beside Share on the second.
+dialog_on_first_page() { dialog_pixel_is $((DX + DW - 150)) $((DY + 20)) blue; }
 take_with_desktops_dialog() {
     wait_dialog '^Screenshot$'
     for _ in $(seq 100); do dialog_shown && break; sleep 0.05; done
-    # The dialog's picture is a screenshot of the shell's too: none of the test's may run beside it,
-    # or the shell takes neither. So the test looks only after the moment it takes.
-    local hidden=0
-    for _ in 1 2 3; do
+    # A picture the dialog failed to take brings it back to its first page: it is taken again.
+    local attempt
+    for attempt in 1 2 3; do
         click_at $((DX + DW - 60)) $((DY + 20))
-        sleep 0.6
-        dialog_shown || { hidden=1; break; }
+        sleep 3
+        for _ in $(seq 30); do
+            dialog_shown && break
+            shell_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_title() == 'Screenshot')
+                .forEach(w => w.activate(global.get_current_time())); 'raised'" > /dev/null
+            sleep 0.5
+        done
+        dialog_shown || { shot no-share; fail "the desktop's dialog did not come back"; }
+        dialog_on_first_page || break
+        echo "the desktop's dialog came back without a picture (attempt $attempt)"
     done
-    [ "$hidden" = 1 ] || { shot no-take; fail "Take Screenshot took nothing"; }
-    sleep 2.5
-    for _ in $(seq 30); do
-        dialog_shown && break
-        # While the dialog hid, the keyboard may have gone to the full-screen gradient, which then
-        # covers every other window: the dialog is brought back to the front as Alt+Tab would.
-        shell_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_title() == 'Screenshot')
-            .forEach(w => w.activate(global.get_current_time())); 'raised'" > /dev/null
-        sleep 0.5
-    done
-    dialog_shown || { shot no-share; fail "the desktop's dialog did not come back to share the picture"; }
+    ! dialog_on_first_page || { shot no-share; fail "the desktop's dialog took no picture"; }
     sleep 0.3
     click_at $((DX + DW - 40)) $((DY + 20))
     wait_dialog_gone '^Screenshot$'

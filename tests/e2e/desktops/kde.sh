@@ -63,15 +63,7 @@ kwin_script() {
 echo "KWin $("$E2E_BIN/kwin_wayland" --version 2> /dev/null | sed 's/[^0-9.]//g'): workspace $(kwin_script \
     'var r = workspace.virtualScreenGeometry; return r.width + "x" + r.height;') points at scale $SCALE"
 
-coproc INPUT { exec "$E2E_BIN/kwin_fake_input" 2> "$E2E_DIR/input.log"; }
-bg_pids+=("$INPUT_PID")
-read -r -t 20 answer <&"${INPUT[0]}" && [ "$answer" = ready ] ||
-    { cat "$E2E_DIR/input.log" >&2; fail "KWin took no fake input"; }
-send_input() {
-    local answer
-    echo "$*" >&"${INPUT[1]}"
-    read -r -t 10 answer <&"${INPUT[0]}" && [ "$answer" = ok ] || fail "input '$*' answered '$answer'"
-}
+start_input "$E2E_BIN/kwin_fake_input"
 
 # --- What checks.sh asks of a desktop -----------------------------------------------------------
 # KWin's layout is in points, as the program's windows are.

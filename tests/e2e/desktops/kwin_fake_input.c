@@ -1,10 +1,9 @@
 // kwin_fake_input: drives KWin's pointer and keyboard through its fake-input protocol, for the
 // end-to-end scripts. Reads commands from stdin, one a line, and answers "ok" to each once KWin
 // has had it:
-//     move X Y          the pointer to X Y in the compositor's layout coordinates (fractions allowed)
-//     by DX DY          the pointer by DX DY from where it is
-//     button 1|0        the left button down or up
-//     key CODE 1|0      a key down or up, by Linux input event code
+//     move X Y          the pointer to X Y in the compositor's layout coordinates (fractions
+//     allowed) by DX DY          the pointer by DX DY from where it is button 1|0        the left
+//     button down or up key CODE 1|0      a key down or up, by Linux input event code
 // KWin lets a client use the protocol only when it trusts it (KWIN_WAYLAND_NO_PERMISSION_CHECKS in
 // a test session).
 #include "fake-input-client-protocol.h"
@@ -23,8 +22,8 @@ static void global(void* data, struct wl_registry* registry, uint32_t name, cons
     (void)data;
     if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 &&
         version >= FakeInputVersion)
-        fake = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface,
-                                FakeInputVersion);
+        fake =
+            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, FakeInputVersion);
 }
 
 static void global_remove(void* data, struct wl_registry* registry, uint32_t name) {
@@ -62,7 +61,8 @@ int main(void) {
             org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_double(x),
                                                             wl_fixed_from_double(y));
         else if (sscanf(line, "by %lf %lf", &x, &y) == 2)
-            org_kde_kwin_fake_input_pointer_motion(fake, wl_fixed_from_double(x), wl_fixed_from_double(y));
+            org_kde_kwin_fake_input_pointer_motion(fake, wl_fixed_from_double(x),
+                                                   wl_fixed_from_double(y));
         else if (sscanf(line, "button %u", &state) == 1)
             org_kde_kwin_fake_input_button(fake, BtnLeft, state);
         else if (sscanf(line, "key %u %u", &code, &state) == 2)
