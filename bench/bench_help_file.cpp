@@ -66,10 +66,10 @@ const QByteArray& largest() {
 
 void parseOrFail(benchmark::State& state, const QByteArray& xml) {
     for (auto _ : state) {
-        const platform::help::LoadResult r =
-            platform::help::parse(xml, QStringLiteral("bench.hlp"));
-        if (!r.book) state.SkipWithError(r.error.toStdString().c_str());
-        benchmark::DoNotOptimize(r.book.get());
+        const platform::help::LoadResult r = platform::help::parse(xml);
+        const auto* book = std::get_if<std::unique_ptr<platform::help::Book>>(&r);
+        if (!book) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(book);
     }
     state.SetBytesProcessed(state.iterations() * xml.size());
 }
@@ -88,10 +88,13 @@ void BM_OpenLargest(benchmark::State& state) {
     // What the user waits for: the book read and shown in the viewer's contents and index.
     platform::HelpWindow* window = platform::HelpWindow::obtain();
     for (auto _ : state) {
-        platform::help::LoadResult r =
-            platform::help::parse(largest(), QStringLiteral("bench.hlp"));
-        if (!r.book) state.SkipWithError(r.error.toStdString().c_str());
-        window->setBook(QStringLiteral("bench.hlp"), largest(), std::move(r.book));
+        platform::help::LoadResult r = platform::help::parse(largest());
+        auto* book = std::get_if<std::unique_ptr<platform::help::Book>>(&r);
+        if (!book) {
+            state.SkipWithError("refused");
+            break;
+        }
+        window->setBook(QStringLiteral("bench.hlp"), largest(), std::move(*book));
         window->showContents();
     }
     state.SetBytesProcessed(state.iterations() * largest().size());
@@ -104,12 +107,13 @@ void BM_OpenShippedFile(benchmark::State& state) {
     platform::HelpWindow* window = platform::HelpWindow::obtain();
     for (auto _ : state) {
         const platform::help::ReadResult read = platform::help::read(path);
-        platform::help::LoadResult r = platform::help::parse(read.data, path);
-        if (!r.book) {
-            state.SkipWithError(r.error.toStdString().c_str());
+        platform::help::LoadResult r = platform::help::parse(read.data);
+        auto* book = std::get_if<std::unique_ptr<platform::help::Book>>(&r);
+        if (!book) {
+            state.SkipWithError("refused");
             break;
         }
-        window->setBook(path, read.data, std::move(r.book));
+        window->setBook(path, read.data, std::move(*book));
         window->showContents();
     }
 }
@@ -131,9 +135,9 @@ void BM_RefuseTooDeep(benchmark::State& state) {
                                   QByteArray("</chapter>").repeated(60000) +
                                   "</contents><topic id=\"a\"><body>x</body></topic></helpfile>";
     for (auto _ : state) {
-        const platform::help::LoadResult r =
-            platform::help::parse(xml, QStringLiteral("bench.hlp"));
-        if (r.book) state.SkipWithError("a file nested too deep was read");
+        const platform::help::LoadResult r = platform::help::parse(xml);
+        if (!std::holds_alternative<platform::help::BookError>(r))
+            state.SkipWithError("a file nested too deep was read");
     }
 }
 

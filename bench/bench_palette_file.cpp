@@ -4,6 +4,7 @@
 // one write, a sync of the file, the rename and a sync of the folder.
 
 #include "bench/BenchRatio.h"
+#include "palette/PaletteCells.h"
 #include "platform/files/Profile.h"
 #include "platform/forms/App.h"
 #include "platform/grid/FlexGrid.h"
@@ -49,9 +50,10 @@ struct Fixture {
         // A palette of many different colours, so that every key has a value of its own length.
         platform::FlexGrid& grid = *probe(*form).flxColor;
         probe(*form).state().busy = true;
-        for (int n = 0; n < 500; ++n) {
-            grid.SetCol(n / 10);
-            grid.SetRow(n % 10);
+        for (int n = 0; n < palettecells::kCells; ++n) {
+            const palettecells::Cell cell = palettecells::CellAt(n);
+            grid.SetCol(cell.col);
+            grid.SetRow(cell.row);
             grid.SetCellBackColor(1 + n * 33533);
         }
         grid.SetCol(0);
@@ -78,7 +80,7 @@ void BM_SavePalette(benchmark::State& state) {
         probe(*f.form).state().changed = true;
         f.form->sWriteColorFile();
     }
-    if (probe(*f.form).state().changed || f.bytes().count("\nSC_") != 500)
+    if (probe(*f.form).state().changed || f.bytes().count("\nSC_") != palettecells::kCells)
         state.SkipWithError("the palette was not saved");
     state.SetBytesProcessed(state.iterations() * f.bytes().size());
 }
@@ -87,23 +89,18 @@ void BM_OpenPalette(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
         probe(*f.form).sReadColorFile(f.palette);
-    platform::FlexGrid& grid = *probe(*f.form).flxColor;
-    probe(*f.form).state().busy = true;
-    grid.SetCol(49);
-    grid.SetRow(9);
-    const std::int32_t last = grid.CellBackColor();
-    grid.SetCol(0);
-    grid.SetRow(0);
-    probe(*f.form).state().busy = false;
-    if (last != 1 + 499 * 33533) state.SkipWithError("the palette was not read");
+    const palettecells::Color last = palettecells::ColorAt(
+        *probe(*f.form).flxColor, {palettecells::kLastColumn, palettecells::kLastRow});
+    if (last != 1 + (palettecells::kCells - 1) * 33533)
+        state.SkipWithError("the palette was not read");
     state.SetBytesProcessed(state.iterations() * f.bytes().size());
 }
 
-// The file's part of the two: the 500 keys through one profile object, without the grid.
+// The file's part of the two: the palette's keys through one profile object, without the grid.
 const std::vector<QString>& keys() {
     static const std::vector<QString> k = [] {
         std::vector<QString> v;
-        for (int n = 1; n <= 500; ++n)
+        for (int n = 1; n <= palettecells::kCells; ++n)
             v.push_back(QStringLiteral("SC_%1").arg(n, 3, 10, QLatin1Char('0')));
         return v;
     }();
@@ -115,7 +112,7 @@ void BM_WriteKeys(benchmark::State& state) {
     const QString path = f.folder.file(QStringLiteral("keys.hlm"));
     for (auto _ : state) {
         platform::ProfileFile file(path);
-        for (int n = 1; n <= 500; ++n)
+        for (int n = 1; n <= palettecells::kCells; ++n)
             file.Write(QStringLiteral("SelectColor"), keys()[size_t(n - 1)],
                        QString::number(1 + (n - 1) * 33533));
         if (!file.commit()) state.SkipWithError("keys not written");
@@ -127,7 +124,7 @@ void BM_ReadKeys(benchmark::State& state) {
     std::int64_t sum = 0;
     for (auto _ : state) {
         const platform::ProfileFile file(f.palette);
-        for (int n = 1; n <= 500; ++n)
+        for (int n = 1; n <= palettecells::kCells; ++n)
             sum += file.GetInt(QStringLiteral("SelectColor"), keys()[size_t(n - 1)], 0);
     }
     benchmark::DoNotOptimize(sum);

@@ -70,8 +70,9 @@ public:
     }
 
     static QStringList lines() {
-        return {tr("通常の文字 12 pt あア亜 Aa"), tr("大きな文字 18 pt"),
-                tr("太字 14 pt あア亜 Aa")};
+        // The window's tr(): a plain widget's would translate in QWidget's context.
+        return {frmContrast::tr("通常の文字 12 pt あア亜 Aa"), frmContrast::tr("大きな文字 18 pt"),
+                frmContrast::tr("太字 14 pt あア亜 Aa")};
     }
 
 protected:
@@ -271,7 +272,7 @@ void frmContrast::showPair() {
     m_samples[0]->setAccessibleName(tr("見本: 文字 %1、背景 %2").arg(current, reference));
     m_samples[1]->setAccessibleName(tr("見本: 文字 %1、背景 %2").arg(reference, current));
     for (Sample* s : m_samples)
-        s->setAccessibleDescription(lines.join(QStringLiteral("、")));
+        s->setAccessibleDescription(lines.join(tr("、", "between the lines of a sample")));
 
     const double ratio = colorvision::ContrastRatio(m_current, m_reference);
     const QString ratioText = colorvision::RatioText(ratio);
@@ -282,8 +283,8 @@ void frmContrast::showPair() {
         const bool passes = colorvision::Passes(ratio, c);
         // The mark and the word, so that the result never rests on colour alone.
         m_results[i]->setText(passes ? tr("✔ 合格") : tr("✘ 不合格"));
-        m_results[i]->setAccessibleName(criterionName(c) + QStringLiteral(": ") +
-                                        (passes ? tr("合格") : tr("不合格")));
+        m_results[i]->setAccessibleName(
+            tr("%1: %2").arg(criterionName(c), passes ? tr("合格") : tr("不合格")));
     }
     // Always two lines high, so that the window keeps its size when a simulation comes or goes.
     m_visionNote->setText(

@@ -1,40 +1,18 @@
 #include "eyedropper/ColorCapture.h"
 
 #include "common/ColorCodes.h"
+#include "eyedropper/PickMessages.h"
 #include "eyedropper/frmCapture.h"
 #include "platform/forms/App.h"
 #include "platform/screen/KWinScreenshot.h"
 #include "platform/screen/PortalScreenshot.h"
 #include "platform/screen/ScreenSource.h"
 
-#include <QCoreApplication>
 #include <memory>
 
 namespace eyedropper {
 
 namespace {
-
-// Why nothing could be frozen, from what reads the screen in this session.
-QString captureFailure() {
-    const platform::ScreenSourceKind kind = platform::ChooseScreenSource(
-        platform::CurrentSession(), platform::KWinScreenshot().offered(),
-        platform::PortalScreenshot().available());
-    switch (kind) {
-    case platform::ScreenSourceKind::None:
-        return QCoreApplication::translate(
-            "eyedropper",
-            "画面を読み取れません: Wayland のセッションにデスクトップ ポータルがありません");
-    case platform::ScreenSourceKind::KWin:
-    case platform::ScreenSourceKind::Portal:
-        return QCoreApplication::translate(
-            "eyedropper", "画面を読み取れません: デスクトップ "
-                          "ポータルが画面の画像を渡しませんでした (断られたか、応答がありません)");
-    case platform::ScreenSourceKind::WindowSystem:
-        break;
-    }
-    return QCoreApplication::translate(
-        "eyedropper", "画面を読み取れません: ウィンドウ システムが画面の画像を渡しませんでした");
-}
 
 // The desktop refused the program pictures of the screen, and will go on refusing without a word:
 // the first time in a run the user hears why and how to allow them again, and may take this pick's
@@ -43,17 +21,7 @@ bool offerDesktopsDialog() {
     static bool told = false;
     if (told) return false;
     told = true;
-    const QString text =
-        QCoreApplication::translate(
-            "eyedropper",
-            "デスクトップが %1 による画面の撮影を拒否したため、スポイトで色を取り込めません。\n\n"
-            "撮影を許可し直すには、デスクトップの設定（プライバシー、またはアプリケーションの権限）"
-            "で "
-            "%1 のスクリーンショットを許可するか、端末で次のコマンドを実行して、記録された拒否を"
-            "取り消してください。\n\n    flatpak permission-remove screenshot screenshot\n\n"
-            "今回は、デスクトップのスクリーンショット画面で画面全体を撮影しますか？")
-            .arg(platform::App::Title());
-    return platform::MsgBox(text, platform::vbYesNo | platform::vbQuestion,
+    return platform::MsgBox(RefusalQuestion(), platform::vbYesNo | platform::vbQuestion,
                             platform::App::Title()) == platform::vbYes;
 }
 
@@ -79,15 +47,13 @@ PickResult Pick(PictureFrom from) {
         } else {
             // A sample that never saw a pixel holds a system colour reference, not a colour.
             result.outcome = PickResult::Outcome::NoPixel;
-            result.reason =
-                QCoreApplication::translate("eyedropper", "ポインターの下の画素が見えませんでした");
         }
     } else if (captured == frmCapture::Captured::Refused) {
         result.outcome = PickResult::Outcome::Refused;
-        result.reason = QCoreApplication::translate(
-            "eyedropper", "画面を読み取れません: デスクトップが画面の撮影を拒否しました");
     } else {
-        result.reason = captureFailure();
+        result.source = platform::ChooseScreenSource(platform::CurrentSession(),
+                                                     platform::KWinScreenshot().offered(),
+                                                     platform::PortalScreenshot().available());
     }
     capture->Unload();
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "platform/screen/ScreenSource.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -11,13 +12,14 @@ struct PickResult {
     enum class Outcome {
         Picked,    // color holds the colour value under the crosshair
         Cancelled, // Esc
-        NotFrozen, // the screen could not be frozen: reason says why
-        Refused,   // the desktop refused the program pictures of the screen: reason says so
+        NotFrozen, // the screen could not be frozen by source
+        Refused,   // the desktop refused the program pictures of the screen
         NoPixel,   // the pick ended before the crosshair saw any pixel
     };
     Outcome outcome = Outcome::NotFrozen;
     std::int32_t color = 0;
-    QString reason; // what went wrong, for the user
+    // NotFrozen: what reads the screen in this session, which tells why nothing came.
+    platform::ScreenSourceKind source = platform::ScreenSourceKind::WindowSystem;
 };
 
 // Where a pick's picture of the screen comes from: the program's own grab, or (after the desktop

@@ -181,11 +181,11 @@ frmPreview::frmPreview(QWidget* parent)
     setAccessibleName(tr("拡大鏡"));
     picPreview->setAccessibleName(tr("ポインターの周りの拡大"));
 
-    lblTitlePosX = makeLabel(c, 90, 60, QStringLiteral("X："));
+    lblTitlePosX = makeLabel(c, 90, 60, tr("X："));
     lblPosX = makeLabel(c, 330, 60, QStringLiteral("99999"));
-    lblTitlePosY = makeLabel(c, 90, 270, QStringLiteral("Y："));
+    lblTitlePosY = makeLabel(c, 90, 270, tr("Y："));
     lblPosY = makeLabel(c, 330, 270, QStringLiteral("99999"));
-    const QStringList titles{QStringLiteral("VB："), QStringLiteral("HTML：")};
+    const QStringList titles{tr("VB："), tr("HTML：")};
     for (int i = 0; i < 2; ++i) {
         const double top = i == 0 ? 60 : 270;
         lblTitleCode[i] = makeLabel(c, 1020, top, titles[i]);

@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const exchange::ReadResult result = exchange::ReadGpl(bytes);
     if (const auto* error = std::get_if<exchange::ReadError>(&result)) {
-        FUZZ_CHECK(!error->reason.isEmpty());
+        FUZZ_CHECK(error->reason != exchange::ReadError::Reason::File);
         return 0;
     }
     const auto& palette = std::get<exchange::Imported>(result);

@@ -28,10 +28,14 @@ void checkContents(const std::vector<ContentsEntry>& entries, const Book& book, 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = ExpandRepeats(data, size, 16 * 1024 * 1024);
-    const platform::help::LoadResult r = platform::help::parse(bytes, QStringLiteral("fuzz.hlp"));
-    FUZZ_CHECK(!r.book == !r.error.isEmpty());
-    if (!r.book) return 0;
-    const Book& book = *r.book;
+    const platform::help::LoadResult r = platform::help::parse(bytes);
+    if (const auto* error = std::get_if<platform::help::BookError>(&r)) {
+        FUZZ_CHECK(bool(*error));
+        return 0;
+    }
+    const auto& parsed = std::get<std::unique_ptr<Book>>(r);
+    FUZZ_CHECK(parsed != nullptr);
+    const Book& book = *parsed;
     FUZZ_CHECK(!book.topics().empty());
     FUZZ_CHECK(book.topic(book.home) != nullptr);
     for (const platform::help::Topic& t : book.topics()) {

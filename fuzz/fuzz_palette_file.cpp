@@ -1,7 +1,8 @@
-// A palette file of any bytes read as the palette reader reads it (the 500 cell keys, the first
+// A palette file of any bytes read as the palette reader reads it (one key per cell, the first
 // line of each winning) and written back as the writer does: the written file holds each cell
 // key once in its palette section, and reads back the colours written.
 #include "fuzz/FuzzCheck.h"
+#include "palette/PaletteCells.h"
 #include "platform/files/Profile.h"
 
 #include <QList>
@@ -14,6 +15,7 @@ namespace {
 const QString kFile = QStringLiteral("/nonexistent/fuzz.hlm"); // never written
 const QString kSection = QStringLiteral("SelectColor");
 constexpr std::int32_t kWhite = 16777215;
+constexpr int kCells = palettecells::kCells;
 
 QString cellKey(int n) {
     return QStringLiteral("SC_%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -32,18 +34,18 @@ QByteArray trimmed(QByteArray line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
     platform::ProfileFile file(kFile, text);
-    std::int32_t cells[501];
-    for (int n = 1; n <= 500; ++n) {
+    std::int32_t cells[kCells + 1];
+    for (int n = 1; n <= kCells; ++n) {
         // What the grid shows, and so what a save writes: black (0) as 0.
         const std::int32_t v = std::clamp(file.GetInt(kSection, cellKey(n), kWhite), 0, kWhite);
         cells[n] = v;
     }
-    for (int n = 1; n <= 500; ++n)
+    for (int n = 1; n <= kCells; ++n)
         file.WriteSole(kSection, cellKey(n), QString::number(cells[n]));
     const QByteArray written = file.text();
 
     const platform::ProfileFile back(kFile, written);
-    for (int n = 1; n <= 500; ++n)
+    for (int n = 1; n <= kCells; ++n)
         FUZZ_CHECK(back.GetInt(kSection, cellKey(n), -1) == cells[n]);
 
     // Counted here line by line: in the sections named so, each cell key once.
@@ -65,10 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (key.size() == 6 && key.startsWith("SC_")) {
             bool number = false;
             const int n = key.mid(3).toInt(&number);
-            if (number && n >= 1 && n <= 500 && key == cellKey(n).toLatin1())
+            if (number && n >= 1 && n <= kCells && key == cellKey(n).toLatin1())
                 FUZZ_CHECK(seen.insert(key).second);
         }
     }
-    FUZZ_CHECK(seen.size() == 500);
+    FUZZ_CHECK(seen.size() == kCells);
     return 0;
 }

@@ -87,14 +87,14 @@ frmAbout::frmAbout(QWidget* parent)
     : platform::Form(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                  Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmAbout"));
-    SetCaption(QStringLiteral("バージョン情報"));
+    SetCaption(tr("バージョン情報"));
     resize(insideSize());
     previousProcs()[hWnd()] = platform::SetWindowLongA(hWnd(), platform::GWL_WNDPROC,
                                                        reinterpret_cast<LONG_PTR>(&fixedSizeProc));
     platform::RequerySizeLimits(hWnd());
     SetKeyPreview(true);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), client());
+    cmdOK = new QPushButton(tr("OK"), client());
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     platform::place(cmdOK, 3450, 1590, 1245, 345);
@@ -113,12 +113,12 @@ frmAbout::frmAbout(QWidget* parent)
 
     imgVersion = new SvgImage(QStringLiteral(":/pictures/band.svg"), area);
     platform::place(imgVersion, 0, 660, 4650, 780);
-    lblAppName[2] = makeLabel(area, QStringLiteral("for Linux"), Qt::black, 3150, 720);
-    lblAppName[3] = makeLabel(area, QStringLiteral("for Linux"), Qt::white, 3120, 690);
+    lblAppName[2] = makeLabel(area, tr("for Linux"), Qt::black, 3150, 720);
+    lblAppName[3] = makeLabel(area, tr("for Linux"), Qt::white, 3120, 690);
     imgImage = new SvgImage(QStringLiteral(":/icons/hueloom.svg"), area);
     platform::place(imgImage, 690, 780, 480, 480);
-    lblVersionTitle[1] = makeLabel(area, QStringLiteral("Version"), Qt::black, 3000, 1080);
-    lblVersionTitle[0] = makeLabel(area, QStringLiteral("Version"), Qt::white, 2970, 1050);
+    lblVersionTitle[1] = makeLabel(area, tr("Version"), Qt::black, 3000, 1080);
+    lblVersionTitle[0] = makeLabel(area, tr("Version"), Qt::white, 2970, 1050);
     lblVersionNo[1] = makeLabel(area, QStringLiteral("0.0.0"), Qt::black, 3870, 1080);
     lblVersionNo[0] = makeLabel(area, QStringLiteral("0.0.0"), Qt::white, 3840, 1050);
     Image1 = new SvgImage(QStringLiteral(":/pictures/logo.svg"), area);

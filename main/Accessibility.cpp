@@ -38,16 +38,6 @@ void frmHueloom::sNameForAccessibility() {
     for (QFrame* strip : {fraArrowRow[0], fraArrowRow[1], fraArrowCol[0], fraArrowCol[1]})
         platform::accessible::Hide(strip);
 
-    fraColor->setAccessibleName(tr("現在の色の編集"));
-    picColor->setAccessibleName(tr("現在の色"));
-    txtColorHex->setAccessibleName(tr("HTML のカラーコード"));
-    txtColorVb->setAccessibleName(tr("VB のカラーコード"));
-    const QStringList channels{tr("赤"), tr("緑"), tr("青")};
-    for (int i = 0; i < 3; ++i) {
-        scbRGB[i]->setAccessibleName(channels[i]);
-        lblRGB[i]->setAccessibleName(channels[i]);
-    }
-
     tbrNative->setAccessibleName(tr("ツールバー"));
     for (QAction* button : tbrButtons)
         if (button)

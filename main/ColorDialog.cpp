@@ -4,7 +4,6 @@
 #include "common/ColorCodes.h"
 #include "palette/PaletteCells.h"
 #include "platform/dialogs/CommonDialogs.h"
-#include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
 
 #include <array>
@@ -30,7 +29,7 @@ bool frmHueloom::fGetColorDialog(std::int32_t& rlngColor) {
 }
 
 void frmHueloom::picColor_DblClick() {
-    const std::int32_t initial = picColor->BackColor();
+    const std::int32_t initial = fraColor->color();
     std::int32_t color = initial;
     const bool ok = fGetColorDialog(color);
     if (color == initial || !ok)
@@ -39,15 +38,9 @@ void frmHueloom::picColor_DblClick() {
 }
 
 void frmHueloom::flxColor_DblClick() {
-    const auto step = sCellStep();
     const palettecells::Color initial = palettecells::CurrentColor(*flxColor);
     std::int32_t color = initial;
     const bool ok = fGetColorDialog(color);
     if (color == initial || !ok) return;
-    picColor->SetBackColor(color);
-    sSetRGBScroll(color);
-    sSetCellColor(*flxColor, flxColor->ColSel(), flxColor->RowSel(), QVariant(), QVariant(),
-                  QVariant(), color);
-    sShowCodes();
-    m_state.changed = true;
+    sApplyColor(color);
 }

@@ -1,4 +1,4 @@
-// Colours dropped on the grid and on the swatch.
+// Colours dropped on the grid; the editor takes those dropped on its swatch.
 #include "main/frmHueloom.h"
 
 #include "palette/ColorDragDrop.h"
@@ -20,10 +20,6 @@ void frmHueloom::flxColor_Drop(QPoint position, std::int32_t color) {
     }
     sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
                   flxColor->RowSel(), QVariant(), color);
-    sShowColorOnly(color);
+    fraColor->showColor(color);
     m_state.changed = true;
-}
-
-void frmHueloom::picColor_Drop(std::int32_t color) {
-    sApplyColor(color);
 }

@@ -7,9 +7,10 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
+// The context of these texts for translators.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 QString formatList() {
     QStringList names;
@@ -31,9 +32,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.addOptions({pick, format, eyedropper, help, version});
 
     CommandLine line;
-    const auto error = [&line](const QString& text) {
+    using Reason = CommandLineError::Reason;
+    const auto error = [&line](Reason reason, const QString& argument = {}) {
         line.mode = CommandLine::Mode::Error;
-        line.error = text;
+        line.error = {reason, argument};
         return line;
     };
     // The parser wants the program's name first.
@@ -43,54 +45,77 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
     }
     if (!parsed) {
-        if (!parser.unknownOptionNames().isEmpty()) {
-            line.unknownOption = true;
-            return error(
-                tr("知らないオプションです: %1").arg(parser.unknownOptionNames().constFirst()));
-        }
-        return error(tr("--format には形式を続けてください (%1)").arg(formatList()));
+        if (!parser.unknownOptionNames().isEmpty())
+            return error(Reason::UnknownOption, parser.unknownOptionNames().constFirst());
+        return error(Reason::FormatMissing);
     }
     if (parser.isSet(format)) {
         const QString name = parser.value(format);
         const std::optional<csscolor::CodeFormat> chosen = csscolor::FormatNamed(name);
-        if (!chosen)
-            return error(tr("知らない形式です: %1 (使える形式: %2)").arg(name, formatList()));
+        if (!chosen) return error(Reason::UnknownFormat, name);
         line.format = *chosen;
-        if (!parser.isSet(pick)) return error(tr("--format は --pick と一緒に使います"));
+        if (!parser.isSet(pick)) return error(Reason::FormatWithoutPick);
     }
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(pick)) {
-        if (parser.isSet(eyedropper)) return error(tr("--pick と --eyedropper は一緒に使えません"));
-        if (!files.isEmpty())
-            return error(tr("--pick はファイルを開きません: %1").arg(files.constFirst()));
+        if (parser.isSet(eyedropper)) return error(Reason::PickWithEyedropper);
+        if (!files.isEmpty()) return error(Reason::PickWithFile, files.constFirst());
         line.mode = CommandLine::Mode::Pick;
         return line;
     }
-    if (files.size() > 1)
-        return error(tr("開けるパレット ファイルは 1 つです: %1").arg(files.join(u' ')));
+    if (files.size() > 1) return error(Reason::MoreThanOneFile, files.join(u' '));
     line.eyedropper = parser.isSet(eyedropper);
     if (!files.isEmpty()) line.file = files.constFirst();
     return line;
 }
 
+QString CommandLineErrorText(const CommandLineError& error) {
+    using Reason = CommandLineError::Reason;
+    switch (error.reason) {
+    case Reason::None:
+        break;
+    case Reason::UnknownOption:
+        return Texts::tr("知らないオプションです: %1").arg(error.argument);
+    case Reason::FormatMissing:
+        return Texts::tr("--format には形式を続けてください (%1)").arg(formatList());
+    case Reason::UnknownFormat:
+        return Texts::tr("知らない形式です: %1 (使える形式: %2)").arg(error.argument, formatList());
+    case Reason::FormatWithoutPick:
+        return Texts::tr("--format は --pick と一緒に使います");
+    case Reason::PickWithEyedropper:
+        return Texts::tr("--pick と --eyedropper は一緒に使えません");
+    case Reason::PickWithFile:
+        return Texts::tr("--pick はファイルを開きません: %1").arg(error.argument);
+    case Reason::MoreThanOneFile:
+        return Texts::tr("開けるパレット ファイルは 1 つです: %1").arg(error.argument);
+    }
+    return {};
+}
+
+QString NoDisplayText() {
+    return Texts::tr(
+        "画面を読み取れません: 画面がありません (DISPLAY も WAYLAND_DISPLAY もありません)");
+}
+
 QString CommandLineHelp() {
-    return tr("使い方: hueloom [--eyedropper] [ファイル]\n"
-              "        hueloom --pick [--format 形式]\n"
-              "HTML と VB のカラーコードで色とパレットを扱います。\n"
-              "\n"
-              "  ファイル           開くパレット ファイル (*.hlm)\n"
-              "  --eyedropper       いつものように起動し、すぐにスポイトで現在のセルに色を取ります "
-              "(Ctrl+T と同じ)\n"
-              "  --pick             "
-              "ウィンドウを開かずにスポイトで画面の色を取り、そのコードを標準出力に書きます\n"
-              "  --format 形式      --pick が書くコードの形式: %1 (既定は html の #RRGGBB)\n"
-              "  -h, --help         この説明を表示して終わります\n"
-              "  -v, --version      バージョンを表示して終わります\n"
-              "\n"
-              "--pick の終了ステータス: 0 色を取った、1 Esc で取り消した、2 "
-              "スポイトを始められなかった (理由は標準エラー出力)、\n"
-              "コマンド ラインの誤りも 2 です。詳しくは man hueloom を参照してください。\n")
-        .arg(formatList());
+    return Texts::
+        tr("使い方: hueloom [--eyedropper] [ファイル]\n"
+           "        hueloom --pick [--format 形式]\n"
+           "HTML と VB のカラーコードで色とパレットを扱います。\n"
+           "\n"
+           "  ファイル           開くパレット ファイル (*.hlm)\n"
+           "  --eyedropper       いつものように起動し、すぐにスポイトで現在のセルに色を取ります "
+           "(Ctrl+T と同じ)\n"
+           "  --pick             "
+           "ウィンドウを開かずにスポイトで画面の色を取り、そのコードを標準出力に書きます\n"
+           "  --format 形式      --pick が書くコードの形式: %1 (既定は html の #RRGGBB)\n"
+           "  -h, --help         この説明を表示して終わります\n"
+           "  -v, --version      バージョンを表示して終わります\n"
+           "\n"
+           "--pick の終了ステータス: 0 色を取った、1 Esc で取り消した、2 "
+           "スポイトを始められなかった (理由は標準エラー出力)、\n"
+           "コマンド ラインの誤りも 2 です。詳しくは man hueloom を参照してください。\n")
+            .arg(formatList());
 }
 
 QString VersionText() {

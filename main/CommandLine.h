@@ -5,6 +5,24 @@
 #include <QString>
 #include <QStringList>
 
+// Why the arguments cannot be followed, with the argument at fault; CommandLineErrorText says it.
+struct CommandLineError {
+    enum class Reason {
+        None,
+        UnknownOption,      // argument: the option
+        FormatMissing,      // --format without a name
+        UnknownFormat,      // argument: the name
+        FormatWithoutPick,  // --format alone
+        PickWithEyedropper, // --pick and --eyedropper
+        PickWithFile,       // argument: the file
+        MoreThanOneFile,    // argument: the files
+    };
+    Reason reason = Reason::None;
+    QString argument;
+
+    explicit operator bool() const { return reason != Reason::None; }
+};
+
 // What the command line asks for: the window (perhaps with a palette and the eyedropper at once),
 // a pick without the window, or a text to print.
 struct CommandLine {
@@ -13,8 +31,7 @@ struct CommandLine {
     bool eyedropper = false; // --eyedropper: Ctrl+T once the window is up
     csscolor::CodeFormat format = csscolor::CodeFormat::Html; // --format, for --pick
     QString file;                                             // the palette to open
-    QString error;              // Mode::Error: what is wrong, for standard error
-    bool unknownOption = false; // the error is an option this reading does not know
+    CommandLineError error;                                   // Mode::Error: what is wrong
 };
 
 // The program's exit statuses.
@@ -26,6 +43,10 @@ enum ExitStatus : int {
 
 // Reads the arguments after the program's name (Qt's own options already taken out).
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The line standard error gets for a wrong command line, and for --pick without a display.
+QString CommandLineErrorText(const CommandLineError& error);
+QString NoDisplayText();
 
 // --help: a line for each option, and what --pick's exit statuses mean.
 QString CommandLineHelp();

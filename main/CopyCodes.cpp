@@ -2,13 +2,11 @@
 // clipboard. The grid's pop-up is the Edit menu, so it has the entries too.
 #include "main/frmHueloom.h"
 
-#include "common/ColorCodes.h"
 #include "common/CssColor.h"
 #include "platform/forms/App.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QScrollBar>
 
 void frmHueloom::createCopyCodeMenu() {
     mnuCopyCode = mnuEdits->addMenu(tr("形式を選んでコピー(&F)"));
@@ -27,11 +25,8 @@ void frmHueloom::createCopyCodeMenu() {
     }
 }
 
-std::int32_t frmHueloom::fCurrentColor() const {
-    return colorcodes::ColorValue(scbRGB[0]->value(), scbRGB[1]->value(), scbRGB[2]->value());
-}
-
 void frmHueloom::sCopyColorCode(int vintFormat) {
     platform::Clipboard::Clear();
-    platform::Clipboard::SetText(csscolor::Code(csscolor::CodeFormat(vintFormat), fCurrentColor()));
+    platform::Clipboard::SetText(
+        csscolor::Code(csscolor::CodeFormat(vintFormat), fraColor->color()));
 }

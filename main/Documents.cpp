@@ -3,10 +3,11 @@
 #include "main/frmHueloom.h"
 
 #include "palette/PaletteDocument.h"
+#include "palette/PaletteMessages.h"
 #include "platform/forms/App.h"
 
-bool frmHueloom::sReadColorFile(const QString& vstrFileName, QString* reason) {
-    return m_document->sReadColorFile(vstrFileName, reason);
+platform::FileError frmHueloom::sReadColorFile(const QString& vstrFileName) {
+    return m_document->sReadColorFile(vstrFileName);
 }
 
 bool frmHueloom::sWriteColorFile() {
@@ -29,17 +30,24 @@ void frmHueloom::sExitProgram() {
     if (m_document->fPassUnsavedPrompt()) Unload(platform::vbFormCode);
 }
 
-void frmHueloom::sShowWriteFailure(const QString& path, const QString& reason) {
-    platform::MsgBox(
-        tr("ファイル %1 に保存できませんでした。\n%2").arg(platform::DisplayPath(path), reason),
-        platform::vbExclamation, platform::App::Title());
+void frmHueloom::sShowMessage(const QString& text) const {
+    platform::MsgBox(text, platform::vbExclamation, platform::App::Title());
 }
 
-void frmHueloom::sShowUnconfirmedWrite(const QString& path, const QString& reason) {
-    platform::MsgBox(tr("ファイル %1 を保存しましたが、"
-                        "ディスクに書き込まれたことをシステムが確認できませんでした。\n%2")
-                         .arg(platform::DisplayPath(path), reason),
-                     platform::vbExclamation, platform::App::Title());
+void frmHueloom::sShowOpenFailure(const QString& path, const platform::FileError& reason) {
+    sShowMessage(palettemessages::OpenFailed(path, reason));
+}
+
+void frmHueloom::sShowReadFailure(const QString& path, const platform::FileError& reason) {
+    sShowMessage(palettemessages::ReadFailed(path, reason));
+}
+
+void frmHueloom::sShowWriteFailure(const QString& path, const platform::FileError& reason) {
+    sShowMessage(palettemessages::WriteFailed(path, reason));
+}
+
+void frmHueloom::sShowUnconfirmedWrite(const QString& path, const platform::FileError& reason) {
+    sShowMessage(palettemessages::WriteUnconfirmed(path, reason));
 }
 
 void frmHueloom::Form_QueryUnload(int& cancel, int unloadMode) {

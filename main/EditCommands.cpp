@@ -46,10 +46,8 @@ private:
 } // namespace
 
 void frmHueloom::sRouteEditKeys() {
-    auto* router =
-        new EditKeyRouter({mnuUndo, mnuRedo, mnuEdit[0], mnuEdit[1], mnuEdit[2], mnuEdit[3]}, this);
-    txtColorHex->installEventFilter(router);
-    txtColorVb->installEventFilter(router);
+    auto* router = new EditKeyRouter(fMenuItemsOverCodeBoxes(), this);
+    fraColor->sFilterCodeBoxKeys(router);
 }
 
 void frmHueloom::sEditCommand(EditCommand vintCommand) {
@@ -105,7 +103,7 @@ void frmHueloom::sEditCommand(EditCommand vintCommand) {
         }
     }
     const bool filled = m_clipboard.IsFilled();
-    mnuEdit[2]->setEnabled(filled);
+    mnuEdit(2)->setEnabled(filled);
     if (QAction* paste = tbrButton(QStringLiteral("Paste"))) paste->setEnabled(filled);
     flxColor_Click();
     m_state.busy = false;

@@ -8,7 +8,6 @@
 #include "platform/grid/FlexGrid.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 namespace {
 // An optional argument counts only when it is given and numeric.
@@ -35,10 +34,7 @@ void frmHueloom::sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCo
 }
 
 void frmHueloom::flxColor_Click() {
-    const palettecells::Color v = palettecells::CurrentColor(*flxColor);
-    picColor->SetBackColor(v);
-    sSetRGBScroll(v);
-    sShowCodes();
+    fraColor->showColor(palettecells::CurrentColor(*flxColor));
 }
 
 void frmHueloom::flxColor_RowColChange() {
@@ -52,9 +48,7 @@ void frmHueloom::flxColor_Scroll() {
 }
 
 void frmHueloom::sSetArrowPos() {
-    const QString tip = QStringLiteral("ROW：") + QString::number(flxColor->Row() + 1) +
-                        QStringLiteral("、") + QStringLiteral("COL：") +
-                        QString::number(flxColor->Col() + 1);
+    const QString tip = tr("ROW：%1、COL：%2").arg(flxColor->Row() + 1).arg(flxColor->Col() + 1);
     const int left = platform::twipsToPixelsX(flxColor->ColPos(flxColor->Col()) + 20);
     imgArrowCol[0]->move(left, imgArrowCol[0]->y());
     imgArrowCol[1]->move(left, imgArrowCol[1]->y());

@@ -4,36 +4,12 @@
 #include "common/ColorCodes.h"
 #include "palette/ExchangeFiles.h"
 #include "palette/PaletteCells.h"
+#include "palette/PaletteMessages.h"
 #include "platform/forms/App.h"
 #include "platform/grid/FlexGrid.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-
-namespace {
-
-QString nativePath(const QString& path) {
-    return platform::DisplayPath(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-}
-
-// What the import left out or changed, or empty when it took every colour as it was.
-QString importNotes(const exchange::Imported& palette) {
-    QStringList notes;
-    if (palette.converted > 0)
-        notes << QStringLiteral("RGB 以外で表された %1 色は RGB に換算しました。")
-                     .arg(palette.converted);
-    if (palette.skipped > 0)
-        notes << QStringLiteral("読み取れない表し方の %1 色は読み飛ばしました。")
-                     .arg(palette.skipped);
-    if (palette.beyondLimit > 0)
-        notes << QStringLiteral("%1 色目から後の %2 色は読み込んでいません。")
-                     .arg(exchange::kMaxColors + 1)
-                     .arg(palette.beyondLimit);
-    return notes.join(u'\n');
-}
-
-} // namespace
 
 palettecells::Colors frmHueloom::fExportColors() const {
     palettecells::Colors colors;
@@ -73,9 +49,7 @@ void frmHueloom::sImportFile(const QString& path) {
     const exchange::ReadResult result = exchange::ReadPaletteFile(path);
     platform::Screen::SetMousePointer(platform::vbDefault);
     if (const auto* error = std::get_if<exchange::ReadError>(&result)) {
-        platform::MsgBox(QStringLiteral("ファイル ") + nativePath(path) +
-                             QStringLiteral(" を読み込めませんでした。\n") + error->reason,
-                         platform::vbExclamation, platform::App::Title());
+        sShowMessage(palettemessages::ImportFailed(path, *error));
         return;
     }
     const auto& palette = std::get<exchange::Imported>(result);
@@ -85,13 +59,8 @@ void frmHueloom::sImportFile(const QString& path) {
         sShowColorOnly(fCurrentCellColor()); // the current cell may hold another colour now
         m_state.changed = true;
     }
-    const QString notes = importNotes(palette);
-    if (!notes.isEmpty())
-        platform::MsgBox(
-            QStringLiteral("ファイル ") + nativePath(path) +
-                QStringLiteral(" から %1 色を読み込みました。\n").arg(palette.colors.size()) +
-                notes,
-            platform::vbInformation, platform::App::Title());
+    if (const QString notes = palettemessages::ImportNotes(path, palette); !notes.isEmpty())
+        platform::MsgBox(notes, platform::vbInformation, platform::App::Title());
 }
 
 void frmHueloom::sExportPalette() {
@@ -100,7 +69,7 @@ void frmHueloom::sExportPalette() {
     const QString path = exchange::AskExportFile(*this, suggestion);
     if (path.isEmpty()) return;
     platform::Screen::SetMousePointer(platform::vbHourglass);
-    const std::optional<QString> failure = exchange::WritePaletteFile(path, fExportColors());
+    const exchange::WriteError failure = exchange::WritePaletteFile(path, fExportColors());
     platform::Screen::SetMousePointer(platform::vbDefault);
-    if (failure) sShowWriteFailure(nativePath(path), *failure);
+    if (failure) sShowMessage(palettemessages::ExportFailed(path, failure));
 }

@@ -1,7 +1,6 @@
 // Which operation each menu entry, toolbar button and the grid's pop-up menu runs.
 #include "main/frmHueloom.h"
 
-#include "help/HelpCommands.h"
 #include "platform/forms/MenuText.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -9,28 +8,13 @@
 #include <QCursor>
 #include <QMenu>
 
-void frmHueloom::mnuSystem_Click(int index) {
-    switch (index) {
-    case 0:
-        sOpenColorFile();
-        break;
-    case 2:
-        sWriteColorFile();
-        break;
-    case 3:
-        sSaveColorFileAs();
-        break;
-    case 5:
-        sExitProgram();
-        break;
-    default:
-        break;
-    }
+void frmHueloom::sRunCommand(const CommandRow* row) {
+    if (row && row->run) row->run(*this);
 }
 
-// The Edit menu lists the commands in their own order.
-void frmHueloom::mnuEdit_Click(int index) {
-    sEditCommand(static_cast<EditCommand>(ecCut + index));
+// The menus' numbered items and the toolbar's keys run their rows of the command table.
+void frmHueloom::mnuSystem_Click(int index) {
+    sRunCommand(fCommand(CommandRow::Menu::File, index));
 }
 
 void frmHueloom::mnuPalette_Click() {
@@ -42,43 +26,14 @@ void frmHueloom::mnuColorCapture_Click() {
 }
 
 void frmHueloom::mnuHelp_Click(int index) {
-    switch (index) {
-    case 0:
-        helpcommands::ShowContents(*this);
-        break;
-    case 1:
-        helpcommands::ShowIndex(*this);
-        break;
-    case 3:
-        helpcommands::ShowAbout(*this);
-        break;
-    default:
-        break;
-    }
+    sRunCommand(fCommand(CommandRow::Menu::Help, index));
 }
 
 void frmHueloom::tbrHueloom_ButtonClick(const QString& key) {
-    if (key == u"Open") {
-        sOpenColorFile();
-    } else if (key == u"Save") {
-        sWriteColorFile();
-    } else if (key == u"Cut") {
-        sEditCommand(ecCut);
-    } else if (key == u"Copy") {
-        sEditCommand(ecCopy);
-    } else if (key == u"Paste") {
-        sEditCommand(ecPaste);
-    } else if (key == u"Delete") {
-        sEditCommand(ecDelete);
-    } else if (key == u"Palette") {
-        picColor_DblClick();
-    } else if (key == u"ColorCapture") {
-        sColorCapture();
-        if (QAction* button = tbrButton(QStringLiteral("ColorCapture")))
-            button->setChecked(false); // pressed only while the eyedropper runs
-    } else if (key == u"Exit") {
-        sExitProgram();
-    }
+    const CommandRow* row = fCommand(key);
+    sRunCommand(row);
+    if (row && row->flags & CommandRow::kButtonPressed)
+        if (QAction* button = tbrButton(key)) button->setChecked(false);
 }
 
 void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {

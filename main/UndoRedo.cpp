@@ -3,12 +3,9 @@
 #include "main/frmHueloom.h"
 
 #include "palette/PaletteCells.h"
-#include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
 
 #include <QAction>
-#include <QLineEdit>
-#include <QSignalBlocker>
 
 CellHistory::Step frmHueloom::sCellStep(CellHistory::Join join) {
     return CellHistory::Step(
@@ -22,7 +19,7 @@ PaletteSnapshot frmHueloom::fSnapshot() const {
     snapshot.col = flxColor->Col();
     snapshot.rowSel = flxColor->RowSel();
     snapshot.colSel = flxColor->ColSel();
-    snapshot.currentColor = picColor->BackColor();
+    snapshot.currentColor = fraColor->color();
     return snapshot;
 }
 
@@ -35,23 +32,10 @@ void frmHueloom::sRestore(const PaletteSnapshot& snapshot) {
     flxColor->SetRowSel(snapshot.rowSel);
     flxColor->SetColSel(snapshot.colSel);
     m_state.busy = false;
-    sShowColorOnly(snapshot.currentColor);
+    fraColor->showColor(snapshot.currentColor);
     sSetArrowPos();
     // Back at the saved cells there is nothing left to save.
     m_state.changed = !m_history->AtSaved();
-}
-
-void frmHueloom::sShowColorOnly(std::int32_t color) {
-    const bool wasBusy = m_state.busy;
-    m_state.busy = true; // a focused scroll bar paints the block unless busy
-    picColor->SetBackColor(color);
-    sSetRGBScroll(color);
-    {
-        // A focused HTML box would paint the block with the code it is given.
-        const QSignalBlocker quiet(txtColorHex);
-        sShowCodes();
-    }
-    m_state.busy = wasBusy;
 }
 
 void frmHueloom::sUndo() {
@@ -63,6 +47,6 @@ void frmHueloom::sRedo() {
 }
 
 void frmHueloom::sShowUndoState() {
-    mnuUndo->setEnabled(m_history->CanUndo());
-    mnuRedo->setEnabled(m_history->CanRedo());
+    fMenuItem(fCommand(u"Undo"))->setEnabled(m_history->CanUndo());
+    fMenuItem(fCommand(u"Redo"))->setEnabled(m_history->CanRedo());
 }

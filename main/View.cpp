@@ -7,14 +7,12 @@
 #include "platform/base/Rounding.h"
 #include "platform/files/Profile.h"
 #include "platform/forms/App.h"
-#include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScrollBar>
 
 using colorvision::Vision;
 
@@ -50,18 +48,16 @@ void frmHueloom::connectViewMenu() {
     for (int i = 0; i < colorvision::kVisionCount; ++i)
         connect(mnuVision[static_cast<std::size_t>(i)], &QAction::triggered, this,
                 [this, i] { sSetVision(static_cast<Vision>(i)); });
-    // Every change of the current colour ends in the scroll bars.
-    for (QScrollBar* bar : scbRGB)
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (m_contrast) m_contrast->SetCurrent(fCurrentColor());
-        });
+    connect(fraColor, &ColorEditor::colorChanged, this, [this](std::int32_t color) {
+        if (m_contrast) m_contrast->SetCurrent(color);
+    });
 }
 
 frmContrast& frmHueloom::fContrastWindow() {
     if (!m_contrast) {
         m_contrast = new frmContrast(this);
         m_contrast->SetReference(mlngContrastReference);
-        m_contrast->SetCurrent(fCurrentColor());
+        m_contrast->SetCurrent(fraColor->color());
         m_contrast->SetVision(m_vision);
         connect(m_contrast, &frmContrast::ReferenceChanged, this,
                 [this](std::int32_t color) { mlngContrastReference = color; });
@@ -91,7 +87,7 @@ void frmHueloom::sSetVision(Vision vision) {
     if (vision != Vision::Normal)
         paint = [vision](std::int32_t color) { return colorvision::Simulate(vision, color); };
     flxColor->SetPaintColor(paint);
-    picColor->SetPaintColor(paint);
+    fraColor->sSetPaintColor(paint);
     if (m_contrast) m_contrast->SetVision(vision);
     sSetCaption();
 }

@@ -13,9 +13,6 @@
 #include "platform/forms/App.h"
 #include "platform/forms/ComponentHost.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/MenuText.h"
-#include "platform/forms/SizedPictures.h"
-#include "platform/forms/ToolbarLook.h"
 #include "platform/forms/WindowSystem.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -29,11 +26,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
-#include <QScrollBar>
 #include <QToolBar>
 #include <charconv>
 #include <functional>
@@ -55,14 +49,6 @@ QFrame* borderlessFrame(QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setFrameStyle(QFrame::NoFrame);
     return frame;
-}
-
-// The pictures come pre-rendered at 16, 24 and 32 pixels, so no SVG is parsed at start-up.
-QIcon toolbarPicture(const QString& key) {
-    QList<platform::SizedPicture> pictures;
-    for (int size : {16, 24, 32})
-        pictures.append({QStringLiteral(":/toolbar/%1-%2.png").arg(key).arg(size), size});
-    return platform::IconOfSizedPictures(std::move(pictures));
 }
 
 QIcon programIcon() {
@@ -96,23 +82,6 @@ private:
 QFont layoutFont() {
     QFont font(QStringLiteral("Noto Sans CJK JP"));
     font.setPointSize(9);
-    return font;
-}
-
-QFont codeBoxFont() {
-    QFont font;
-    // The layout's code font has digits half an em wide, so eight of them ("&HFFFFFF") fit the box.
-    // The codes are ASCII, so a Latin monospace face comes before the CJK one: a second CJK face
-    // costs the start-up about 2.5 MB of font tables. A face whose digits are wider than half an em
-    // is narrowed to it; a full-width character typed into the box still falls back to the CJK
-    // font.
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
-    font.setPointSize(9);
-    const double halfEm = QFontInfo(font).pointSizeF() / 2;
-    const double digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * 72.0 /
-                         QFontMetricsF(font).fontDpi();
-    if (digit > halfEm) font.setStretch(static_cast<int>(100 * halfEm / digit));
     return font;
 }
 
@@ -176,218 +145,17 @@ void frmHueloom::createControls() {
     flxColor->setObjectName(QStringLiteral("flxColor"));
     place(flxColor, 150, 540, 4515, 2595);
 
-    fraColor = new QFrame(c);
-    fraColor->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    fraColor = new ColorEditor(c);
     place(fraColor, 30, 3240, 5775, 1125);
-
-    const QFont codeFont = codeBoxFont();
-    txtColorHex = new QLineEdit(fraColor);
-    txtColorHex->setObjectName(QStringLiteral("txtColorHex"));
-    place(txtColorHex, 630, 300, 945, 285);
-    // Six hex digits at most; the rule that keeps them lets a longer pasted colour in first.
-    new HtmlCodeValidator(txtColorHex);
-    txtColorHex->setFont(codeFont);
-    txtColorHex->setToolTip(QStringLiteral("HTML で記述する場合のカラーコードです"));
-    txtColorVb = new QLineEdit(fraColor);
-    txtColorVb->setObjectName(QStringLiteral("txtColorVb"));
-    place(txtColorVb, 630, 660, 945, 285);
-    txtColorVb->setMaxLength(8);
-    txtColorVb->setReadOnly(true);
-    txtColorVb->setFont(codeFont);
-    txtColorVb->setToolTip(QStringLiteral("VB で記述する場合のカラーコードです"));
-
-    // Alt+H belongs to the Help menu, as on every desktop; the HTML box is reached with Alt+T.
-    const QStringList codeNames{QStringLiteral("H&TML"), QStringLiteral("&VB")};
-    const std::array<QWidget*, 2> codeBoxes{txtColorHex, txtColorVb};
-    for (int i = 0; i < 2; ++i) {
-        lblCodeName[i] = new platform::Label(fraColor);
-        place(lblCodeName[i], 120, 360 + 360 * i, 480, 180);
-        lblCodeName[i]->setText(codeNames[i]);
-        lblCodeName[i]->setAlignment(Qt::AlignCenter);
-        lblCodeName[i]->setBuddy(codeBoxes[i]);
-    }
-
-    picColor = new platform::PictureBox(fraColor);
-    picColor->setObjectName(QStringLiteral("picColor"));
-    place(picColor, 1650, 240, 915, 765);
-
-    const QStringList channelNames{QStringLiteral("&Red"), QStringLiteral("&Green"),
-                                   QStringLiteral("&Blue")};
-    const QStringList channelTips{QStringLiteral("赤"), QStringLiteral("緑"), QStringLiteral("青")};
-    const std::array<std::int32_t, 3> channelBack{0x0000C0, 0x00C000, 0xC00000};
-    for (int i = 0; i < 3; ++i) {
-        const double top = 210 + 270 * i;
-        scbRGB[i] = new platform::HScrollBar(fraColor);
-        scbRGB[i]->setObjectName(QStringLiteral("scbRGB%1").arg(i));
-        place(scbRGB[i], 3270, top, 2115, 255);
-        scbRGB[i]->setRange(0, 255);
-        scbRGB[i]->setSingleStep(1);
-        scbRGB[i]->setPageStep(1);
-        scbRGB[i]->setFocusPolicy(Qt::StrongFocus);
-        scbRGB[i]->setTracking(false); // the value changes when the thumb is released
-
-        lblRGB[i] = new platform::Label(fraColor);
-        place(lblRGB[i], 2670, top, 540, 240);
-        lblRGB[i]->setText(channelNames[i]);
-        lblRGB[i]->setAlignment(Qt::AlignCenter);
-        lblRGB[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
-        lblRGB[i]->SetBackColor(channelBack[i]);
-        lblRGB[i]->SetForeColor(0xE0E0E0);
-        lblRGB[i]->setToolTip(channelTips[i]);
-        lblRGB[i]->setBuddy(scbRGB[i]);
-        // Sized to its text across; the height stays, or each label would cover the next one's
-        // edge.
-        lblRGB[i]->resize(std::max(lblRGB[i]->width(), lblRGB[i]->sizeHint().width()),
-                          lblRGB[i]->height());
-
-        lblRGBValue[i] = new QLabel(fraColor);
-        place(lblRGBValue[i], 5340, 270 + 270 * i, 330, 180);
-        // Shown now, as every change will show it: a channel that stays at 0 from the start sees
-        // no change, and its value would have no tip.
-        sShowChannelValue(i);
-        lblRGBValue[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
     // Tab order as the controls were laid out: grid, the two codes, the three channels.
-    setTabOrder(flxColor, txtColorHex);
-    setTabOrder(txtColorHex, txtColorVb);
-    setTabOrder(txtColorVb, scbRGB[0]);
-    setTabOrder(scbRGB[0], scbRGB[1]);
-    setTabOrder(scbRGB[1], scbRGB[2]);
-}
-
-void frmHueloom::createMenus() {
-    QMenuBar* bar = menuBar();
-    mnuMain = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    mnuSystem[0] = mnuMain->addAction(QStringLiteral("Hueloom ファイルを開く(&O)"));
-    mnuSystem[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuSystem[1] = mnuMain->addSeparator();
-    mnuSystem[2] = mnuMain->addAction(QStringLiteral("保存(&S)"));
-    mnuSystem[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuSystem[3] = mnuMain->addAction(QStringLiteral("名前をつけて保存(&A)"));
-    mnuImport = mnuMain->addAction(QStringLiteral("インポート(&I)..."));
-    mnuExport = mnuMain->addAction(QStringLiteral("エクスポート(&E)..."));
-    mnuSystem[4] = mnuMain->addSeparator();
-    mnuSystem[5] = mnuMain->addAction(QStringLiteral("終了(&X)"));
-    mnuSystem[5]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    mnuEdits = bar->addMenu(QStringLiteral("編集(&E)"));
-    mnuUndo = mnuEdits->addAction(QStringLiteral("元に戻す(&U)"));
-    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuUndo->setEnabled(false);
-    mnuRedo = mnuEdits->addAction(QStringLiteral("やり直し(&R)"));
-    mnuRedo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    mnuRedo->setEnabled(false);
-    mnuSepalaterUndo = mnuEdits->addSeparator();
-    mnuEdit[0] = mnuEdits->addAction(QStringLiteral("切り取り(&T)"));
-    mnuEdit[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    mnuEdit[1] = mnuEdits->addAction(QStringLiteral("コピー(&C)"));
-    mnuEdit[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    createCopyCodeMenu();
-    mnuEdit[2] = mnuEdits->addAction(QStringLiteral("貼り付け(&P)"));
-    mnuEdit[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    mnuEdit[2]->setEnabled(false);
-    mnuEdit[3] = mnuEdits->addAction(QStringLiteral("削除(&D)"));
-    mnuEdit[3]->setShortcut(QKeySequence(Qt::Key_Delete));
-    mnuSepalater1 = mnuEdits->addSeparator();
-    mnuPalette = mnuEdits->addAction(QStringLiteral("カラー選択(&P)"));
-    mnuPalette->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuSepalater2 = mnuEdits->addSeparator();
-    mnuColorCapture = mnuEdits->addAction(QStringLiteral("スポイト(&S)"));
-    mnuColorCapture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-
-    createViewMenu();
-
-    mnuHelps = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    mnuHelp[0] = mnuHelps->addAction(QStringLiteral("目次(&C)"));
-    mnuHelp[0]->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuHelp[1] = mnuHelps->addAction(QStringLiteral("キーワード(&I)"));
-    mnuHelp[2] = mnuHelps->addSeparator();
-    mnuHelp[3] = mnuHelps->addAction(QStringLiteral("バージョン情報(&A)"));
-
-    for (QMenu* menu : {mnuMain, mnuEdits, mnuCopyCode, mnuViews, mnuHelps})
-        platform::FitMenuText(*menu);
-
-    // The menus' shortcuts work wherever the focus is in this window.
-    for (QAction* a : {mnuSystem[0], mnuSystem[2], mnuSystem[5], mnuUndo, mnuRedo, mnuEdit[0],
-                       mnuEdit[1], mnuEdit[2], mnuEdit[3], mnuPalette, mnuColorCapture, mnuHelp[0]})
-        a->setShortcutContext(Qt::WindowShortcut);
-}
-
-const QStringList& frmHueloom::toolbarKeys() {
-    static const QStringList keys{QStringLiteral("Open"),
-                                  QStringLiteral("Save"),
-                                  QString(),
-                                  QStringLiteral("Cut"),
-                                  QStringLiteral("Copy"),
-                                  QStringLiteral("Paste"),
-                                  QStringLiteral("Delete"),
-                                  QString(),
-                                  QStringLiteral("Palette"),
-                                  QString(),
-                                  QStringLiteral("ColorCapture"),
-                                  QString(),
-                                  QStringLiteral("Exit")};
-    return keys;
-}
-
-void frmHueloom::createToolbar() {
-    tbrHueloom = new QWidget(client());
-    tbrHueloom->setObjectName(QStringLiteral("tbrHueloom"));
-    place(tbrHueloom, 0, 0, 6000, 420);
-    tbrNative = new QToolBar(tbrHueloom);
-    tbrNative->setMovable(false);
-    tbrNative->setFloatable(false);
-    tbrNative->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tbrNative->setIconSize(QSize(16, 16));
-    tbrNative->setGeometry(0, 0, tbrHueloom->width(), tbrHueloom->height());
-
-    const QStringList tips{QStringLiteral("開く(Ctrl+O)"),
-                           QStringLiteral("保存(Ctrl+S)"),
-                           QString(),
-                           QStringLiteral("切り取り(Ctrl+X)"),
-                           QStringLiteral("コピー(Ctrl+C)"),
-                           QStringLiteral("貼り付け(Ctrl+V)"),
-                           QStringLiteral("削除(DEL)"),
-                           QString(),
-                           QStringLiteral("カラー選択(Ctrl+P)"),
-                           QString(),
-                           QStringLiteral("スポイト(Ctrl+T)"),
-                           QString(),
-                           QStringLiteral("終了(Ctrl+Q)")};
-    const QStringList& keys = toolbarKeys();
-    for (int i = 0; i < keys.size(); ++i) {
-        if (keys[i].isEmpty()) {
-            tbrNative->addSeparator();
-            continue;
-        }
-        QAction* button = tbrNative->addAction(toolbarPicture(keys[i]), QString());
-        button->setObjectName(QStringLiteral("tbr") + keys[i]);
-        button->setData(keys[i]);
-        button->setToolTip(tips[i]);
-        if (keys[i] == u"ColorCapture") button->setCheckable(true);
-        if (keys[i] == u"Paste") button->setEnabled(false);
-        tbrButtons[static_cast<std::size_t>(i)] = button;
-    }
-    platform::ShowSeparatorsInAnyPalette(tbrNative);
-}
-
-QAction* frmHueloom::tbrButton(const QString& key) const {
-    for (QAction* button : tbrButtons)
-        if (button && button->data().toString() == key) return button;
-    return nullptr;
+    fraColor->sFollowInTabOrder(flxColor);
 }
 
 void frmHueloom::connectHandlers() {
-    for (int i = 0; i < 3; ++i) {
-        connect(scbRGB[i], &QScrollBar::valueChanged, this, [this, i] { scbRGB_Change(i); });
-        connect(lblRGB[i], &platform::Label::Click, this, [this, i] { lblRGB_Click(i); });
-    }
-    for (int i = 0; i < 2; ++i)
-        connect(lblCodeName[i], &platform::Label::DblClick, this,
-                [this, i] { lblCodeName_DblClick(i); });
-    connect(txtColorHex, &QLineEdit::textChanged, this, &frmHueloom::txtColorHex_Change);
-    connect(picColor, &platform::PictureBox::DblClick, this, &frmHueloom::picColor_DblClick);
+    connect(fraColor, &ColorEditor::colorEdited, this, &frmHueloom::fraColor_Edited);
+    connect(fraColor, &ColorEditor::swatchDoubleClicked, this, &frmHueloom::picColor_DblClick);
+    // A code typed after the box lost the focus is a new step.
+    connect(fraColor, &ColorEditor::typingEnded, m_history, &CellHistory::EndTypingRun);
 
     connect(flxColor, &platform::FlexGrid::Click, this, &frmHueloom::flxColor_Click);
     connect(flxColor, &platform::FlexGrid::DblClick, this, &frmHueloom::flxColor_DblClick);
@@ -407,34 +175,10 @@ void frmHueloom::connectHandlers() {
     connect(m_document, &PaletteDocument::cellsRead, m_history, &CellHistory::Reset);
     connect(m_document, &PaletteDocument::written, m_history, &CellHistory::MarkSaved);
     connect(m_history, &CellHistory::stateChanged, this, &frmHueloom::sShowUndoState);
-    // A code typed after the box lost the focus is a new step.
-    // The box as context: focus changes that come while the window is being torn down find it gone.
-    connect(qApp, &QApplication::focusChanged, txtColorHex,
-            [box = txtColorHex, history = QPointer<CellHistory>(m_history)](QWidget* old) {
-                if (old == box && history) history->EndTypingRun();
-            });
     connect(ColorDragDrop::AttachToGrid(*flxColor), &ColorDragDrop::Dropped, this,
             &frmHueloom::flxColor_Drop);
-    connect(ColorDragDrop::Attach(*picColor,
-                                  [this](QPoint) { return std::optional(picColor->BackColor()); }),
-            &ColorDragDrop::Dropped, this,
-            [this](QPoint, std::int32_t color) { picColor_Drop(color); });
 
-    for (int i : {0, 2, 3, 5})
-        connect(mnuSystem[i], &QAction::triggered, this, [this, i] { mnuSystem_Click(i); });
-    connect(mnuImport, &QAction::triggered, this, &frmHueloom::sImportPalette);
-    connect(mnuExport, &QAction::triggered, this, &frmHueloom::sExportPalette);
-    connect(mnuUndo, &QAction::triggered, this, &frmHueloom::sUndo);
-    connect(mnuRedo, &QAction::triggered, this, &frmHueloom::sRedo);
-    for (int i = 0; i < 4; ++i)
-        connect(mnuEdit[i], &QAction::triggered, this, [this, i] { mnuEdit_Click(i); });
-    connect(mnuPalette, &QAction::triggered, this, &frmHueloom::mnuPalette_Click);
-    connect(mnuColorCapture, &QAction::triggered, this, &frmHueloom::mnuColorCapture_Click);
-    for (int i : {0, 1, 3})
-        connect(mnuHelp[i], &QAction::triggered, this, [this, i] { mnuHelp_Click(i); });
     connectViewMenu();
-    connect(tbrNative, &QToolBar::actionTriggered, this,
-            [this](QAction* button) { tbrHueloom_ButtonClick(button->data().toString()); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -484,17 +228,14 @@ bool frmHueloom::fLoadSettings() {
         ini.GetBytes(kSection, QStringLiteral("HueloomFile"));
     m_state.fileName =
         remembered ? platform::PathFromSystem(*remembered) : programfiles::DefaultPalette();
-    const QString shown = platform::DisplayPath(m_state.fileName);
-    if (const QString problem = platform::PathProblem(m_state.fileName); !problem.isEmpty())
-        platform::MsgBox(tr("ファイル %1 を開けませんでした。\n%2").arg(shown, problem),
-                         platform::vbExclamation, platform::App::Title());
+    if (const platform::FileError problem = platform::PathProblem(m_state.fileName))
+        sShowOpenFailure(m_state.fileName, problem);
     // A remembered palette that cannot be read stays remembered, as a missing one does: the grid
     // starts white, and a save is refused rather than replace what could not be read.
     if (PaletteDocument::fIsPaletteFile(m_state.fileName)) {
-        QString reason;
-        if (sReadColorFile(m_state.fileName, &reason)) return true;
-        platform::MsgBox(tr("ファイル %1 を読み込めませんでした。\n%2").arg(shown, reason),
-                         platform::vbExclamation, platform::App::Title());
+        const platform::FileError reason = sReadColorFile(m_state.fileName);
+        if (!reason) return true;
+        sShowReadFailure(m_state.fileName, reason);
     }
     m_document->sKeepTrackOf(m_state.fileName);
     return false;
@@ -532,8 +273,9 @@ void frmHueloom::sKeepOnScreen() {
 void frmHueloom::sSetCaption() {
     const std::int32_t slash =
         basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
-    SetCaption(platform::App::Title() + QStringLiteral(" - ") +
-               platform::ShownPath(m_state.fileName.mid(slash)) + fVisionCaption());
+    SetCaption(tr("%1 - %2").arg(platform::App::Title(),
+                                 platform::ShownPath(m_state.fileName.mid(slash))) +
+               fVisionCaption());
 }
 
 void frmHueloom::sSaveSettings() {
@@ -583,14 +325,7 @@ void frmHueloom::Form_Resize() {
     setWidth(fraArrowCol[0], tw(flxColor->width()));
     setWidth(fraArrowCol[1], tw(flxColor->width()));
     setLeft(fraArrowRow[1], tw(flxColor->x()) + tw(flxColor->width()));
-    setWidth(fraColor, W - (tw(fraColor->x()) + 150));
-    setWidth(scbRGB[0],
-             W - (tw(fraColor->x()) + tw(scbRGB[0]->x()) + tw(lblRGBValue[0]->width()) + 380));
-    setWidth(scbRGB[1], tw(scbRGB[0]->width()));
-    setWidth(scbRGB[2], tw(scbRGB[0]->width()));
-    setLeft(lblRGBValue[0], tw(scbRGB[0]->x()) + tw(scbRGB[0]->width()) + 90);
-    setLeft(lblRGBValue[1], tw(lblRGBValue[0]->x()));
-    setLeft(lblRGBValue[2], tw(lblRGBValue[0]->x()));
+    fraColor->sFitWidth(W - (tw(fraColor->x()) + 150));
 }
 
 void frmHueloom::Form_Unload(int& cancel) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/ColorVision.h"
+#include "main/ColorEditor.h"
+#include "main/CommandTable.h"
 #include "palette/CellClipboard.h"
 #include "palette/CellHistory.h"
 #include "palette/PaletteCells.h"
@@ -13,14 +15,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QAction;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QScrollBar;
 class QToolBar;
 class QWidget;
 class QPoint;
@@ -29,8 +30,6 @@ class frmContrast;
 
 namespace platform {
 class FlexGrid;
-class Label;
-class PictureBox;
 class ProfileFile;
 } // namespace platform
 
@@ -83,21 +82,14 @@ private:
     void sSetCaption(); // "Hueloom - " and the file-name part of the palette file's path
     void sKeepOnScreen();
 
-    // --- current-colour editor ---
-    QString fGetHtmlCode() const;
-    QString fGetVbCode() const;
-    void sSetRGBScroll(std::int32_t vlngColor);
-    bool fIsActiveControl(const QWidget* rctlControl) const;
-    void scbRGB_Change(int index);
-    void sShowChannelValue(int index); // the value label and its tip, from the scroll bar
-    void txtColorHex_Change();
-    void lblRGB_Click(int index);
-    void lblCodeName_DblClick(int index);
-    void sShowCodes();                   // showing the codes
-    std::int32_t fCurrentColor() const;  // the scroll bars' colour
+    // --- the current colour: what the editor shows, given to the selected block ---
+    // A colour from the dialog, a drop, the eyedropper or the contrast window: shown in the editor
+    // and painted on the selected block, one undo step.
+    void sApplyColor(std::int32_t vlngColor);
+    // The user made a colour in the editor: the selected block takes it, one undo step that starts
+    // from the colour the editor showed before.
+    void fraColor_Edited(std::int32_t color, std::int32_t before, ColorEditor::Edit how);
     void sCopyColorCode(int vintFormat); // a csscolor::CodeFormat to the clipboard
-    void
-    sApplyColor(std::int32_t vlngColor); // applying a colour to the current colour and the cells
 
     // --- palette grid ---
     void sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol, std::int32_t vlngRow,
@@ -115,9 +107,13 @@ private:
     void flxColor_DblClick();
 
     // --- palette file and cell clipboard, done by their own classes ---
-    bool sReadColorFile(const QString& vstrFileName, QString* reason);
-    void sShowWriteFailure(const QString& path, const QString& reason);
-    void sShowUnconfirmedWrite(const QString& path, const QString& reason);
+    platform::FileError sReadColorFile(const QString& vstrFileName);
+    // The window's messages about its files, composed in palette/PaletteMessages.cpp.
+    void sShowMessage(const QString& text) const;
+    void sShowOpenFailure(const QString& path, const platform::FileError& reason);
+    void sShowReadFailure(const QString& path, const platform::FileError& reason);
+    void sShowWriteFailure(const QString& path, const platform::FileError& reason);
+    void sShowUnconfirmedWrite(const QString& path, const platform::FileError& reason);
     void sCopyCells();
     void sPasteCells();
 
@@ -128,7 +124,7 @@ private:
     void sRestore(const PaletteSnapshot& snapshot);
     void sShowUndoState();
     // The editor shows the colour without painting the cells, wherever the focus is.
-    void sShowColorOnly(std::int32_t color);
+    void sShowColorOnly(std::int32_t color) { fraColor->showColor(color); }
     palettecells::Color fCurrentCellColor() const;
 
     // --- palettes of other programs ---
@@ -140,7 +136,6 @@ private:
 
     // --- drag and drop of colours ---
     void flxColor_Drop(QPoint position, std::int32_t color);
-    void picColor_Drop(std::int32_t color);
 
     // --- the View menu: the contrast window and the colour-vision simulation ---
     void createViewMenu();
@@ -153,16 +148,26 @@ private:
     void sLoadViewSettings(const platform::ProfileFile& settings);
     void sSaveViewSettings(platform::ProfileFile& settings) const;
 
-    // --- command routing ---
+    // --- command routing: one table row per command (main/CommandTable.cpp) ---
+    static std::span<const CommandRow> fCommands();
+    static const CommandRow* fCommand(QStringView key);
+    static const CommandRow* fCommand(CommandRow::Menu menu, int index);
+    QAction* fMenuItem(const CommandRow* row) const; // null for no row
+    std::vector<QAction*> fMenuItemsOverCodeBoxes() const;
+    void sRunCommand(const CommandRow* row); // nothing for no row or a separator
+    // The menus' control arrays, numbered as the menus have them (separators too).
+    QAction* mnuSystem(int index) const {
+        return fMenuItem(fCommand(CommandRow::Menu::File, index));
+    }
+    QAction* mnuEdit(int index) const { return fMenuItem(fCommand(CommandRow::Menu::Edit, index)); }
+    QAction* mnuHelp(int index) const { return fMenuItem(fCommand(CommandRow::Menu::Help, index)); }
     void mnuSystem_Click(int index);
-    void mnuEdit_Click(int index);
     void mnuPalette_Click();
     void mnuColorCapture_Click();
     void mnuHelp_Click(int index);
     void tbrHueloom_ButtonClick(const QString& key);
     void flxColor_MouseDown(int button, int shift, double x, double y);
     QAction* tbrButton(const QString& key) const;
-    static const QStringList& toolbarKeys(); // the 13 keys, "" for separators
 
     // --- state ---
     DocumentState m_state;
@@ -187,35 +192,17 @@ private:
     std::array<QLabel*, 2> imgArrowRow{};
     std::array<QLabel*, 2> imgArrowCol{};
     platform::FlexGrid* flxColor = nullptr;
-    QFrame* fraColor = nullptr;
-    std::array<platform::Label*, 2> lblCodeName{};
-    QLineEdit* txtColorHex = nullptr;
-    QLineEdit* txtColorVb = nullptr;
-    platform::PictureBox* picColor = nullptr;
-    std::array<platform::Label*, 3> lblRGB{};
-    std::array<QScrollBar*, 3> scbRGB{};
-    std::array<QLabel*, 3> lblRGBValue{};
+    ColorEditor* fraColor = nullptr; // the current-colour editor, in its frame
 
-    // --- menus and toolbar buttons (keys as in the toolbar) ---
+    // --- menus and toolbar buttons, made from fCommands() ---
     QMenu* mnuMain = nullptr;
-    std::array<QAction*, 6> mnuSystem{};
-    QAction* mnuImport = nullptr; // before the separator above Exit
-    QAction* mnuExport = nullptr;
     QMenu* mnuEdits = nullptr;
-    QAction* mnuUndo = nullptr; // at the top of the Edit menu
-    QAction* mnuRedo = nullptr;
-    QAction* mnuSepalaterUndo = nullptr;
-    std::array<QAction*, 4> mnuEdit{};
     QMenu* mnuCopyCode = nullptr; // the current colour's code in a chosen format
-    QAction* mnuSepalater1 = nullptr;
-    QAction* mnuPalette = nullptr;
-    QAction* mnuSepalater2 = nullptr;
-    QAction* mnuColorCapture = nullptr;
     QMenu* mnuViews = nullptr;
     QAction* mnuContrast = nullptr;
     std::array<QAction*, colorvision::kVisionCount> mnuVision{};
     QMenu* mnuHelps = nullptr;
-    std::array<QAction*, 4> mnuHelp{};
-    // The 13 toolbar positions from left to right; separators are null.
+    std::vector<QAction*> m_menuItems; // one per row of fCommands(), null where a row has none
+    // The toolbar's places from left to right; separators are null.
     std::array<QAction*, 13> tbrButtons{};
 };

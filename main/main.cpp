@@ -1,5 +1,6 @@
 #include "common/CssColor.h"
 #include "eyedropper/ColorCapture.h"
+#include "eyedropper/PickMessages.h"
 #include "main/CommandLine.h"
 #include "main/ShutdownSignals.h"
 #include "main/frmHueloom.h"
@@ -60,7 +61,7 @@ int pickAndPrint(csscolor::CodeFormat format) {
     case eyedropper::PickResult::Outcome::NoPixel:
         break;
     }
-    print(stderr, QStringLiteral("hueloom: ") + result.reason + u'\n');
+    print(stderr, QStringLiteral("hueloom: ") + eyedropper::PickFailureText(result) + u'\n');
     return kExitFailed;
 }
 
@@ -102,18 +103,15 @@ int main(int argc, char** argv) {
         print(stdout, VersionText());
         return 0;
     }
-    if (early.mode == CommandLine::Mode::Error && !early.unknownOption) {
-        print(stderr, QStringLiteral("hueloom: ") + early.error + u'\n');
+    if (early.mode == CommandLine::Mode::Error &&
+        early.error.reason != CommandLineError::Reason::UnknownOption) {
+        print(stderr, QStringLiteral("hueloom: ") + CommandLineErrorText(early.error) + u'\n');
         return kExitFailed;
     }
     if (early.mode == CommandLine::Mode::Pick && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        print(stderr, QStringLiteral("hueloom: ") +
-                          QCoreApplication::translate("CommandLine",
-                                                      "画面を読み取れません: 画面がありません "
-                                                      "(DISPLAY も WAYLAND_DISPLAY もありません)") +
-                          u'\n');
+        print(stderr, QStringLiteral("hueloom: ") + NoDisplayText() + u'\n');
         return kExitFailed;
     }
 
@@ -121,7 +119,7 @@ int main(int argc, char** argv) {
     setUpApplication();
     const CommandLine line = ParseCommandLine(QApplication::arguments().mid(1));
     if (line.mode == CommandLine::Mode::Error) {
-        print(stderr, QStringLiteral("hueloom: ") + line.error + u'\n');
+        print(stderr, QStringLiteral("hueloom: ") + CommandLineErrorText(line.error) + u'\n');
         return kExitFailed;
     }
     if (line.mode == CommandLine::Mode::Pick) return pickAndPrint(line.format);

@@ -1,6 +1,8 @@
 // Open and save as through the file dialogs, with the question that keeps unsaved colours.
 #include "palette/PaletteDocument.h"
 
+#include "palette/PaletteMessages.h"
+
 #include "common/basHueloom.h"
 #include "commondialog/clsCommonDialog.h"
 #include "platform/forms/App.h"
@@ -18,7 +20,7 @@ void sSetupFileDialog(clsCommonDialog& dialog, const QWidget& owner, const QStri
     dialog.SetCancelError(true);
     dialog.Setflags(kFileDialogFlags);
     dialog.SetFileName(fileName);
-    dialog.SetFilter(QStringLiteral("Hueloom ファイル (*.hlm)|*.hlm"));
+    dialog.SetFilter(PaletteDocument::tr("Hueloom ファイル (*.hlm)|*.hlm"));
     dialog.SetFilterIndex(0);
 }
 
@@ -27,7 +29,7 @@ void sSetupFileDialog(clsCommonDialog& dialog, const QWidget& owner, const QStri
 bool PaletteDocument::fPassUnsavedPrompt() {
     if (!m_state.changed) return true;
     const int answer =
-        platform::MsgBox(QStringLiteral("カラーが変更されています。保存しますか？"),
+        platform::MsgBox(palettemessages::UnsavedQuestion(),
                          platform::vbYesNoCancel | platform::vbQuestion, platform::App::Title());
     if (answer == platform::vbYes) return sWriteColorFile();
     return answer != platform::vbCancel;
@@ -50,9 +52,8 @@ void PaletteDocument::sShowOpenProblem(const QString& text) const {
 }
 
 bool PaletteDocument::sOpenNamedFile(const QString& path) {
-    const QString shown = platform::DisplayPath(path);
-    if (const QString problem = platform::PathProblem(path); !problem.isEmpty()) {
-        sShowOpenProblem(tr("ファイル %1 を開けませんでした。\n%2").arg(shown, problem));
+    if (const platform::FileError problem = platform::PathProblem(path)) {
+        sShowOpenProblem(palettemessages::OpenFailed(path, problem));
         return false;
     }
     // Looked at before anything is asked: a folder or a pipe is never opened, and a palette that
@@ -60,11 +61,10 @@ bool PaletteDocument::sOpenNamedFile(const QString& path) {
     const platform::FileRead file = platform::ReadRegularFile(path, kMaxFileBytes);
     switch (file.kind) {
     case platform::FileKind::Missing:
-        sShowOpenProblem(tr("ファイル %1 が見つかりません。").arg(shown));
+        sShowOpenProblem(palettemessages::NotFound(path));
         return false;
     case platform::FileKind::Other:
-        sShowOpenProblem(tr("ファイル %1 を開けませんでした。\n%2")
-                             .arg(shown, file.folder ? tr("フォルダーです。") : file.error));
+        sShowOpenProblem(palettemessages::OpenFailed(path, file.error));
         return false;
     case platform::FileKind::Regular:
         break;
@@ -74,11 +74,11 @@ bool PaletteDocument::sOpenNamedFile(const QString& path) {
         return false;
     }
     if (!fIsPaletteName(path)) {
-        sShowOpenProblem(tr("ファイル %1 はパレット ファイルではありません。").arg(shown));
+        sShowOpenProblem(palettemessages::NotAPalette(path));
         return false;
     }
-    if (!file.error.isEmpty()) {
-        sShowOpenProblem(tr("ファイル %1 を読み込めませんでした。\n%2").arg(shown, file.error));
+    if (file.error) {
+        sShowOpenProblem(palettemessages::ReadFailed(path, file.error));
         return false;
     }
     if (!fPassUnsavedPrompt()) return false;

@@ -3,7 +3,6 @@
 #include "palette/PaletteExchange.h"
 
 #include <QString>
-#include <optional>
 
 class QWidget;
 
@@ -21,8 +20,17 @@ QString AskExportFile(const QWidget& owner, const QString& suggestion);
 // folder, unreadable) as well as its content.
 ReadResult ReadPaletteFile(const QString& path);
 
-// Writes the colours in the format that the file's extension names (.gpl, .ase or .css); the
-// reason when the file was not written, and then nothing on disk has changed.
-std::optional<QString> WritePaletteFile(const QString& path, const palettecells::Colors& colors);
+// Why an export was not written: an extension that names no format, or the file's own reason.
+struct WriteError {
+    enum class Reason { None, UnknownFormat, File };
+    Reason reason = Reason::None;
+    platform::FileError file;
+
+    explicit operator bool() const { return reason != Reason::None; }
+};
+
+// Writes the colours in the format that the file's extension names (.gpl, .ase or .css); None when
+// written, else why not, and then nothing on disk has changed.
+WriteError WritePaletteFile(const QString& path, const palettecells::Colors& colors);
 
 } // namespace exchange

@@ -29,8 +29,8 @@ public:
 
     // Fills every cell from the file and makes the cell that was current before current again;
     // cellsRead comes before the state stops being busy. A file that cannot be read whole (no
-    // permission, over the size limit, gone) leaves the grid as it was: false, with the reason.
-    bool sReadColorFile(const QString& vstrFileName, QString* reason = nullptr);
+    // permission, over the size limit, gone) leaves the grid as it was: the reason, else None.
+    platform::FileError sReadColorFile(const QString& vstrFileName);
     // Writes every cell to the current file; true when the file holds them. A failed write leaves
     // what was on disk, keeps the palette marked as changed and raises writeFailed.
     bool sWriteColorFile();
@@ -67,12 +67,11 @@ signals:
     void cellsRead();
     // The current file holds the grid's colours now.
     void written();
-    // The palette could not be written to path (absolute and native, as the user knows it) for the
-    // system's reason.
-    void writeFailed(const QString& path, const QString& reason);
+    // The palette could not be written to path for the reason given.
+    void writeFailed(const QString& path, const platform::FileError& reason);
     // The palette was written to path and counts as saved, but the system could not confirm it on
     // the disk, for the reason given (after written).
-    void writeUnconfirmed(const QString& path, const QString& reason);
+    void writeUnconfirmed(const QString& path, const platform::FileError& reason);
 
 private:
     bool gridHasFocus() const;

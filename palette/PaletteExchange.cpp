@@ -15,12 +15,14 @@ namespace exchange {
 
 namespace {
 
-ReadError failure(const QString& reason) {
-    return ReadError{reason};
+ReadError failure(ReadError::Reason reason) {
+    ReadError e;
+    e.reason = reason;
+    return e;
 }
 
 ReadError noColors() {
-    return failure(QStringLiteral("色が 1 つも含まれていません。"));
+    return failure(ReadError::Reason::NoColors);
 }
 
 // Keeps the first kMaxColors colours and counts the rest.
@@ -254,23 +256,22 @@ ReadResult ReadGpl(const QByteArray& bytes) {
         rest = rest.sliced(end);
         ++lineNumber;
         if (lineNumber == 1) {
-            if (!line.startsWith("GIMP Palette"))
-                return failure(QStringLiteral(
-                    "GIMP パレットではありません（1 行目が「GIMP Palette」ではありません）。"));
+            if (!line.startsWith("GIMP Palette")) return failure(ReadError::Reason::NotGpl);
             continue;
         }
         line = trimmedLeft(line);
         if (line.isEmpty() || line.startsWith('#') || isHeaderLine(line)) continue;
         const auto color = colorOfLine(line);
         if (const LineError* error = std::get_if<LineError>(&color)) {
-            return failure(*error == LineError::OutOfRange
-                               ? QStringLiteral("%1 行目の色の値が 0 から 255 の範囲にありません。")
-                                     .arg(lineNumber)
-                               : QStringLiteral("%1 行目を色として読めません。").arg(lineNumber));
+            ReadError e =
+                failure(*error == LineError::OutOfRange ? ReadError::Reason::ValueOutOfRange
+                                                        : ReadError::Reason::NotAColor);
+            e.line = lineNumber;
+            return e;
         }
         addColor(palette, std::get<std::int32_t>(color));
     }
-    if (lineNumber == 0) return failure(QStringLiteral("ファイルが空です。"));
+    if (lineNumber == 0) return failure(ReadError::Reason::Empty);
     if (palette.colors.empty()) return noColors();
     return palette;
 }
@@ -279,15 +280,17 @@ ReadResult ReadAse(const QByteArray& bytes) {
     BigEndianReader in(bytes);
     const auto signature = in.take(4);
     if (!signature || *signature != QByteArrayView("ASEF"))
-        return failure(QStringLiteral(
-            "Adobe Swatch Exchange ファイルではありません（先頭が「ASEF」ではありません）。"));
+        return failure(ReadError::Reason::NotAse);
     const auto major = in.u16();
     const auto minor = in.u16();
     const auto blockCount = in.u32();
-    if (!blockCount) return failure(QStringLiteral("ファイルが見出しの途中で終わっています。"));
-    if (*major != 1)
-        return failure(
-            QStringLiteral("版 %1.%2 のファイルには対応していません。").arg(*major).arg(*minor));
+    if (!blockCount) return failure(ReadError::Reason::HeaderCut);
+    if (*major != 1) {
+        ReadError e = failure(ReadError::Reason::Version);
+        e.major = *major;
+        e.minor = *minor;
+        return e;
+    }
 
     Imported palette;
     for (std::uint32_t n = 1; n <= *blockCount; ++n) {
@@ -295,19 +298,20 @@ ReadResult ReadAse(const QByteArray& bytes) {
         const auto length = in.u32();
         const auto data = length ? in.take(qsizetype(*length)) : std::nullopt;
         if (!data) {
-            return failure(
-                QStringLiteral("ファイルが %1 個目のブロックの途中で終わっています（ブロックは %2 "
-                               "個のはずです）。")
-                    .arg(n)
-                    .arg(*blockCount));
+            ReadError e = failure(ReadError::Reason::BlockCut);
+            e.block = n;
+            e.blocks = *blockCount;
+            return e;
         }
         if (*type != kAseColorEntry) continue; // group starts and ends only name the colours inside
         const Entry entry = readColorEntry(*data);
         switch (entry.outcome) {
-        case EntryOutcome::Broken:
-            return failure(QStringLiteral("%1 個目のブロック（%2 バイト目から）が壊れています。")
-                               .arg(n)
-                               .arg(in.position() - qsizetype(*length) - 6 + 1));
+        case EntryOutcome::Broken: {
+            ReadError e = failure(ReadError::Reason::BlockBroken);
+            e.block = n;
+            e.byte = in.position() - qsizetype(*length) - 6 + 1;
+            return e;
+        }
         case EntryOutcome::UnknownModel:
             ++palette.skipped;
             break;

@@ -3,6 +3,7 @@
 #include "palette/PaletteDocument.h"
 
 #include "palette/PaletteCells.h"
+#include "palette/PaletteMessages.h"
 
 #include "common/ColorCodes.h"
 #include "common/ProgramFiles.h"
@@ -10,7 +11,6 @@
 #include "platform/forms/App.h"
 #include "platform/grid/FlexGrid.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -66,11 +66,10 @@ void PaletteDocument::sKeepTrackOf(const QString& path) {
 }
 
 bool PaletteDocument::fOverwriteOthersChanges(const QString& path) const {
-    return platform::MsgBox(
-               QStringLiteral("ファイル ") + path +
-                   QStringLiteral(" は他のプログラムによって変更されています。\n上書きしますか？"),
-               platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2,
-               platform::App::Title()) == platform::vbOK;
+    return platform::MsgBox(palettemessages::OverwriteQuestion(path),
+                            platform::vbOKCancel | platform::vbExclamation |
+                                platform::vbDefaultButton2,
+                            platform::App::Title()) == platform::vbOK;
 }
 
 bool PaletteDocument::gridHasFocus() const {
@@ -83,16 +82,13 @@ void PaletteDocument::sCreateFiles() {
     platform::CreateFileIfMissing(programfiles::SettingsFile());
 }
 
-bool PaletteDocument::sReadColorFile(const QString& vstrFileName, QString* reason) {
+platform::FileError PaletteDocument::sReadColorFile(const QString& vstrFileName) {
     const platform::FileRead read = platform::ReadRegularFile(vstrFileName, kMaxFileBytes);
-    if (read.kind != platform::FileKind::Regular || !read.error.isEmpty()) {
-        if (reason)
-            *reason = read.kind == platform::FileKind::Missing ? tr("ファイルが見つかりません。")
-                                                               : read.error;
-        return false;
-    }
+    if (read.kind == platform::FileKind::Missing)
+        return platform::FileError{platform::FileError::Reason::Missing};
+    if (read.error) return read.error;
     sFillCells(vstrFileName, read.data, read.stamp);
-    return true;
+    return {};
 }
 
 void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
@@ -141,18 +137,17 @@ bool PaletteDocument::sWriteColorFile() {
     }
     // Another running copy (or any program) may have saved over the file since this copy read or
     // wrote it: that is not replaced without asking.
-    using Commit = platform::ProfileFile::Commit;
-    Commit result = m_knownPath == fileName ? file.commitIfUnchanged(m_known)
-                                            : (file.commit() ? Commit::Written : Commit::Failed);
-    if (result == Commit::ChangedByOthers) {
+    bool written = m_knownPath == fileName ? file.commitIfUnchanged(m_known) : file.commit();
+    if (!written && file.error().reason == platform::FileError::Reason::ChangedByOthers) {
         m_grid.setVisible(true);
         platform::Screen::SetMousePointer(platform::vbDefault);
-        const bool overwrite = fOverwriteOthersChanges(
-            QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
+        const bool overwrite = fOverwriteOthersChanges(fileName);
         platform::Screen::SetMousePointer(platform::vbHourglass);
-        if (overwrite) result = file.commit() ? Commit::Written : Commit::Failed;
+        if (overwrite) written = file.commit();
     }
-    const bool written = result == Commit::Written;
+    // Declined: the user chose to keep the other program's file, and nothing is to be told.
+    const bool cancelled =
+        !written && file.error().reason == platform::FileError::Reason::ChangedByOthers;
     if (written) {
         m_knownPath = fileName;
         m_known = file.stamp();
@@ -165,12 +160,11 @@ bool PaletteDocument::sWriteColorFile() {
     m_state.busy = false;
     platform::Screen::SetMousePointer(platform::vbDefault);
 
-    const QString shownPath = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     if (written) {
         emit this->written();
-        if (const QString unconfirmed = file.unconfirmedString(); !unconfirmed.isEmpty())
-            emit writeUnconfirmed(shownPath, unconfirmed);
-    } else if (result == Commit::Failed)
-        emit writeFailed(shownPath, file.errorString());
+        if (const platform::FileError unconfirmed = file.unconfirmed())
+            emit writeUnconfirmed(fileName, unconfirmed);
+    } else if (!cancelled)
+        emit writeFailed(fileName, file.error());
     return written;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Hueloom needs on Debian 12: to build and run it (setup.sh run), or also to test it
-# (setup.sh, setup.sh test).
+# (setup.sh, setup.sh test); setup.sh desktops adds GNOME and KDE Plasma for the scripts on real
+# desktops (tests/e2e/desktops/run.sh). With --check, it lists what is missing instead and fails if
+# anything is.
 set -euo pipefail
 
 # What building and running the program needs.
@@ -21,10 +23,20 @@ test_packages=(
   at-spi2-core python3-pyatspi
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
+# The desktops themselves, headless: GNOME's shell with its portal, and KWin with KDE's portal (which
+# needs the Qt 5 Wayland plugin and these QML modules to answer), the fake-input protocol and
+# Wayland's headers for the test's input client, D-Bus from Python for mutter's input.
+desktop_packages=(
+  gnome-shell mutter xdg-desktop-portal-gnome
+  kwin-wayland xdg-desktop-portal-kde plasma-workspace qtwayland5 qml-module-org-kde-kirigami2
+  qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-qtquick2
+  plasma-wayland-protocols libwayland-dev python3-dbus python3-gi
+)
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
+  desktops) packages=("${desktop_packages[@]}") ;;
+  *) echo "usage: setup.sh [run|test|desktops] [--check]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -32,6 +44,10 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+if [ "${2:-}" = --check ]; then
+  echo "missing packages: ${missing[*]} (scripts/setup.sh ${1:-test})" >&2
+  exit 1
+fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -238,7 +238,8 @@ private:
         dialog.setWindowTitle(
             record.lpstrTitle && *record.lpstrTitle
                 ? QString::fromUtf8(record.lpstrTitle)
-                : (save ? QStringLiteral("名前を付けて保存") : QStringLiteral("ファイルを開く")));
+                : (save ? QCoreApplication::translate("CommonDialogs", "名前を付けて保存")
+                        : QCoreApplication::translate("CommonDialogs", "ファイルを開く")));
 
         const QStringList filters = dialogrecords::nameFilters(record.lpstrFilter);
         if (!filters.isEmpty()) {

@@ -83,15 +83,14 @@ struct Section {
 } // namespace
 
 struct ProfileFile::Impl {
-    using Commit = ProfileFile::Commit;
     QString path;
     QByteArray source; // the text read, which the lines read point into
     std::vector<Section> sections;
     QByteArray newline = "\n"; // the ending most lines of the file have, for lines added
     bool readable =
         true; // false: the file exists but could not be read; writing must not replace it
-    QString error;
-    QString unconfirmed;
+    FileError error;
+    FileError unconfirmed;
     FileStamp stamp;
     // Per section name, the keys that are to be left in the file once.
     QHash<QByteArray, QSet<QByteArray>> soleKeys;
@@ -106,7 +105,7 @@ struct ProfileFile::Impl {
         sections.push_back(Section{});
         soleKeys.clear();
         readable = true;
-        error.clear();
+        error = {};
     }
 
     void load() {
@@ -115,7 +114,7 @@ struct ProfileFile::Impl {
         stamp = read.stamp;
         // A regular file that could not be read whole is kept from being replaced; a folder, a
         // device or a pipe gives nothing to read, and ReplaceFile refuses it.
-        if (read.kind == FileKind::Regular && !read.error.isEmpty()) {
+        if (read.kind == FileKind::Regular && read.error) {
             readable = false;
             error = read.error;
             return;
@@ -303,17 +302,17 @@ struct ProfileFile::Impl {
         target.keys.insert(keyName, at);
     }
 
-    Commit commit(const FileStamp* since) {
-        if (!readable) return Commit::Failed; // error already says why
+    bool commit(const FileStamp* since) {
+        if (!readable) return false; // error already says why
         const FileReplace replaced = ReplaceFile(path, serialize(), since);
-        if (!replaced.ok) {
+        if (!replaced.ok()) {
             error = replaced.error;
-            return replaced.changedByOthers ? Commit::ChangedByOthers : Commit::Failed;
+            return false;
         }
         stamp = replaced.stamp;
-        error.clear();
+        error = {};
         unconfirmed = replaced.unconfirmed;
-        return Commit::Written;
+        return true;
     }
 
     void appendLine(QByteArray& out, const Line& line) const {
@@ -417,18 +416,22 @@ void ProfileFile::Clear() {
 }
 
 bool ProfileFile::commit() {
-    return d->commit(nullptr) == Commit::Written;
+    return d->commit(nullptr);
 }
 
-ProfileFile::Commit ProfileFile::commitIfUnchanged(const FileStamp& since) {
+bool ProfileFile::commitIfUnchanged(const FileStamp& since) {
     return d->commit(&since);
 }
 
-QString ProfileFile::unconfirmedString() const {
+FileError ProfileFile::unconfirmed() const {
     return d->unconfirmed;
 }
 
 QString ProfileFile::errorString() const {
+    return d->error.text();
+}
+
+FileError ProfileFile::error() const {
     return d->error;
 }
 

@@ -56,14 +56,16 @@ public:
     void Clear();
     // What commit() writes.
     QByteArray text() const;
-    // Replaces the file atomically; false with the system's reason in errorString() on failure.
+    // Replaces the file atomically; false on failure, with the reason in error() and the system's
+    // text for it in errorString().
     bool commit();
-    enum class Commit { Written, Failed, ChangedByOthers };
-    // As commit(), but only while the file still holds what it held at the stamp (see stamp()).
-    Commit commitIfUnchanged(const FileStamp& since);
+    // As commit(), but only while the file still holds what it held at the stamp (see stamp()):
+    // else false with the reason ChangedByOthers.
+    bool commitIfUnchanged(const FileStamp& since);
     QString errorString() const;
-    // After a commit that wrote the file: why the system did not confirm it on disk, or empty.
-    QString unconfirmedString() const;
+    FileError error() const;
+    // After a commit that wrote the file: why the system did not confirm it on disk, or None.
+    FileError unconfirmed() const;
     // The file as read, or as last written by commit(); exists is false when there was none.
     const FileStamp& stamp() const;
 

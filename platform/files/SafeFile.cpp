@@ -1,7 +1,7 @@
 #include "platform/files/SafeFile.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -26,6 +26,7 @@ constexpr int kBadName = -2;
 constexpr int kTooLarge = -3;
 constexpr int kFolderBusy = -4;
 constexpr int kWriteProtected = -5;
+constexpr int kChangedByOthers = -6;
 
 constexpr int kMaxLinkHops = 40;
 // Another program's replace holds the folder for a moment only: up to two seconds are waited.
@@ -51,6 +52,39 @@ public:
 private:
     int m_fd;
 };
+
+// The reason for one of the codes above or an errno.
+FileError errorOf(int err) {
+    FileError e;
+    switch (err) {
+    case kNotRegular:
+        e.reason = FileError::Reason::NotRegular;
+        break;
+    case kBadName:
+        e.reason = FileError::Reason::BadName;
+        break;
+    case kTooLarge:
+        e.reason = FileError::Reason::TooLarge;
+        break;
+    case kFolderBusy:
+        e.reason = FileError::Reason::FolderBusy;
+        break;
+    case kWriteProtected:
+        e.reason = FileError::Reason::WriteProtected;
+        break;
+    case kChangedByOthers:
+        e.reason = FileError::Reason::ChangedByOthers;
+        break;
+    case EISDIR:
+        e.reason = FileError::Reason::Folder;
+        break;
+    default:
+        e.reason = FileError::Reason::System;
+        e.code = err;
+        break;
+    }
+    return e;
+}
 
 QByteArray hashOf(const QByteArray& data) {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
@@ -287,7 +321,7 @@ FileReplace writeInPlace(const QByteArray& path, int dirFd, const QByteArray& by
                          const FileStamp* unchangedSince) {
     FileReplace result;
     const auto fail = [&result](int err) {
-        result.error = FileErrorText(err);
+        result.error = errorOf(err);
         return result;
     };
     Fd fd(::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -299,11 +333,7 @@ FileReplace writeInPlace(const QByteArray& path, int dirFd, const QByteArray& by
     if (const int e = readAll(fd.get(), kMaxFingerprintBytes, old)) return fail(e);
     if (unchangedSince) {
         if (const int e = lockFolder(dirFd)) return fail(e);
-        if (!SameContent(*unchangedSince, stampOf(st, old))) {
-            result.changedByOthers = true;
-            result.error = QStringLiteral("他のプログラムによって変更されています。");
-            return result;
-        }
+        if (!SameContent(*unchangedSince, stampOf(st, old))) return fail(kChangedByOthers);
     }
     // The whole new content, not only the growth: a file system that copies on write needs room
     // for every block written.
@@ -312,65 +342,16 @@ FileReplace writeInPlace(const QByteArray& path, int dirFd, const QByteArray& by
         std::uint64_t(vfs.f_bavail) * vfs.f_frsize < std::uint64_t(bytes.size()))
         return fail(ENOSPC);
     if (const int e = overwrite(fd.get(), bytes)) {
-        result.error = FileErrorText(e);
-        if (overwrite(fd.get(), old) != 0)
-            result.error +=
-                u'\n' + QCoreApplication::translate("platform::SafeFile",
-                                                    "ファイルを元の内容に戻せませんでした。");
+        result.error = errorOf(e);
+        result.error.notRestored = overwrite(fd.get(), old) != 0;
         return result;
     }
     struct stat written;
     if (::fstat(fd.get(), &written) == 0) result.stamp = stampOf(written, bytes);
-    result.ok = true;
     return result;
 }
 
 } // namespace
-
-QString FileErrorText(int err) {
-    switch (err) {
-    case kNotRegular:
-        return QStringLiteral("通常のファイルではありません。");
-    case kBadName:
-        return QStringLiteral("ファイル名に使えない文字が含まれています。");
-    case kTooLarge:
-        return QStringLiteral("ファイルが大きすぎます。");
-    case kFolderBusy:
-        return QCoreApplication::translate(
-            "platform::SafeFile",
-            "ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
-            "しばらくしてから、もう一度保存してください。");
-    case kWriteProtected:
-        return QCoreApplication::translate("platform::SafeFile",
-                                           "このファイルは書き込みが禁止されています。");
-    case ENOENT:
-        return QStringLiteral("保存先のフォルダーが見つかりません。");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("アクセスが拒否されました。");
-    case ENOTDIR:
-        return QStringLiteral("パスの途中にフォルダーではないファイルがあります。");
-    case EISDIR:
-        return QStringLiteral("同じ名前のフォルダーがあります。");
-    case EROFS:
-        return QStringLiteral("読み取り専用のメディアには書き込めません。");
-    case ENOSPC:
-        return QStringLiteral("ディスクの空き領域が足りません。");
-    case EDQUOT:
-        return QStringLiteral("ディスクの使用量の上限を超えています。");
-    case ENAMETOOLONG:
-        return QStringLiteral("ファイル名が長すぎます。");
-    case ELOOP:
-        return QStringLiteral("シンボリック リンクが多すぎます。");
-    case EIO:
-        return QStringLiteral("入出力エラーが発生しました。");
-    case 0:
-        return QStringLiteral("書き込みに失敗しました。");
-    default:
-        return QStringLiteral("書き込みに失敗しました (%1)。")
-            .arg(QString::fromLocal8Bit(std::strerror(err)));
-    }
-}
 
 QString PathFromSystem(QByteArrayView bytes) {
     QString path;
@@ -447,6 +428,11 @@ QString DisplayPath(const QString& fullPath) {
     return path.left(head) + QChar(0x2026) + path.right(tail);
 }
 
+QString MessagePath(const QString& path) {
+    return DisplayPath(
+        QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path))));
+}
+
 bool IsReplaceLeftover(const QByteArray& fileName) {
     const qsizetype tail = kLeftoverMarker.size() + kLeftoverRandom;
     if (!fileName.startsWith('.') || fileName.size() < 1 + tail) return false;
@@ -467,22 +453,21 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
     const QByteArray name = systemPath(path, &err);
     if (err) {
         result.kind = FileKind::Other;
-        result.error = FileErrorText(err);
+        result.error = errorOf(err);
         return result;
     }
     struct stat st;
     if (::stat(name.constData(), &st) != 0) {
         if (errno != ENOENT) {
             result.kind = FileKind::Other;
-            result.error = FileErrorText(errno);
+            result.error = errorOf(errno);
         }
         return result;
     }
     // Opening a pipe waits for a writer and opening a device may act on it: look first.
     if (!S_ISREG(st.st_mode)) {
         result.kind = FileKind::Other;
-        result.folder = S_ISDIR(st.st_mode);
-        result.error = FileErrorText(result.folder ? EISDIR : kNotRegular);
+        result.error = errorOf(S_ISDIR(st.st_mode) ? EISDIR : kNotRegular);
         return result;
     }
     // Whatever is there by the time it is opened: O_NONBLOCK keeps a pipe swapped in meanwhile
@@ -490,17 +475,16 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
     result.kind = FileKind::Regular;
     Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
-        result.error = FileErrorText(errno);
+        result.error = errorOf(errno);
         return result;
     }
     if (!S_ISREG(st.st_mode)) {
         result.kind = FileKind::Other;
-        result.error = FileErrorText(kNotRegular);
+        result.error = errorOf(kNotRegular);
         return result;
     }
     if (st.st_size > limit) {
-        result.tooLarge = true;
-        result.error = FileErrorText(kTooLarge);
+        result.error = errorOf(kTooLarge);
         result.stamp = stampOf(st, {});
         result.stamp.hash.clear(); // not read: known by its place, size and time alone
         return result;
@@ -508,9 +492,8 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit) {
     result.data.reserve(qsizetype(st.st_size) + 1);
     err = readAll(fd.get(), limit, result.data);
     if (err) {
-        result.tooLarge = err == kTooLarge;
         result.data.clear();
-        result.error = FileErrorText(err);
+        result.error = errorOf(err);
         return result;
     }
     result.stamp = stampOf(st, result.data);
@@ -534,7 +517,7 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
                         const FileStamp* unchangedSince) {
     FileReplace result;
     const auto fail = [&result](int err) {
-        result.error = FileErrorText(err);
+        result.error = errorOf(err);
         return result;
     };
     int err = 0;
@@ -596,11 +579,8 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
     // programs saving over one file the later one learns of the earlier one's save.
     if (unchangedSince) {
         if ((err = lockFolder(dirFd.get())) != 0) return fail(err);
-        if (!SameContent(*unchangedSince, StampOf(PathFromSystem(target.path)))) {
-            result.changedByOthers = true;
-            result.error = QStringLiteral("他のプログラムによって変更されています。");
-            return result;
-        }
+        if (!SameContent(*unchangedSince, StampOf(PathFromSystem(target.path))))
+            return fail(kChangedByOthers);
     }
 
     // What is under the name may have changed while the file was written: still nothing but a
@@ -614,11 +594,10 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
     cleanup.armed = false;
     // The rename itself survives a power cut only once the folder is on disk. Failing that, the
     // new file is in place all the same: the caller records it as written.
-    if (::fsync(dirFd.get()) != 0 && errno != EINVAL) result.unconfirmed = FileErrorText(errno);
+    if (::fsync(dirFd.get()) != 0 && errno != EINVAL) result.unconfirmed = errorOf(errno);
 
     struct stat written;
     if (::fstat(tmp.fd.get(), &written) == 0) result.stamp = stampOf(written, bytes);
-    result.ok = true;
     return result;
 }
 
@@ -639,13 +618,13 @@ void CreateFileIfMissing(const QString& path) {
     Fd fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
 }
 
-QString PathProblem(const QString& path) {
+FileError PathProblem(const QString& path) {
     int err = 0;
     const QByteArray name = systemPath(path, &err);
-    if (err) return FileErrorText(err);
+    if (err) return errorOf(err);
     struct stat st;
     if (::stat(name.constData(), &st) != 0 && (errno == ENAMETOOLONG || errno == ELOOP))
-        return FileErrorText(errno);
+        return errorOf(errno);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/FileError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -39,10 +41,9 @@ struct FileRead {
     FileKind kind = FileKind::Missing;
     QByteArray data;
     FileStamp stamp;
-    QString error;         // empty when the file was read whole or is missing; with Regular, a file
-                           // that is there but could not be read (nor so be replaced without loss)
-    bool tooLarge = false; // a regular file over the limit, not read
-    bool folder = false;   // Other: a folder is under the name
+    // None when the file was read whole or is missing; with Regular, a file that is there but could
+    // not be read (nor so be replaced without loss), TooLarge for one over the limit.
+    FileError error;
 };
 
 // Reads a regular file of at most limit bytes, following links. Anything else is reported without
@@ -54,13 +55,13 @@ FileRead ReadRegularFile(const QString& path, std::int64_t limit);
 FileStamp StampOf(const QString& path);
 
 struct FileReplace {
-    bool ok = false;
-    bool changedByOthers = false; // not ok: the file no longer held what the caller expected
-    QString error;                // the reason, in the user's words, when not ok
-    FileStamp stamp;              // of the file written, when ok
+    FileError error; // None when the file holds the bytes
+    FileStamp stamp; // of the file written, when ok
     // ok, and the new file is in place, but the system did not confirm the folder on disk: the
-    // replace may be undone by a power cut. Why, in the user's words.
-    QString unconfirmed;
+    // replace may be undone by a power cut. Why.
+    FileError unconfirmed;
+
+    bool ok() const { return !error; }
 };
 
 // Puts bytes in place of the file atomically. A link to a regular file is followed and that file
@@ -79,8 +80,8 @@ FileKind KindOf(const QString& path);
 // Creates an empty file when nothing at all is under the name; never opens what is there.
 void CreateFileIfMissing(const QString& path);
 
-// Why a path cannot name a file here (a NUL inside, too long a name, ...), or empty when it can.
-QString PathProblem(const QString& path);
+// Why a path cannot name a file here (a NUL inside, too long a name, ...), or None when it can.
+FileError PathProblem(const QString& path);
 
 // File names are bytes to the system and need not be UTF-8 (a name made under another encoding).
 // A path keeps each byte that is no part of a UTF-8 character as the lone surrogate U+DC00 + byte,
@@ -93,9 +94,9 @@ QString ShownPath(const QString& path);
 // A path as a message shows it (see ShownPath): one too long for a message box keeps its start and
 // its end (the file's own name), with an ellipsis between.
 QString DisplayPath(const QString& path);
-
-// The system's reason for a failed file operation, in the program's language.
-QString FileErrorText(int err);
+// The path every message names: absolute, with the system's separators, as DisplayPath shows it.
+// Joined as text, so a name that is no UTF-8 keeps its place.
+QString MessagePath(const QString& path);
 
 // The marker that names the temporary files of a replace: "<name>.hueloom-XXXXXX", hidden.
 bool IsReplaceLeftover(const QByteArray& fileName);

@@ -15,9 +15,10 @@ namespace {
 constexpr char kHidden[] = "hueloomAccessibleHidden";
 constexpr char kValue[] = "hueloomAccessibleValue";
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Accessible", text);
-}
+// The context of these texts for translators.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(Accessible)
+};
 
 bool hidden(const QAccessibleInterface* iface) {
     const QObject* o = iface ? iface->object() : nullptr;
@@ -121,8 +122,8 @@ ValueWidget* valueWidget(QWidget* w) {
 
 QString ColorText(std::int32_t color) {
     const QString code = toQColor(color).name(QColor::HexRgb).toUpper();
-    if ((color & 0xFFFFFF) == 0xFFFFFF) return tr("白 %1").arg(code);
-    if ((color & 0xFFFFFF) == 0) return tr("黒 %1").arg(code);
+    if ((color & 0xFFFFFF) == 0xFFFFFF) return Texts::tr("白 %1").arg(code);
+    if ((color & 0xFFFFFF) == 0) return Texts::tr("黒 %1").arg(code);
     return code;
 }
 

@@ -16,6 +16,11 @@ namespace platform {
 
 namespace {
 
+// The context of the message boxes' buttons for translators.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(MsgBox)
+};
+
 class RealProgramLocation final : public ProgramLocation {
 public:
     QString folder() const override { return QCoreApplication::applicationDirPath(); }
@@ -64,20 +69,20 @@ public:
         QList<Choice> choices;
         switch (style & 7) {
         case 1:
-            choices = {{"OK", QMessageBox::AcceptRole, vbOK},
-                       {"キャンセル", QMessageBox::RejectRole, vbCancel}};
+            choices = {{Texts::tr("OK"), QMessageBox::AcceptRole, vbOK},
+                       {Texts::tr("キャンセル"), QMessageBox::RejectRole, vbCancel}};
             break;
         case 3:
-            choices = {{"はい(&Y)", QMessageBox::YesRole, vbYes},
-                       {"いいえ(&N)", QMessageBox::NoRole, vbNo},
-                       {"キャンセル", QMessageBox::RejectRole, vbCancel}};
+            choices = {{Texts::tr("はい(&Y)"), QMessageBox::YesRole, vbYes},
+                       {Texts::tr("いいえ(&N)"), QMessageBox::NoRole, vbNo},
+                       {Texts::tr("キャンセル"), QMessageBox::RejectRole, vbCancel}};
             break;
         case 4:
-            choices = {{"はい(&Y)", QMessageBox::YesRole, vbYes},
-                       {"いいえ(&N)", QMessageBox::NoRole, vbNo}};
+            choices = {{Texts::tr("はい(&Y)"), QMessageBox::YesRole, vbYes},
+                       {Texts::tr("いいえ(&N)"), QMessageBox::NoRole, vbNo}};
             break;
         default:
-            choices = {{"OK", QMessageBox::AcceptRole, vbOK}};
+            choices = {{Texts::tr("OK"), QMessageBox::AcceptRole, vbOK}};
             break;
         }
         QList<QPushButton*> buttons;

@@ -14,23 +14,35 @@ namespace {
 // file dialogs' type column.
 class MissingQtTexts final : public QTranslator {
 public:
-    using QTranslator::QTranslator;
+    // The program's own texts, taken when installed (not while Qt translates): a translation of
+    // the program gives them in its language.
+    explicit MissingQtTexts(QObject* parent) : QTranslator(parent) {
+        static const struct {
+            const char* source;
+            const char* text;
+        } kFileTypes[] = {
+            {"Folder", QT_TRANSLATE_NOOP("QtTexts", "フォルダー")},
+            {"File", QT_TRANSLATE_NOOP("QtTexts", "ファイル")},
+            {"%1 File", QT_TRANSLATE_NOOP("QtTexts", "%1 ファイル")},
+            {"Drive", QT_TRANSLATE_NOOP("QtTexts", "ドライブ")},
+            {"Shortcut", QT_TRANSLATE_NOOP("QtTexts", "ショートカット")},
+            {"Alias", QT_TRANSLATE_NOOP("QtTexts", "エイリアス")},
+            {"Unknown", QT_TRANSLATE_NOOP("QtTexts", "不明")},
+        };
+        for (const auto& t : kFileTypes)
+            m_fileTypes.insert(QString::fromLatin1(t.source),
+                               QCoreApplication::translate("QtTexts", t.text));
+    }
 
     bool isEmpty() const override { return false; }
 
     QString translate(const char* context, const char* source, const char*, int) const override {
-        static const QHash<QString, QString> fileTypes{
-            {QStringLiteral("Folder"), QStringLiteral("フォルダー")},
-            {QStringLiteral("File"), QStringLiteral("ファイル")},
-            {QStringLiteral("%1 File"), QStringLiteral("%1 ファイル")},
-            {QStringLiteral("Drive"), QStringLiteral("ドライブ")},
-            {QStringLiteral("Shortcut"), QStringLiteral("ショートカット")},
-            {QStringLiteral("Alias"), QStringLiteral("エイリアス")},
-            {QStringLiteral("Unknown"), QStringLiteral("不明")},
-        };
         if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
-        return fileTypes.value(QString::fromUtf8(source));
+        return m_fileTypes.value(QString::fromUtf8(source));
     }
+
+private:
+    QHash<QString, QString> m_fileTypes;
 };
 
 } // namespace

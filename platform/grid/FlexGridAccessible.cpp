@@ -18,9 +18,10 @@ namespace platform::accessible {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("FlexGrid", text);
-}
+// The context of these texts for translators.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(FlexGrid)
+};
 
 // The colour text a grid was given rides along as a child object, which goes with the grid.
 class ColorTextHolder final : public QObject {
@@ -71,7 +72,7 @@ public:
         if (!isValid()) return {};
         switch (t) {
         case QAccessible::Name:
-            return tr("列 %1、行 %2、%3")
+            return Texts::tr("列 %1、行 %2、%3")
                 .arg(m_col + 1)
                 .arg(m_row + 1)
                 .arg(cellColorText(*m_grid, m_grid->CellBackColorAt(m_row, m_col)));
@@ -149,7 +150,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && s.isEmpty()) s = tr("パレット");
+        if (t == QAccessible::Name && s.isEmpty()) s = Texts::tr("パレット");
         return s;
     }
 
@@ -207,8 +208,10 @@ public:
     QAccessibleInterface* cellAt(int row, int column) const override { return cell(row, column); }
     int columnCount() const override { return grid()->Cols(); }
     int rowCount() const override { return grid()->Rows(); }
-    QString columnDescription(int column) const override { return tr("列 %1").arg(column + 1); }
-    QString rowDescription(int row) const override { return tr("行 %1").arg(row + 1); }
+    QString columnDescription(int column) const override {
+        return Texts::tr("列 %1").arg(column + 1);
+    }
+    QString rowDescription(int row) const override { return Texts::tr("行 %1").arg(row + 1); }
 
     int selectedCellCount() const override {
         const Block b = block();

@@ -5,7 +5,6 @@
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QDir>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -16,9 +15,8 @@ namespace {
 // Far beyond any real help file; keeps a stray huge file from being read into memory.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
+// The error raised on the reader for chapters nested too deep.
+const QString kContentsTooDeep = QStringLiteral("chapters nested too deep");
 
 // Far deeper than any contents a person reads; a file nested deeper is no help file, and reading
 // it must not run out of stack.
@@ -30,7 +28,7 @@ void readContents(QXmlStreamReader& xml, std::vector<ContentsEntry>& into, int d
         entry.title = xml.attributes().value(QLatin1StringView("title")).toString().trimmed();
         if (xml.name() == u"chapter") {
             if (depth >= kMaxContentsDepth) {
-                xml.raiseError(QStringLiteral("目次の章の入れ子が深すぎます。"));
+                xml.raiseError(kContentsTooDeep);
                 return;
             }
             readContents(xml, entry.children, depth + 1);
@@ -95,19 +93,31 @@ QString joinWideLines(const QString& html) {
     return joined;
 }
 
-// Why the bytes cannot be read as a help file at all, or nothing.
-QString refuseSource(const QByteArray& data, const SourceText& source, const QString& path) {
-    if (!source.error.isEmpty())
-        return QCoreApplication::translate("HelpBook",
-                                           "ヘルプ ファイル %1 の形式が正しくありません。\n\n%2")
-            .arg(shown(path), source.error);
+BookError malformed(qint64 line, SourceRefusal refusal, const QString& detail = {}) {
+    BookError e;
+    e.reason = BookError::Reason::Malformed;
+    e.line = line;
+    e.refusal = refusal;
+    e.detail = detail;
+    return e;
+}
+
+// Why the bytes cannot be read as a help file at all, or None.
+BookError refuseSource(const QByteArray& data, const SourceText& source) {
+    if (source.error != SourceRefusal::None) return malformed(0, source.error, source.encoding);
     const LimitBreach breach =
         source.utf8 ? checkLimits(QByteArrayView(data)) : checkLimits(source.text);
-    if (breach.reason.isEmpty()) return {};
-    return QStringLiteral("ヘルプ ファイル %1 の形式が正しくありません（%2 行目）。\n\n%3")
-        .arg(shown(path))
-        .arg(breach.line)
-        .arg(breach.reason);
+    if (!breach) return {};
+    return malformed(breach.line, breach.reason);
+}
+
+// The reader's error: one the program raised, or the reader's own.
+BookError readerError(const QXmlStreamReader& xml) {
+    const QString text = xml.errorString();
+    if (text == kContentsTooDeep)
+        return malformed(xml.lineNumber(), SourceRefusal::ContentsTooDeep);
+    if (text == kTooDeep) return malformed(xml.lineNumber(), SourceRefusal::ElementsTooDeep);
+    return malformed(xml.lineNumber(), SourceRefusal::None, text);
 }
 
 } // namespace
@@ -145,30 +155,26 @@ ReadResult read(const QString& path) {
     ReadResult result;
     // Never opens a pipe or a device: a help file is a regular file or nothing.
     FileRead file = ReadRegularFile(path, kMaxFileSize);
+    using Reason = BookError::Reason;
     if (file.kind == FileKind::Missing) {
-        result.error =
-            QStringLiteral("ヘルプ ファイル %1 が見つかりません。\n\n"
-                           "プログラムと同じフォルダーにヘルプ ファイルがあるか確認してください。")
-                .arg(shown(path));
+        result.error.reason = Reason::Missing;
     } else if (file.kind == FileKind::Other) {
-        result.error = QStringLiteral("%1 はヘルプ ファイルではありません。").arg(shown(path));
-    } else if (file.tooLarge) {
-        result.error =
-            QStringLiteral("ヘルプ ファイル %1 は大きすぎるため開けません。").arg(shown(path));
-    } else if (!file.error.isEmpty()) {
-        result.error = QStringLiteral("ヘルプ ファイル %1 を読み込めません。\n\n%2")
-                           .arg(shown(path), file.error);
+        result.error.reason = Reason::NotAFile;
+        result.error.file = file.error;
+    } else if (file.error.reason == FileError::Reason::TooLarge) {
+        result.error.reason = Reason::TooLarge;
+    } else if (file.error) {
+        result.error.reason = Reason::Unreadable;
+        result.error.file = file.error;
     } else {
         result.data = std::move(file.data);
     }
     return result;
 }
 
-LoadResult parse(const QByteArray& data, const QString& path) {
-    LoadResult result;
+LoadResult parse(const QByteArray& data) {
     const SourceText source = decode(data);
-    result.error = refuseSource(data, source, path);
-    if (!result.error.isEmpty()) return result;
+    if (BookError refused = refuseSource(data, source)) return refused;
     auto book = std::make_unique<Book>();
     // The reader takes text as UTF-8 it decodes again: bytes that are UTF-8 go to it as they are.
     QXmlStreamReader xml;
@@ -230,19 +236,9 @@ LoadResult parse(const QByteArray& data, const QString& path) {
     } else if (!xml.hasError()) {
         xml.raiseError(QStringLiteral("not a help file"));
     }
-    if (xml.hasError()) {
-        result.error =
-            QStringLiteral("ヘルプ ファイル %1 の形式が正しくありません（%2 行目）。\n\n%3")
-                .arg(shown(path))
-                .arg(xml.lineNumber())
-                .arg(xml.errorString());
-        return result;
-    }
-    if (book->topics().empty()) {
-        result.error =
-            QStringLiteral("ヘルプ ファイル %1 にはトピックがありません。").arg(shown(path));
-        return result;
-    }
+    if (xml.hasError()) return readerError(xml);
+    if (book->topics().empty())
+        return BookError{BookError::Reason::NoTopics, {}, 0, SourceRefusal::None, {}};
 
     settleContents(contents, *book);
     if (contents.empty()) {
@@ -254,7 +250,7 @@ LoadResult parse(const QByteArray& data, const QString& path) {
         const ContentsEntry* first = firstEntry(book->contents);
         book->home = first ? first->topic : book->topics().front().id;
     }
-    if (book->title.isEmpty()) book->title = QStringLiteral("ヘルプ");
+    if (book->title.isEmpty()) book->title = QCoreApplication::translate("HelpBook", "ヘルプ");
 
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -273,8 +269,7 @@ LoadResult parse(const QByteArray& data, const QString& path) {
     book->keywords.reserve(keywords.size());
     for (std::size_t i : order)
         book->keywords.push_back(std::move(keywords[i]));
-    result.book = std::move(book);
-    return result;
+    return book;
 }
 
 } // namespace platform::help

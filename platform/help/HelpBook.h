@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/base/FileError.h"
+#include "platform/help/HelpSource.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <variant>
 #include <vector>
 
 // The program's help file, read and parsed; QtCore alone.
@@ -54,19 +58,39 @@ private:
     QHash<int, std::size_t> m_byContext;
 };
 
+// Why there is no book to show; the viewer says it in words, naming the file.
+struct BookError {
+    enum class Reason {
+        None,
+        Missing,    // nothing under the name
+        NotAFile,   // a folder, a device, a pipe
+        TooLarge,   // beyond what a help file can be
+        Unreadable, // there, but not read: see file
+        Malformed,  // not a help file's XML: at line, for the reader's reason in detail
+        NoTopics,   // a help file without a topic
+    };
+    Reason reason = Reason::None;
+    FileError file;
+    qint64 line = 0; // Malformed: 0 when the reason names no line
+    // Malformed: what the program's own checks refused, or None and the reader's own text in detail
+    // (the encoding's name for UnknownEncoding).
+    SourceRefusal refusal = SourceRefusal::None;
+    QString detail;
+
+    explicit operator bool() const { return reason != Reason::None; }
+};
+
 struct ReadResult {
     QByteArray data;
-    QString error; // empty on success; else why, in the user's words, naming the file
+    BookError error; // None on success
 };
-struct LoadResult {
-    std::unique_ptr<Book> book; // null on failure
-    QString error;
-};
+// The book, or why there is none.
+using LoadResult = std::variant<std::unique_ptr<Book>, BookError>;
 
 // Reads the file's bytes; a missing file, a folder, an unreadable or oversized file is an error.
 ReadResult read(const QString& path);
 // Anything that is not a usable help file is an error; never throws.
-LoadResult parse(const QByteArray& data, const QString& path);
+LoadResult parse(const QByteArray& data);
 
 // Text folded for index matching: width, case and katakana versus hiragana do not matter.
 QString foldForIndex(const QString& text);

@@ -1,6 +1,5 @@
 #include "platform/help/HelpSource.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -13,10 +12,6 @@
 namespace platform::help {
 
 namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("HelpFile", text);
-}
 
 // The encoding the XML declaration names, if the bytes start with one.
 QByteArray declaredEncoding(QByteArrayView data) {
@@ -62,18 +57,18 @@ public:
     LimitScanner(const Char* text, qsizetype size) : m_s(text), m_n(size) {}
 
     LimitBreach run() {
-        while (m_i < m_n && m_breach.reason.isEmpty() && !m_stopped) {
+        while (m_i < m_n && !m_breach && !m_stopped) {
             // Text up to the next markup, and the references in it.
             const qsizetype markupAt = find('<', m_i, m_n);
-            for (qsizetype ref = find('&', m_i, markupAt);
-                 ref < markupAt && m_breach.reason.isEmpty(); ref = find('&', m_i, markupAt)) {
+            for (qsizetype ref = find('&', m_i, markupAt); ref < markupAt && !m_breach;
+                 ref = find('&', m_i, markupAt)) {
                 m_i = ref;
                 reference();
             }
             m_i = markupAt;
-            if (m_i < m_n && m_breach.reason.isEmpty()) markup();
+            if (m_i < m_n && !m_breach) markup();
         }
-        if (!m_breach.reason.isEmpty())
+        if (m_breach)
             m_breach.line = std::count(m_s, m_s + std::min(m_breachAt, m_n), Char('\n')) + 1;
         return m_breach;
     }
@@ -98,7 +93,7 @@ private:
         return true;
     }
 
-    void breach(const QString& reason) {
+    void breach(SourceRefusal reason) {
         m_breach.reason = reason;
         m_breachAt = m_i;
     }
@@ -148,7 +143,7 @@ private:
 
     void addExpanded(qsizetype size) {
         m_expanded = std::min(m_expanded + size, kMaxExpandedSize + 1);
-        if (m_expanded > kMaxExpandedSize) breach(tr("実体参照を展開すると大きすぎます。"));
+        if (m_expanded > kMaxExpandedSize) breach(SourceRefusal::ExpandsTooLarge);
     }
 
     // At "&": a character reference stands for one character, an entity for its replacement text.
@@ -169,7 +164,7 @@ private:
     void attributeValue() {
         const auto [from, length] = literal();
         const QString value = toText(m_s + from, length);
-        for (qsizetype i = value.indexOf(u'&'); i >= 0 && m_breach.reason.isEmpty();
+        for (qsizetype i = value.indexOf(u'&'); i >= 0 && !m_breach;
              i = value.indexOf(u'&', i + 1)) {
             const qsizetype end = value.indexOf(u';', i);
             if (end < 0) break;
@@ -251,13 +246,13 @@ private:
 
     void startTag() {
         if (++m_depth > kMaxElementDepth) {
-            breach(tr("要素の入れ子が深すぎます。"));
+            breach(SourceRefusal::ElementsTooDeep);
             return;
         }
         ++m_i;
         skipName();
         int attributes = 0;
-        while (m_i < m_n && m_breach.reason.isEmpty()) {
+        while (m_i < m_n && !m_breach) {
             skipSpace();
             const unsigned c = at(m_i);
             if (c == '>') {
@@ -273,12 +268,12 @@ private:
                 attributeValue();
             } else if (isNameUnit(c)) {
                 skipName();
-                if (++attributes > kMaxAttributes) breach(tr("1 つの要素の属性が多すぎます。"));
+                if (++attributes > kMaxAttributes) breach(SourceRefusal::TooManyAttributes);
             } else if (m_i < m_n) {
                 ++m_i;
             }
         }
-        if (m_breach.reason.isEmpty()) m_stopped = true;
+        if (!m_breach) m_stopped = true;
     }
 
     // The document type declaration: the internal subset's general entities are kept to measure
@@ -287,7 +282,7 @@ private:
     // declaration for every element.
     void doctype() {
         m_i += 9;
-        while (m_i < m_n && m_breach.reason.isEmpty()) {
+        while (m_i < m_n && !m_breach) {
             const unsigned c = at(m_i);
             if (c == '>') {
                 ++m_i;
@@ -300,12 +295,12 @@ private:
             else
                 ++m_i;
         }
-        if (m_breach.reason.isEmpty()) m_stopped = true;
+        if (!m_breach) m_stopped = true;
     }
 
     void internalSubset() {
         ++m_i;
-        while (m_i < m_n && m_breach.reason.isEmpty() && !m_stopped) {
+        while (m_i < m_n && !m_breach && !m_stopped) {
             const unsigned c = at(m_i);
             if (c == ']') {
                 ++m_i;
@@ -318,11 +313,11 @@ private:
             } else if (startsWith("<!ENTITY")) {
                 entityDeclaration();
             } else if (startsWith("<!ATTLIST")) {
-                breach(tr("ヘルプ ファイルでは属性リストを宣言できません。"));
+                breach(SourceRefusal::AttributeList);
             } else if (startsWith("<!")) {
                 declarationEnd();
             } else if (c == '%' && isNameUnit(at(m_i + 1))) {
-                breach(tr("ヘルプ ファイルではパラメーター実体を参照できません。"));
+                breach(SourceRefusal::ParameterEntity);
             } else {
                 ++m_i;
             }
@@ -360,7 +355,7 @@ private:
             const QString value = toText(m_s + from, length);
             for (qsizetype i = value.indexOf(u'%'); i >= 0; i = value.indexOf(u'%', i + 1)) {
                 if (i + 1 < value.size() && isNameUnit(value[i + 1].unicode())) {
-                    breach(tr("ヘルプ ファイルではパラメーター実体を参照できません。"));
+                    breach(SourceRefusal::ParameterEntity);
                     return;
                 }
             }
@@ -396,8 +391,8 @@ SourceText decode(const QByteArray& data) {
                !name.isEmpty() && name.compare("UTF-8", Qt::CaseInsensitive) != 0) {
         decoder = QStringDecoder(name.constData());
         if (!decoder.isValid()) {
-            result.error =
-                tr("文字コード %1 には対応していません。").arg(QString::fromLatin1(name));
+            result.error = SourceRefusal::UnknownEncoding;
+            result.encoding = QString::fromLatin1(name);
             return result;
         }
     } else {
@@ -408,7 +403,7 @@ SourceText decode(const QByteArray& data) {
     result.text = decoder(data);
     if (decoder.hasError()) {
         result.text.clear();
-        result.error = tr("文字コードに合わない文字があります。");
+        result.error = SourceRefusal::BadCharacter;
     }
     return result;
 }
@@ -432,7 +427,7 @@ QString readAllText(QXmlStreamReader& xml, int maxDepth) {
             break;
         case QXmlStreamReader::StartElement:
             if (++depth > maxDepth) {
-                xml.raiseError(tr("要素の入れ子が深すぎます。"));
+                xml.raiseError(kTooDeep);
                 return text;
             }
             break;

@@ -20,10 +20,27 @@ inline constexpr int kMaxAttributes = 256;
 // Characters a file may hold with its entity references expanded.
 inline constexpr qsizetype kMaxExpandedSize = 16 * 1024 * 1024;
 
+// Why a file is refused before or while the XML reader reads it.
+enum class SourceRefusal {
+    None,
+    UnknownEncoding,   // the declared encoding is none this reads
+    BadCharacter,      // bytes that are no character of the encoding
+    ExpandsTooLarge,   // the entity references expand past kMaxExpandedSize
+    ElementsTooDeep,   // elements nested deeper than the limit
+    TooManyAttributes, // one element with more than kMaxAttributes
+    AttributeList,     // an attribute-list declaration
+    ParameterEntity,   // a parameter-entity reference
+    ContentsTooDeep,   // the contents' chapters nested too deep
+};
+
+// The error raised on the reader for elements nested too deep inside a topic's body.
+inline const QString kTooDeep = QStringLiteral("elements nested too deep");
+
 struct SourceText {
     bool utf8 = false; // the bytes are UTF-8, for the XML reader to read as they are; else:
     QString text;      // the bytes decoded
-    QString error;     // or why they could not be
+    SourceRefusal error = SourceRefusal::None; // or why they could not be
+    QString encoding;                          // UnknownEncoding: the name declared
 };
 
 // The encoding the bytes' byte-order mark or XML declaration names (UTF-8 when neither does), as
@@ -31,8 +48,10 @@ struct SourceText {
 SourceText decode(const QByteArray& data);
 
 struct LimitBreach {
-    QString reason; // empty when the text keeps to every limit
+    SourceRefusal reason = SourceRefusal::None; // when the text keeps to every limit
     qsizetype line = 0;
+
+    explicit operator bool() const { return reason != SourceRefusal::None; }
 };
 
 // One linear pass over the text: element depth, attributes per element, and the size of the text

@@ -3,6 +3,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Placement.h"
 #include "platform/help/HelpBook.h"
+#include "platform/help/HelpMessages.h"
 #include "platform/help/HelpWindow.h"
 
 #include <QDir>
@@ -28,21 +29,22 @@ public:
         default:
             return 0;
         }
-        if (request.file.isEmpty())
-            return fail(QStringLiteral("ヘルプ ファイルが指定されていません。"));
+        if (request.file.isEmpty()) return fail(help::NoHelpFileNamed());
 
         QString path = request.file;
         if (QFileInfo(path).isRelative()) path = App::Path() + PathSeparator + path;
         path = QDir::cleanPath(path);
 
         const help::ReadResult read = help::read(path);
-        if (!read.error.isEmpty()) return fail(read.error);
+        if (read.error) return fail(help::BookErrorText(path, read.error));
         HelpWindow* window = HelpWindow::instance();
         if (!window || window->file() != path || window->source() != read.data) {
-            help::LoadResult loaded = help::parse(read.data, path);
-            if (!loaded.book) return fail(loaded.error);
+            help::LoadResult loaded = help::parse(read.data);
+            if (const auto* error = std::get_if<help::BookError>(&loaded))
+                return fail(help::BookErrorText(path, *error));
             window = HelpWindow::obtain();
-            window->setBook(path, read.data, std::move(loaded.book));
+            window->setBook(path, read.data,
+                            std::get<std::unique_ptr<help::Book>>(std::move(loaded)));
         }
 
         switch (request.command) {
@@ -54,10 +56,7 @@ public:
             const help::Topic* topic = window->book()->topicByContext(int(request.data));
             if (!topic) {
                 if (!window->isVisible()) window->close();
-                return fail(
-                    QStringLiteral("指定されたトピック（%1）はヘルプ ファイル %2 にありません。")
-                        .arg(request.data)
-                        .arg(QDir::toNativeSeparators(path)));
+                return fail(help::TopicNotInFile(request.data, path));
             }
             window->showTopic(topic->id);
             break;

@@ -51,7 +51,7 @@ public:
             const help::Book* book = m_window->book();
             const help::Topic* topic = book ? book->topic(id) : nullptr;
             if (!topic)
-                return QStringLiteral("<p>トピック「%1」はこのヘルプ ファイルにありません。</p>")
+                return HelpWindow::tr("<p>トピック「%1」はこのヘルプ ファイルにありません。</p>")
                     .arg(id.toHtmlEscaped());
             return QStringLiteral("<h2>%1</h2>\n%2").arg(topic->title.toHtmlEscaped(), topic->body);
         }
@@ -111,22 +111,21 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     m_contents = new QTreeWidget;
     m_contents->setHeaderHidden(true);
     m_contents->setRootIsDecorated(true);
-    m_tabs->addTab(m_contents, QStringLiteral("目次(&C)"));
+    m_tabs->addTab(m_contents, tr("目次(&C)"));
 
     auto* indexPage = new QWidget;
     auto* indexLayout = new QVBoxLayout(indexPage);
-    auto* searchLabel =
-        new QLabel(QStringLiteral("キーワードの最初の数文字を入力してください(&W):"));
+    auto* searchLabel = new QLabel(tr("キーワードの最初の数文字を入力してください(&W):"));
     searchLabel->setWordWrap(true);
     m_search = new QLineEdit;
     m_search->setClearButtonEnabled(true);
     searchLabel->setBuddy(m_search);
     m_keywords = new QListWidget;
-    auto* topicsLabel = new QLabel(QStringLiteral("該当するトピック(&T):"));
+    auto* topicsLabel = new QLabel(tr("該当するトピック(&T):"));
     m_topicList = new QListWidget;
     m_topicList->setMaximumHeight(110);
     topicsLabel->setBuddy(m_topicList);
-    m_showButton = new QPushButton(QStringLiteral("表示(&D)"));
+    m_showButton = new QPushButton(tr("表示(&D)"));
     indexLayout->addWidget(searchLabel);
     indexLayout->addWidget(m_search);
     indexLayout->addWidget(m_keywords, 1);
@@ -136,14 +135,14 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     buttonRow->addStretch();
     buttonRow->addWidget(m_showButton);
     indexLayout->addLayout(buttonRow);
-    m_tabs->addTab(indexPage, QStringLiteral("キーワード(&I)"));
+    m_tabs->addTab(indexPage, tr("キーワード(&I)"));
 
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     auto* nav = new QHBoxLayout;
-    m_back = new QPushButton(QStringLiteral("戻る(&B)"));
-    m_forward = new QPushButton(QStringLiteral("進む(&N)"));
+    m_back = new QPushButton(tr("戻る(&B)"));
+    m_forward = new QPushButton(tr("進む(&N)"));
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
     nav->addWidget(m_back);

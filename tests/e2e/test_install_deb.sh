@@ -21,7 +21,8 @@ done
 # manual page (the package as a whole lacks what only a Debian source package gives it).
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/io.hueloom.Hueloom.desktop > "$E2E_DIR/entry.desktop"
 desktop-file-validate "$E2E_DIR/entry.desktop" || fail "the package's desktop entry is invalid"
-grep -qx 'Exec=hueloom --eyedropper' "$E2E_DIR/entry.desktop" || fail "the package's entry has no eyedropper action"
+grep -qx 'Exec=/usr/bin/hueloom %f' "$E2E_DIR/entry.desktop" || fail "the package's entry does not name /usr/bin/hueloom"
+grep -qx 'Exec=/usr/bin/hueloom --eyedropper' "$E2E_DIR/entry.desktop" || fail "the package's entry has no eyedropper action"
 lintian --pedantic --display-info "$deb" > "$E2E_DIR/lintian.log" 2>&1 || true
 grep -qE '^(E|W|I|P): hueloom' "$E2E_DIR/lintian.log" || fail "lintian did not look at the package: $(cat "$E2E_DIR/lintian.log")"
 if grep -iE 'man(ual)?-?page|hueloom\.1' "$E2E_DIR/lintian.log"; then fail "lintian on the manual page"; fi

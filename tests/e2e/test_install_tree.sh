@@ -18,14 +18,15 @@ desktop-file-validate "$prefix/share/applications/io.hueloom.Hueloom.desktop" ||
 grep -q '^Name\[ja\]=' "$prefix/share/applications/io.hueloom.Hueloom.desktop" || fail "no Japanese name"
 grep -q '^Categories=Graphics;' "$prefix/share/applications/io.hueloom.Hueloom.desktop" || fail "not in Graphics"
 entry=$prefix/share/applications/io.hueloom.Hueloom.desktop
-grep -qx 'Exec=hueloom %f' "$entry" || fail "Exec does not take a file: $(grep ^Exec= "$entry")"
+# Each Exec names the installed program by its full path: KWin grants its screenshots by that path.
+grep -qx "Exec=$prefix/bin/hueloom %f" "$entry" || fail "Exec does not start the installed program with a file: $(grep ^Exec= "$entry")"
 grep -qx 'MimeType=application/x-hueloom-palette;' "$entry" || fail "no MimeType in the entry"
 grep -qx 'StartupWMClass=hueloom' "$entry" || fail "no StartupWMClass in the entry"
 # The desktop action: the eyedropper from a launcher's or task manager's menu for the entry.
 grep -qx 'Actions=Pick;' "$entry" || fail "no Actions=Pick; in the entry"
 action=$(sed -n '/^\[Desktop Action Pick\]$/,/^\[/p' "$entry")
 grep -qx 'Name=スポイト' <<< "$action" || fail "the Pick action is not named スポイト: $action"
-grep -qx 'Exec=hueloom --eyedropper' <<< "$action" || fail "the Pick action does not start the eyedropper: $action"
+grep -qx "Exec=$prefix/bin/hueloom --eyedropper" <<< "$action" || fail "the Pick action does not start the eyedropper: $action"
 # The manual page renders without a warning, and names every option the program's --help lists.
 page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/hueloom.1.gz" 2> "$E2E_DIR/man.err") ||
     fail "man -l failed: $(cat "$E2E_DIR/man.err")"

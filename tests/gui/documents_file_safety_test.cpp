@@ -290,6 +290,47 @@ TEST_F(FileSafety, ARememberedPaletteThatCannotBeReadIsReportedAndKept) {
     EXPECT_EQ(key(get(settings()), "HueloomFile"), palette().toUtf8());
 }
 
+// Every message about a file names it as the user can find it again: absolute, cleaned, with the
+// system's separators, however the name came (a relative name in the settings file, a name handed
+// to Open, the document's own name at a save).
+TEST_F(FileSafety, EveryMessageNamesTheFileByItsFullPath) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.folder()));
+    struct Back {
+        QString to;
+        ~Back() { QDir::setCurrent(to); }
+    } back{before};
+    const auto full = [this](const char* name) {
+        return QDir::toNativeSeparators(folder.folder() + u'/' + QString::fromUtf8(name));
+    };
+    put(folder.file(QStringLiteral("big.hlm")), paletteText(0));
+    ASSERT_TRUE(QFile::resize(folder.file(QStringLiteral("big.hlm")), 16 * 1024 * 1024 + 1));
+    ASSERT_TRUE(QDir(folder.folder()).mkdir(QStringLiteral("folder.hlm")));
+    put(settings(), "[System]\nHueloomFile=./big.hlm\n");
+    messages.answers = {platform::vbOK, platform::vbOK, platform::vbOK, platform::vbOK};
+    open();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].prompt,
+              QStringLiteral("ファイル %1 を読み込めませんでした。\nファイルが大きすぎます。")
+                  .arg(full("big.hlm")));
+
+    form->sOpenNamedFile(QStringLiteral("folder.hlm"));
+    form->sOpenNamedFile(QStringLiteral("./gone.hlm"));
+    probe(*form).state().fileName = QStringLiteral("no/such/p.hlm");
+    typeColour("00FF00");
+    save();
+    ASSERT_EQ(messages.shown.size(), 4u);
+    EXPECT_EQ(messages.shown[1].prompt,
+              QStringLiteral("ファイル %1 を開けませんでした。\nフォルダーです。")
+                  .arg(full("folder.hlm")));
+    EXPECT_EQ(messages.shown[2].prompt,
+              QStringLiteral("ファイル %1 が見つかりません。").arg(full("gone.hlm")));
+    EXPECT_EQ(
+        messages.shown[3].prompt,
+        QStringLiteral("ファイル %1 に保存できませんでした。\n保存先のフォルダーが見つかりません。")
+            .arg(full("no/such/p.hlm")));
+}
+
 // A file the user protected from writing is kept, though its folder would let a replace through:
 // the palette's save and the export say so and keep the change, the close leaves the settings.
 TEST_F(FileSafety, AWriteProtectedFileIsNotReplaced) {

@@ -1,6 +1,7 @@
 // The program's own help file: it reads, every link and picture leads somewhere, and the index
 // knows the words a user looks for.
 #include "platform/help/HelpBook.h"
+#include "support/HelpParse.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +21,9 @@ protected:
     void SetUp() override {
         const QString path = sourcePath();
         const platform::help::ReadResult read = platform::help::read(path);
-        ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
-        platform::help::LoadResult loaded = platform::help::parse(read.data, path);
-        ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+        ASSERT_FALSE(read.error) << int(read.error.reason);
+        Parsed loaded = ParseHelp(read.data);
+        ASSERT_TRUE(loaded.book) << loaded.why();
         book = std::move(loaded.book);
     }
     std::unique_ptr<platform::help::Book> book;

@@ -5,6 +5,7 @@
 #include "help_fakes.h"
 #include "platform/help/HelpViewer.h"
 #include "platform/help/HelpWindow.h"
+#include "support/HelpParse.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -337,8 +338,8 @@ TEST_F(HelpViewerTest, ContentsNestedAsDeepAsAllowedStillOpen) {
     QByteArray xml = "<helpfile><contents>" + QByteArray("<chapter title=\"c\">").repeated(31) +
                      "<entry topic=\"a\"/>" + QByteArray("</chapter>").repeated(31) +
                      "</contents><topic id=\"a\" title=\"A\"><body>x</body></topic></helpfile>";
-    const platform::help::LoadResult r = platform::help::parse(xml, QStringLiteral("x"));
-    ASSERT_TRUE(r.book) << r.error.toStdString();
+    const Parsed r = ParseHelp(xml);
+    ASSERT_TRUE(r.book) << r.why();
     const platform::help::ContentsEntry* e = &r.book->contents.at(0);
     int depth = 1;
     for (; !e->children.empty(); e = &e->children[0])
@@ -365,7 +366,7 @@ TEST(HelpParse, ALineBreakBetweenJapaneseWordsIsNoSpace) {
     const QByteArray xml =
         "<helpfile><topic id=\"a\"><body><![CDATA[<p>色です。\n   "
         "次の\r\nとおり</p>\n<pre>SC_001=1\nSC_002=2</pre>]]></body></topic></helpfile>";
-    const platform::help::LoadResult r = platform::help::parse(xml, QStringLiteral("x"));
+    const Parsed r = ParseHelp(xml);
     ASSERT_TRUE(r.book);
     EXPECT_EQ(r.book->topics()[0].body,
               QStringLiteral("<p>色です。次のとおり</p>\n<pre>SC_001=1\nSC_002=2</pre>"));

@@ -146,6 +146,28 @@ TEST_F(Routing, ToolbarAsDesigned) {
     }
 }
 
+// A button's tip names the shortcut of the menu item that runs the same command, so that the two
+// cannot drift apart.
+TEST_F(Routing, EachButtonsTipNamesItsMenuItemsShortcut) {
+    int buttons = 0;
+    for (QAction* button : probe(*form).tbrNative->actions()) {
+        if (button->isSeparator()) continue;
+        ++buttons;
+        const QString key = button->data().toString();
+        QAction* item = probe(*form).menuItem(key);
+        ASSERT_NE(item, nullptr) << key.toStdString();
+        const QString tip = button->toolTip();
+        const qsizetype open = tip.indexOf(u'(');
+        ASSERT_TRUE(open > 0 && tip.endsWith(u')')) << tip.toStdString();
+        EXPECT_EQ(QKeySequence(tip.mid(open + 1).chopped(1)), item->shortcut())
+            << tip.toStdString();
+        EXPECT_TRUE(item->text().startsWith(tip.left(open)) ||
+                    item->text().contains(tip.left(open)))
+            << tip.toStdString() << " / " << item->text().toStdString();
+    }
+    EXPECT_EQ(buttons, 9);
+}
+
 TEST_F(Routing, ADisabledEntrysShortcutDoesNothing) {
     ASSERT_FALSE(probe(*form).mnuEdit[2]->isEnabled());
     int pasted = 0;

@@ -2,6 +2,7 @@
 // unsaved-changes question, with scripted dialogs and message boxes.
 #include "gui/documents_fakes.h"
 #include "palette/PaletteDocument.h"
+#include "palette/PaletteMessages.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/GridCells.h"
 #include "support/TestFolder.h"
@@ -127,10 +128,12 @@ TEST_F(Document, AFailedSaveIsReportedNotShownAndKeepsTheChange) {
     put(QStringLiteral("file"), "x");
     const struct {
         QString path;
-        const char* reason;
+        int errorNumber;
+        const char* reason; // as the window says it
     } cases[] = {
-        {folder.file(QStringLiteral("no/such/p.hlm")), "保存先のフォルダーが見つかりません。"},
-        {folder.file(QStringLiteral("file/p.hlm")),
+        {folder.file(QStringLiteral("no/such/p.hlm")), ENOENT,
+         "保存先のフォルダーが見つかりません。"},
+        {folder.file(QStringLiteral("file/p.hlm")), ENOTDIR,
          "パスの途中にフォルダーではないファイルがあります。"},
     };
     for (const auto& c : cases) {
@@ -139,8 +142,13 @@ TEST_F(Document, AFailedSaveIsReportedNotShownAndKeepsTheChange) {
         state.fileName = c.path;
         EXPECT_FALSE(document.sWriteColorFile()) << c.path.toStdString();
         ASSERT_EQ(failed.count(), 1);
-        EXPECT_EQ(failed[0][0].toString(), QDir::toNativeSeparators(c.path));
-        EXPECT_EQ(failed[0][1].toString(), QString::fromUtf8(c.reason));
+        EXPECT_EQ(failed[0][0].toString(), c.path);
+        const auto reason = failed[0][1].value<platform::FileError>();
+        EXPECT_EQ(reason,
+                  (platform::FileError{platform::FileError::Reason::System, c.errorNumber}));
+        EXPECT_EQ(palettemessages::WriteFailed(c.path, reason),
+                  QStringLiteral("ファイル %1 に保存できませんでした。\n%2")
+                      .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.reason)));
         EXPECT_TRUE(state.changed);
         EXPECT_FALSE(state.busy);
         EXPECT_FALSE(QFileInfo::exists(c.path));

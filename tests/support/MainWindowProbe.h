@@ -1,6 +1,7 @@
 #pragma once
 // The main window's private parts, which tests drive and check: its state, its controls, and the
 // handlers and routines that a test calls the way an event would.
+#include "main/ColorEditor.h"
 #include "main/frmHueloom.h"
 
 #include <array>
@@ -10,13 +11,15 @@ public:
     explicit MainWindowProbe(frmHueloom& form)
         : tbrNative(form.tbrNative), fraArrowRow(form.fraArrowRow), imgArrowRow(form.imgArrowRow),
           imgArrowCol(form.imgArrowCol), flxColor(form.flxColor), fraColor(form.fraColor),
-          lblCodeName(form.lblCodeName), txtColorHex(form.txtColorHex), txtColorVb(form.txtColorVb),
-          picColor(form.picColor), lblRGB(form.lblRGB), scbRGB(form.scbRGB),
-          lblRGBValue(form.lblRGBValue), mnuMain(form.mnuMain), mnuSystem(form.mnuSystem),
-          mnuImport(form.mnuImport), mnuExport(form.mnuExport), mnuEdits(form.mnuEdits),
-          mnuUndo(form.mnuUndo), mnuRedo(form.mnuRedo), mnuEdit(form.mnuEdit),
-          mnuPalette(form.mnuPalette), mnuColorCapture(form.mnuColorCapture),
-          mnuHelps(form.mnuHelps), mnuHelp(form.mnuHelp), m_form(form) {}
+          lblCodeName(form.fraColor->lblCodeName), txtColorHex(form.fraColor->txtColorHex),
+          txtColorVb(form.fraColor->txtColorVb), picColor(form.fraColor->picColor),
+          lblRGB(form.fraColor->lblRGB), scbRGB(form.fraColor->scbRGB),
+          lblRGBValue(form.fraColor->lblRGBValue), mnuMain(form.mnuMain),
+          mnuSystem(items<6>(form, &frmHueloom::mnuSystem)), mnuImport(item(form, u"Import")),
+          mnuExport(item(form, u"Export")), mnuEdits(form.mnuEdits), mnuUndo(item(form, u"Undo")),
+          mnuRedo(item(form, u"Redo")), mnuEdit(items<4>(form, &frmHueloom::mnuEdit)),
+          mnuPalette(item(form, u"Palette")), mnuColorCapture(item(form, u"ColorCapture")),
+          mnuHelps(form.mnuHelps), mnuHelp(items<4>(form, &frmHueloom::mnuHelp)), m_form(form) {}
 
     DocumentState& state() const { return m_form.m_state; }
     CellClipboard& clipboard() const { return m_form.m_clipboard; }
@@ -26,7 +29,7 @@ public:
     const std::array<QLabel*, 2>& imgArrowRow;
     const std::array<QLabel*, 2>& imgArrowCol;
     platform::FlexGrid* const& flxColor;
-    QFrame* const& fraColor;
+    ColorEditor* const& fraColor; // the current-colour editor and its controls
     const std::array<platform::Label*, 2>& lblCodeName;
     QLineEdit* const& txtColorHex;
     QLineEdit* const& txtColorVb;
@@ -35,25 +38,28 @@ public:
     const std::array<QScrollBar*, 3>& scbRGB;
     const std::array<QLabel*, 3>& lblRGBValue;
     QMenu* const& mnuMain;
-    const std::array<QAction*, 6>& mnuSystem;
-    QAction* const& mnuImport;
-    QAction* const& mnuExport;
+    // The menu items, looked up in the window's command table once.
+    const std::array<QAction*, 6> mnuSystem;
+    QAction* const mnuImport;
+    QAction* const mnuExport;
     QMenu* const& mnuEdits;
-    QAction* const& mnuUndo;
-    QAction* const& mnuRedo;
-    const std::array<QAction*, 4>& mnuEdit;
-    QAction* const& mnuPalette;
-    QAction* const& mnuColorCapture;
+    QAction* const mnuUndo;
+    QAction* const mnuRedo;
+    const std::array<QAction*, 4> mnuEdit;
+    QAction* const mnuPalette;
+    QAction* const mnuColorCapture;
     QMenu* const& mnuHelps;
-    const std::array<QAction*, 4>& mnuHelp;
+    const std::array<QAction*, 4> mnuHelp;
 
     QAction* tbrButton(const QString& key) const { return m_form.tbrButton(key); }
-    QString fGetHtmlCode() const { return m_form.fGetHtmlCode(); }
-    QString fGetVbCode() const { return m_form.fGetVbCode(); }
-    void sSetRGBScroll(std::int32_t color) const { m_form.sSetRGBScroll(color); }
-    void sShowCodes() const { m_form.sShowCodes(); }
-    void lblRGB_Click(int index) const { m_form.lblRGB_Click(index); }
-    void lblCodeName_DblClick(int index) const { m_form.lblCodeName_DblClick(index); }
+    // The menu item of the command the toolbar knows by key.
+    QAction* menuItem(QStringView key) const { return item(m_form, key); }
+    QString fGetHtmlCode() const { return m_form.fraColor->fGetHtmlCode(); }
+    QString fGetVbCode() const { return m_form.fraColor->fGetVbCode(); }
+    void sSetRGBScroll(std::int32_t color) const { m_form.fraColor->sSetRGBScroll(color); }
+    void sShowCodes() const { m_form.fraColor->sShowCodes(); }
+    void lblRGB_Click(int index) const { m_form.fraColor->lblRGB_Click(index); }
+    void lblCodeName_DblClick(int index) const { m_form.fraColor->lblCodeName_DblClick(index); }
     void sSetCellColor(platform::FlexGrid& grid, std::int32_t col, std::int32_t row,
                        const QVariant& col2 = QVariant(), const QVariant& row2 = QVariant(),
                        const QVariant& fore = QVariant(), const QVariant& back = QVariant()) const {
@@ -65,7 +71,7 @@ public:
     }
     bool fGetColorDialog(std::int32_t& color) const { return m_form.fGetColorDialog(color); }
     void picColor_DblClick() const { m_form.picColor_DblClick(); }
-    bool sReadColorFile(const QString& file) const { return m_form.sReadColorFile(file, nullptr); }
+    bool sReadColorFile(const QString& file) const { return !m_form.sReadColorFile(file); }
     void sPasteCells() const { m_form.sPasteCells(); }
     void mnuSystem_Click(int index) const { m_form.mnuSystem_Click(index); }
     void mnuHelp_Click(int index) const { m_form.mnuHelp_Click(index); }
@@ -78,6 +84,18 @@ public:
     frmContrast* contrast() const { return m_form.m_contrast; }
 
 private:
+    static QAction* item(const frmHueloom& form, QStringView key) {
+        return form.fMenuItem(frmHueloom::fCommand(key));
+    }
+    template <std::size_t N>
+    static std::array<QAction*, N> items(const frmHueloom& form,
+                                         QAction* (frmHueloom::*numbered)(int) const) {
+        std::array<QAction*, N> found{};
+        for (std::size_t i = 0; i < N; ++i)
+            found[i] = (form.*numbered)(static_cast<int>(i));
+        return found;
+    }
+
     frmHueloom& m_form;
 };
 

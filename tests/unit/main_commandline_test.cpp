@@ -25,8 +25,9 @@ TEST_P(CommandLineReading, Meaning) {
         arguments << QString::fromUtf8(a);
     const CommandLine line = ParseCommandLine(arguments);
     const std::string shown = arguments.join(u' ').toStdString();
-    EXPECT_EQ(line.mode, c.mode) << shown << ": " << line.error.toStdString();
-    EXPECT_EQ(line.mode == Mode::Error, !line.error.isEmpty()) << shown;
+    EXPECT_EQ(line.mode, c.mode) << shown << ": " << CommandLineErrorText(line.error).toStdString();
+    EXPECT_EQ(line.mode == Mode::Error, bool(line.error)) << shown;
+    EXPECT_EQ(line.mode == Mode::Error, !CommandLineErrorText(line.error).isEmpty()) << shown;
     if (c.mode == Mode::Pick) {
         EXPECT_EQ(line.format, c.format) << shown;
     }
@@ -34,7 +35,8 @@ TEST_P(CommandLineReading, Meaning) {
         EXPECT_EQ(line.file, QString::fromUtf8(c.file)) << shown;
         EXPECT_EQ(line.eyedropper, c.eyedropper) << shown;
     }
-    EXPECT_EQ(line.unknownOption, c.unknownOption) << shown;
+    EXPECT_EQ(line.error.reason == CommandLineError::Reason::UnknownOption, c.unknownOption)
+        << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,5 +74,28 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"--help"}, Mode::Help}, LineCase{{"-h"}, Mode::Help},
         LineCase{{"--pick", "--format", "lab", "--help"}, Mode::Help},
         LineCase{{"--version"}, Mode::Version}, LineCase{{"-v", "--bogus"}, Mode::Version}));
+
+// The line standard error gets names what is wrong and the argument at fault, word for word.
+TEST(CommandLineErrors, SayWhatIsWrongWithTheArgument) {
+    const struct {
+        QStringList arguments;
+        const char* text;
+    } cases[] = {
+        {{"--pick", "--format", "lab"},
+         "知らない形式です: lab (使える形式: html, hex, rgb, hsl, oklch, vb)"},
+        {{"--pick", "--format"},
+         "--format には形式を続けてください (html, hex, rgb, hsl, oklch, vb)"},
+        {{"--bogus"}, "知らないオプションです: bogus"},
+        {{"--pick", "色.hlm"}, "--pick はファイルを開きません: 色.hlm"},
+        {{"a.hlm", "b.hlm"}, "開けるパレット ファイルは 1 つです: a.hlm b.hlm"},
+        {{"--format", "hex"}, "--format は --pick と一緒に使います"},
+        {{"--pick", "--eyedropper"}, "--pick と --eyedropper は一緒に使えません"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(CommandLineErrorText(line.error).toStdString(), c.text)
+            << c.arguments.join(u' ').toStdString();
+    }
+}
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "palette/PaletteExchange.h"
+#include "palette/PaletteMessages.h"
 
 #include <QList>
 #include <bit>
@@ -31,15 +32,16 @@ std::vector<std::int32_t> fullPalette() {
 
 Imported imported(const ReadResult& result) {
     if (const ReadError* e = std::get_if<ReadError>(&result)) {
-        ADD_FAILURE() << "refused: " << e->reason.toStdString();
+        ADD_FAILURE() << "refused: " << palettemessages::ReadErrorText(*e).toStdString();
         return {};
     }
     return std::get<Imported>(result);
 }
 
+// The refusal as the window says it, from the reason the reader returns.
 QString refusal(const ReadResult& result) {
     const ReadError* e = std::get_if<ReadError>(&result);
-    return e ? e->reason : QString();
+    return e ? palettemessages::ReadErrorText(*e) : QString();
 }
 
 // --------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "palette/ExchangeFiles.h"
+#include "palette/PaletteMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ protected:
     }
     static QString refusal(const exchange::ReadResult& r) {
         const auto* e = std::get_if<exchange::ReadError>(&r);
-        return e ? e->reason : QString();
+        return e ? palettemessages::ReadErrorText(*e) : QString();
     }
 };
 
@@ -62,7 +63,7 @@ TEST_F(ExchangeFiles, WhatIsNoPaletteFileIsRefusedWithoutBeingOpened) {
 
     const std::vector<std::int32_t> colors{1, 2, 3};
     for (const char* name : {"pipe.gpl", "folder.gpl"})
-        EXPECT_TRUE(exchange::WritePaletteFile(path(name), colors).has_value()) << name;
+        EXPECT_TRUE(exchange::WritePaletteFile(path(name), colors)) << name;
     EXPECT_TRUE(QFileInfo(path("folder.gpl")).isDir());
 }
 
@@ -70,18 +71,19 @@ TEST_F(ExchangeFiles, WritesTheFormatTheExtensionNamesThroughLinks) {
     const std::vector<std::int32_t> colors{0x123456};
     const QString target = put("real.gpl", "old");
     ASSERT_TRUE(QFile::link(target, path("link.gpl")));
-    EXPECT_FALSE(exchange::WritePaletteFile(path("link.gpl"), colors).has_value());
+    EXPECT_FALSE(exchange::WritePaletteFile(path("link.gpl"), colors));
     EXPECT_TRUE(QFileInfo(path("link.gpl")).isSymLink()) << "the link stays a link";
     EXPECT_EQ(get(target), exchange::WriteGpl(colors, QStringLiteral("link")));
 
-    EXPECT_FALSE(exchange::WritePaletteFile(path("web.CSS"), colors).has_value());
+    EXPECT_FALSE(exchange::WritePaletteFile(path("web.CSS"), colors));
     EXPECT_EQ(get(path("web.CSS")), exchange::WriteCss(colors));
-    EXPECT_FALSE(exchange::WritePaletteFile(path("s.ase"), colors).has_value());
+    EXPECT_FALSE(exchange::WritePaletteFile(path("s.ase"), colors));
     EXPECT_EQ(get(path("s.ase")), exchange::WriteAse(colors, QStringLiteral("s")));
 
     const auto refused = exchange::WritePaletteFile(path("notes.txt"), colors);
-    ASSERT_TRUE(refused.has_value());
-    EXPECT_TRUE(refused->contains(QStringLiteral(".gpl")));
+    EXPECT_EQ(refused.reason, exchange::WriteError::Reason::UnknownFormat);
+    EXPECT_TRUE(palettemessages::ExportFailed(path("notes.txt"), refused)
+                    .contains(QStringLiteral(".gpl、.ase、.css")));
     EXPECT_FALSE(QFile::exists(path("notes.txt")));
 }
 

@@ -3,6 +3,7 @@
 // an allocation beyond the limit fails the case instead of the test program.
 #include "BoundedChild.h"
 #include "platform/help/HelpBook.h"
+#include "support/HelpParse.h"
 
 #include <QStringEncoder>
 #include <gtest/gtest.h>
@@ -10,9 +11,6 @@
 #include <functional>
 
 namespace {
-
-using platform::help::LoadResult;
-using platform::help::parse;
 
 constexpr int kSeconds = 5;
 constexpr long kMemoryMiB = 256;
@@ -58,10 +56,10 @@ TEST_P(HostileHelpFiles, AreRefusedQuicklyWithinBoundedMemory) {
     const Hostile& c = GetParam();
     const ChildOutcome outcome = RunBounded(
         [&]() -> std::string {
-            const LoadResult r = parse(c.make(), QStringLiteral("hostile.hlp"));
+            const Parsed r = ParseHelp(c.make());
             if (r.book) return "read as a help file";
-            if (c.reason && !r.error.contains(QString::fromUtf8(c.reason)))
-                return "message: " + r.error.toStdString();
+            if (c.reason && !r.message().contains(QString::fromUtf8(c.reason)))
+                return "message: " + r.why();
             return {};
         },
         kSeconds, kMemoryMiB);
@@ -164,8 +162,8 @@ TEST(HelpFileLimits, NestingAttributesAndEntitiesWithinTheLimitsRead) {
         doctypeWithEntities + "<helpfile><topic id=\"a\" title=\"&app; の概要\"" +
         manyAttributes(200) + "><body>" + QByteArray("<b>").repeated(60) + "&both;" +
         QByteArray("</b>").repeated(60) + "a<b>b<i>c</i></b>d&pw;</body></topic></helpfile>";
-    const LoadResult r = parse(xml, QStringLiteral("x"));
-    ASSERT_TRUE(r.book) << r.error.toStdString();
+    const Parsed r = ParseHelp(xml);
+    ASSERT_TRUE(r.book) << r.why();
     const platform::help::Topic& t = r.book->topics().at(0);
     EXPECT_EQ(t.title, QStringLiteral("Hueloom の概要"));
     // The text of the elements inside the body, in order; the external entity is never read.
@@ -179,27 +177,23 @@ TEST(HelpFileLimits, TheEncodingTheFileDeclaresIsRead) {
     const QByteArray xml = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" +
                            topicWithBody(sjis(body) + QByteArray("<b>").repeated(70) +
                                          QByteArray("</b>").repeated(70));
-    const LoadResult deep = parse(xml, QStringLiteral("x"));
+    const Parsed deep = ParseHelp(xml);
     EXPECT_FALSE(deep.book);
-    EXPECT_TRUE(deep.error.contains(QStringLiteral("入れ子が深すぎます")))
-        << deep.error.toStdString();
+    EXPECT_TRUE(deep.message().contains(QStringLiteral("入れ子が深すぎます"))) << deep.why();
 
-    const LoadResult r =
-        parse("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + topicWithBody(sjis(body)),
-              QStringLiteral("x"));
-    ASSERT_TRUE(r.book) << r.error.toStdString();
+    const Parsed r =
+        ParseHelp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" + topicWithBody(sjis(body)));
+    ASSERT_TRUE(r.book) << r.why();
     EXPECT_EQ(r.book->topics().at(0).body, body);
     EXPECT_EQ(utf16(topicWithBody("x")).left(2), QByteArray("\xFF\xFE"));
-    const LoadResult wide = parse(utf16(topicWithBody(body.toUtf8())), QStringLiteral("x"));
-    ASSERT_TRUE(wide.book) << wide.error.toStdString();
+    const Parsed wide = ParseHelp(utf16(topicWithBody(body.toUtf8())));
+    ASSERT_TRUE(wide.book) << wide.why();
     EXPECT_EQ(wide.book->topics().at(0).body, body);
 
-    const LoadResult unknown =
-        parse("<?xml version=\"1.0\" encoding=\"no-such-code\"?>" + topicWithBody("x"),
-              QStringLiteral("x"));
+    const Parsed unknown =
+        ParseHelp("<?xml version=\"1.0\" encoding=\"no-such-code\"?>" + topicWithBody("x"));
     EXPECT_FALSE(unknown.book);
-    EXPECT_TRUE(unknown.error.contains(QStringLiteral("no-such-code")))
-        << unknown.error.toStdString();
+    EXPECT_TRUE(unknown.message().contains(QStringLiteral("no-such-code"))) << unknown.why();
 }
 
 } // namespace

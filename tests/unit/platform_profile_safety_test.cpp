@@ -25,9 +25,9 @@ using namespace platform;
 namespace {
 
 const QString kSection = QStringLiteral("S");
-const QString kNotRegular = QStringLiteral("通常のファイルではありません。");
-const QString kFolder = QStringLiteral("同じ名前のフォルダーがあります。");
-const QString kNoSpace = QStringLiteral("ディスクの空き領域が足りません。");
+constexpr auto kNotRegular = platform::FileError::Reason::NotRegular;
+constexpr auto kFolder = platform::FileError::Reason::Folder;
+const platform::FileError kNoSpace{platform::FileError::Reason::System, ENOSPC};
 
 class ProfileSafety : public ::testing::Test {
 protected:
@@ -70,7 +70,7 @@ TEST_F(ProfileSafety, OnlyRegularFilesAreReplacedAndNothingBlocks) {
         QString file;
         QString thing; // what must still be there as it was
         mode_t type;
-        QString reason;
+        platform::FileError::Reason reason;
     };
     const QString pipe = path(QStringLiteral("pipe"));
     const Case cases[] = {
@@ -86,7 +86,7 @@ TEST_F(ProfileSafety, OnlyRegularFilesAreReplacedAndNothingBlocks) {
         ProfileFile profile(device);
         profile.Write(kSection, QStringLiteral("k"), QStringLiteral("1"));
         EXPECT_FALSE(profile.commit());
-        EXPECT_EQ(profile.errorString(), kNotRegular);
+        EXPECT_EQ(profile.error().reason, kNotRegular);
         EXPECT_EQ(typeOf(device), mode_t(S_IFCHR));
     }
     for (const Case& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(ProfileSafety, OnlyRegularFilesAreReplacedAndNothingBlocks) {
         EXPECT_EQ(profile.GetInt(kSection, QStringLiteral("k"), -1), -1) << c.name;
         profile.Write(kSection, QStringLiteral("k"), QStringLiteral("1"));
         EXPECT_FALSE(profile.commit()) << c.name;
-        EXPECT_EQ(profile.errorString(), c.reason) << c.name;
+        EXPECT_EQ(profile.error().reason, c.reason) << c.name;
         EXPECT_EQ(typeOf(c.thing), c.type) << c.name;
         if (c.file != c.thing) {
             EXPECT_EQ(typeOf(c.file), mode_t(S_IFLNK)) << c.name;
@@ -175,7 +175,7 @@ TEST_F(ProfileSafety, AFullDiskLeavesTheOldFileWhole) {
     ProfileFile profile(file);
     profile.Write(kSection, QStringLiteral("key2"), QStringLiteral("y"));
     EXPECT_FALSE(profile.commit());
-    EXPECT_EQ(profile.errorString(), kNoSpace);
+    EXPECT_EQ(profile.error(), kNoSpace);
     EXPECT_EQ(get(QStringLiteral("small/p.ini")), old);
     EXPECT_EQ(entries(QStringLiteral("small")), QStringList({"filler", "p.ini"}));
 

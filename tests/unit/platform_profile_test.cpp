@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <string>
 
 using namespace platform;
@@ -215,15 +218,13 @@ TEST_F(ProfileTest, FailedWritesLeaveEverythingAsItWas) {
     struct Case {
         const char* name;
         QString file;
-        const char* reason;
+        int errorNumber; // the system's reason, or 0 for any
     };
     const Case cases[] = {
-        {"missing folder", path(QStringLiteral("no/such/test.ini")),
-         "保存先のフォルダーが見つかりません。"},
-        {"parent is a file", path(QStringLiteral("file/test.ini")),
-         "パスの途中にフォルダーではないファイルがあります。"},
-        {"folder in place of the file", path(QStringLiteral("dir.ini")), nullptr},
-        {"system folder", QStringLiteral("/proc/hueloom-test.ini"), nullptr},
+        {"missing folder", path(QStringLiteral("no/such/test.ini")), ENOENT},
+        {"parent is a file", path(QStringLiteral("file/test.ini")), ENOTDIR},
+        {"folder in place of the file", path(QStringLiteral("dir.ini")), 0},
+        {"system folder", QStringLiteral("/proc/hueloom-test.ini"), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WritePrivateProfileStringA(QStringLiteral("S"), QStringLiteral("k"),
@@ -234,8 +235,11 @@ TEST_F(ProfileTest, FailedWritesLeaveEverythingAsItWas) {
         profile.Write(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"));
         EXPECT_FALSE(profile.commit()) << c.name;
         EXPECT_FALSE(profile.errorString().isEmpty()) << c.name;
-        if (c.reason) {
-            EXPECT_EQ(profile.errorString(), QString::fromUtf8(c.reason)) << c.name;
+        if (c.errorNumber) {
+            EXPECT_EQ(profile.error().reason, platform::FileError::Reason::System) << c.name;
+            EXPECT_EQ(profile.error().code, c.errorNumber) << c.name;
+            EXPECT_EQ(profile.errorString(), QString::fromLocal8Bit(std::strerror(c.errorNumber)))
+                << c.name;
         }
     }
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("dir.ini"))).isDir());

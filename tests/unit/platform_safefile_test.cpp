@@ -3,15 +3,18 @@
 // program.
 #include "platform/files/Profile.h"
 #include "platform/files/SafeFile.h"
+#include "platform/forms/FileMessages.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -24,6 +27,13 @@
 #include <unistd.h>
 
 namespace {
+
+using Reason = platform::FileError::Reason;
+
+// A failure as a line of text, so that it can come back from the ordinary user's process.
+QString said(const platform::FileError& e) {
+    return QStringLiteral("reason %1, errno %2").arg(int(e.reason)).arg(e.code);
+}
 
 // The error that flock gives for a folder while set; 0 lets the real call through.
 std::atomic<int> g_folderLockError{0};
@@ -85,21 +95,21 @@ TEST_F(SafeFileTest, AFileSystemWithoutLocksStillSavesAndStillNoticesOthers) {
 
         ProfileFile mine(file);
         mine.Write(kSection, QStringLiteral("k"), QStringLiteral("1"));
-        EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Written)
-            << mine.errorString().toStdString();
+        EXPECT_TRUE(mine.commitIfUnchanged(mine.stamp())) << mine.errorString().toStdString();
         EXPECT_EQ(get(file), "[S]\nk=1\n");
 
         // Another program saves; this copy's next save, against what it last wrote, is held back.
         const platform::FileStamp written = mine.stamp();
         put(file, "[S]\nk=other\n");
         ProfileFile again(file, "[S]\nk=2\n");
-        EXPECT_EQ(again.commitIfUnchanged(written), ProfileFile::Commit::ChangedByOthers);
+        EXPECT_FALSE(again.commitIfUnchanged(written));
+        EXPECT_EQ(again.error().reason, Reason::ChangedByOthers);
         EXPECT_EQ(get(file), "[S]\nk=other\n");
     }
 }
 
 // Another program holding the folder through a whole replace of its own, for longer than a save
-// waits: the save fails and says so in the user's words.
+// waits: the save fails and says so.
 TEST_F(SafeFileTest, AFolderHeldByAnotherProgramIsNamedAsSuch) {
     const QString file = path(QStringLiteral("p.hlm"));
     put(file, "[S]\nk=0\n");
@@ -109,13 +119,11 @@ TEST_F(SafeFileTest, AFolderHeldByAnotherProgramIsNamedAsSuch) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     ProfileFile mine(file);
     mine.Write(kSection, QStringLiteral("k"), QStringLiteral("1"));
-    EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Failed);
-    EXPECT_EQ(mine.errorString(),
-              QStringLiteral("ほかのプログラムがこのフォルダーのファイルを保存しているところです。"
-                             "しばらくしてから、もう一度保存してください。"));
+    EXPECT_FALSE(mine.commitIfUnchanged(mine.stamp()));
+    EXPECT_EQ(mine.error().reason, Reason::FolderBusy);
     EXPECT_EQ(get(file), "[S]\nk=0\n");
     ::close(held);
-    EXPECT_EQ(mine.commitIfUnchanged(mine.stamp()), ProfileFile::Commit::Written);
+    EXPECT_TRUE(mine.commitIfUnchanged(mine.stamp()));
     EXPECT_EQ(get(file), "[S]\nk=1\n");
 }
 
@@ -161,6 +169,93 @@ void giveOrdinaryUser(const QString& p, mode_t mode) {
 
 } // namespace
 
+// Every way a save or a read fails, as an ordinary user: the reason comes back as a value (the
+// program's own refusal, or the system's error number), and the sentence every window ends its
+// message with is still the one the user has always read. Nothing is replaced or opened.
+TEST_F(SafeFileTest, EachWayAFileFailsComesBackAsItsReason) {
+    giveOrdinaryUser(m_dir.path(), 0755);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.hlm")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.hlm"))).constData(), 0600), 0);
+    giveOrdinaryUser(path(QStringLiteral("pipe.hlm")), 0600);
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("pipe.hlm")), path(QStringLiteral("to-pipe.hlm"))));
+    ASSERT_TRUE(
+        QFile::link(path(QStringLiteral("folder.hlm")), path(QStringLiteral("to-folder.hlm"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("loop.hlm")), path(QStringLiteral("loop.hlm"))));
+    put(path(QStringLiteral("file")), "x");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("ro")));
+    put(path(QStringLiteral("ro/kept.hlm")), "[S]\nk=0\n");
+    giveOrdinaryUser(path(QStringLiteral("ro/kept.hlm")), 0444);
+    giveOrdinaryUser(path(QStringLiteral("ro")), 0555);
+    QFile big(path(QStringLiteral("big.hlm")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(17 * 1024 * 1024)); // sparse: costs no disk
+    big.close();
+
+    using platform::FileError;
+    const struct {
+        const char* name;
+        FileError replace; // what a save there says
+        FileError read;    // what a read says, where one is tried
+        const char* sentence;
+    } cases[] = {
+        {"folder.hlm", {Reason::Folder}, {Reason::Folder}, "同じ名前のフォルダーがあります。"},
+        {"pipe.hlm", {Reason::NotRegular}, {Reason::NotRegular}, "通常のファイルではありません。"},
+        {"to-pipe.hlm",
+         {Reason::NotRegular},
+         {Reason::NotRegular},
+         "通常のファイルではありません。"},
+        {"to-folder.hlm", {Reason::Folder}, {Reason::Folder}, "同じ名前のフォルダーがあります。"},
+        {"loop.hlm",
+         {Reason::System, ELOOP},
+         {Reason::System, ELOOP},
+         "シンボリック リンクが多すぎます。"},
+        {"no/such/p.hlm", {Reason::System, ENOENT}, {}, "保存先のフォルダーが見つかりません。"},
+        {"file/p.hlm",
+         {Reason::System, ENOTDIR},
+         {Reason::System, ENOTDIR},
+         "パスの途中にフォルダーではないファイルがあります。"},
+        {"ro/new.hlm", {Reason::System, EACCES}, {}, "アクセスが拒否されました。"},
+        {"ro/kept.hlm", {Reason::WriteProtected}, {}, "このファイルは書き込みが禁止されています。"},
+        {"big.hlm", {}, {Reason::TooLarge}, "ファイルが大きすぎます。"},
+    };
+    const QStringList seen = asOrdinaryUser([&] {
+        QStringList lines;
+        for (const auto& c : cases) {
+            const QString p = path(QString::fromUtf8(c.name));
+            if (c.replace) lines << said(platform::ReplaceFile(p, "[S]\nk=1\n").error);
+            lines << said(platform::ReadRegularFile(p, 16 * 1024 * 1024).error);
+        }
+        lines << said(platform::ReplaceFile(path(QStringLiteral("a")) + QChar(u'\0'), "x").error);
+        return lines;
+    });
+    qsizetype at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(at, seen.size()) << seen.join(u'|').toStdString();
+        if (c.replace) {
+            EXPECT_EQ(seen[at++].toStdString(), said(c.replace).toStdString());
+        }
+        EXPECT_EQ(seen[at++].toStdString(), said(c.read).toStdString());
+        EXPECT_EQ(platform::FileReasonText(c.replace ? c.replace : c.read),
+                  QString::fromUtf8(c.sentence));
+    }
+    ASSERT_LT(at, seen.size());
+    EXPECT_EQ(seen[at].toStdString(), said({Reason::BadName}).toStdString());
+    EXPECT_EQ(platform::FileReasonText({Reason::BadName}),
+              QStringLiteral("ファイル名に使えない文字が含まれています。"));
+    EXPECT_EQ(get(path(QStringLiteral("ro/kept.hlm"))), "[S]\nk=0\n");
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("folder.hlm"))).isDir());
+    EXPECT_EQ(QDir(path(QStringLiteral("ro"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kept.hlm")});
+    // A write in place that could not put the old content back says that too.
+    FileError lost{Reason::System, EFBIG};
+    lost.notRestored = true;
+    EXPECT_EQ(
+        platform::FileReasonText(lost),
+        QStringLiteral("書き込みに失敗しました (%1)。\nファイルを元の内容に戻せませんでした。")
+            .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
+}
+
 // As a user without root's powers: a file the user may not write is kept, though the folder would
 // let a replace through, and one the user may not read says why.
 TEST_F(SafeFileTest, WhatTheUserMayNotWriteOrReadIsKept) {
@@ -182,18 +277,18 @@ TEST_F(SafeFileTest, WhatTheUserMayNotWriteOrReadIsKept) {
         QStringList lines;
         for (const QString& p : {own, others}) {
             const platform::FileReplace r = platform::ReplaceFile(p, "[S]\nk=1\n");
-            lines << (r.ok ? QStringLiteral("written") : r.error);
+            lines << (r.ok() ? QStringLiteral("written") : said(r.error));
         }
-        lines << platform::ReadRegularFile(locked, 1024).error;
+        lines << said(platform::ReadRegularFile(locked, 1024).error);
         return lines;
     });
-    const QString protectedFile = QStringLiteral("このファイルは書き込みが禁止されています。");
+    const QString protectedFile = said({Reason::WriteProtected});
     ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
     EXPECT_EQ(seen[0], protectedFile);
     if (withOthers) {
         EXPECT_EQ(seen[1], protectedFile);
     }
-    EXPECT_EQ(seen[2], QStringLiteral("アクセスが拒否されました。"));
+    EXPECT_EQ(seen[2], said({Reason::System, EACCES}));
     EXPECT_EQ(get(own), "[S]\nk=0\n");
     if (withOthers) {
         EXPECT_EQ(get(others), "[S]\nk=0\n");
@@ -239,7 +334,7 @@ TEST_F(SafeFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
         QStringList lines;
         const platform::FileStamp known = platform::StampOf(file);
         const platform::FileReplace first = platform::ReplaceFile(file, "[S]\nk=1\n", &known);
-        lines << (first.ok ? QStringLiteral("written") : first.error);
+        lines << (first.ok() ? QStringLiteral("written") : said(first.error));
         lines << (platform::SameContent(first.stamp, platform::StampOf(file))
                       ? QStringLiteral("stamp kept")
                       : QStringLiteral("stamp lost"));
@@ -248,16 +343,16 @@ TEST_F(SafeFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
         const struct rlimit limit { 4096, 4096 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const platform::FileReplace cut = platform::ReplaceFile(file, big, &first.stamp);
-        lines << (cut.ok ? QStringLiteral("written") : cut.error);
+        lines << (cut.ok() ? QStringLiteral("written") : said(cut.error));
         const platform::FileReplace stale = platform::ReplaceFile(file, "[S]\nk=2\n", &known);
-        lines << (stale.changedByOthers ? QStringLiteral("changed by others") : stale.error);
+        lines << said(stale.error);
         return lines;
     });
     ASSERT_EQ(seen.size(), 4) << seen.join(u'|').toStdString();
     EXPECT_EQ(seen[0], QStringLiteral("written"));
     EXPECT_EQ(seen[1], QStringLiteral("stamp kept"));
-    EXPECT_EQ(seen[2], platform::FileErrorText(EFBIG));
-    EXPECT_EQ(seen[3], QStringLiteral("changed by others"));
+    EXPECT_EQ(seen[2], said({Reason::System, EFBIG})) << "and the old content put back";
+    EXPECT_EQ(seen[3], said({Reason::ChangedByOthers}));
     EXPECT_EQ(get(file), "[S]\nk=1\n");
     struct stat after;
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
@@ -300,7 +395,7 @@ TEST_F(SafeFileTest, FileNameBytesComeBackAsTheyWere) {
     const QString name = platform::PathFromSystem(latin1);
     EXPECT_EQ(platform::KindOf(name), platform::FileKind::Regular);
     EXPECT_EQ(platform::ReadRegularFile(name, 100).data, "[S]\nk=0\n");
-    EXPECT_TRUE(platform::ReplaceFile(name, "[S]\nk=1\n").ok);
+    EXPECT_TRUE(platform::ReplaceFile(name, "[S]\nk=1\n").ok());
     EXPECT_EQ(platform::ReadRegularFile(name, 100).data, "[S]\nk=1\n");
     // One file in the folder: the replace put no other name beside it.
     DIR* dir = ::opendir(QFile::encodeName(m_dir.path()).constData());

@@ -1,6 +1,7 @@
 // gradient_window WIDTH HEIGHT: a window titled "gradient" of that logical size whose device pixel
 // (x, y) is red x mod 256, green y mod 256, blue 16 * (x / 256) + (y / 256) (the X11 scripts'
-// desktop), at whatever device pixel ratio its screen has.
+// desktop), at whatever device pixel ratio its screen has. gradient_window full-screen: the same
+// over the whole screen, where the test cannot place windows itself (GNOME, KDE).
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Gradient window;
     window.setWindowTitle(QStringLiteral("gradient"));
+    if (app.arguments().value(1) == QLatin1String("full-screen")) {
+        window.showFullScreen();
+        return app.exec();
+    }
     window.setFixedSize(app.arguments().value(1, QStringLiteral("400")).toInt(),
                         app.arguments().value(2, QStringLiteral("300")).toInt());
     window.show();

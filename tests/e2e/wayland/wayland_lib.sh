@@ -101,11 +101,12 @@ wait_window_gone() {
     fail "the window '$1' did not go away"
 }
 
-# Copies the program into a fresh folder and starts it under Wayland; sets APP_DIR APP_PID.
+# Copies the program into a fresh folder (unless it is there already) and starts it under Wayland;
+# sets APP_DIR APP_PID.
 start_app() {
     APP_DIR=${1:-$E2E_DIR/app}
     mkdir -p "$APP_DIR"
-    cp "$HUELOOM_BIN" "$APP_DIR/hueloom"
+    [ "$HUELOOM_BIN" -ef "$APP_DIR/hueloom" ] || cp "$HUELOOM_BIN" "$APP_DIR/hueloom"
     # Each beep the program asks for, of Qt or of the sound theme, is noted in beeps.log: a test
     # machine has no sound server to hear it.
     ( cd "$APP_DIR" && LD_PRELOAD="$E2E_BIN/libbeep_log.so" HUELOOM_BEEP_LOG="$APP_DIR/beeps.log" \

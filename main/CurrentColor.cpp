@@ -1,0 +1,40 @@
+// The current colour given to the selected block: the user's edits in the editor, and a colour from
+// the dialog, a drop, the eyedropper or the contrast window.
+#include "main/frmHueloom.h"
+
+#include "eyedropper/ColorCapture.h"
+#include "platform/grid/FlexGrid.h"
+
+void frmHueloom::sApplyColor(std::int32_t vlngColor) {
+    const auto step = sCellStep();
+    fraColor->showColor(vlngColor);
+    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
+                  flxColor->RowSel(), QVariant(), vlngColor);
+    m_state.changed = true;
+}
+
+void frmHueloom::fraColor_Edited(std::int32_t color, std::int32_t before, ColorEditor::Edit how) {
+    // The editor already shows the new colour: the step's first snapshot, the one before the
+    // change, takes the colour it replaced, so that undoing the step shows that one again.
+    const CellHistory::Step step(
+        *m_history,
+        [this, before, opening = true]() mutable {
+            PaletteSnapshot snapshot = fSnapshot();
+            if (opening) snapshot.currentColor = before;
+            opening = false;
+            return snapshot;
+        },
+        how == ColorEditor::Edit::Typed ? CellHistory::Join::Typing : CellHistory::Join::Never);
+    m_state.changed = true;
+    // A scroll bar that holds the focus while the window works on the cells paints nothing.
+    if (how == ColorEditor::Edit::Channel && m_state.busy) return;
+    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
+                  flxColor->RowSel(), QVariant(), color);
+}
+
+void frmHueloom::sColorCapture() {
+    if (const std::optional<std::int32_t> picked = eyedropper::PickColor()) sApplyColor(*picked);
+    // The capture took the activation away; the window takes it back.
+    raise();
+    activateWindow();
+}
