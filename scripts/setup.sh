@@ -22,6 +22,7 @@ test_packages=(
   wtype grim wayvnc dbus-daemon dbus-bin
   at-spi2-core python3-pyatspi
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+  valgrind
 )
 # The desktops themselves, headless: GNOME's shell with its portal, and KWin with KDE's portal (which
 # needs the Qt 5 Wayland plugin and these QML modules to answer), the fake-input protocol and
