@@ -87,27 +87,44 @@ other_windows() {
             return [w.get_title(), [r.x, r.y, r.width, r.height].map(v => Math.floor(v / $SCALE)).join(' '),
                     w.is_fullscreen() ? 1 : 0, w.has_focus() ? 1 : 0].join('\t'); }).join('\n')"
 }
-# Waits for a dialog of the desktop's titled like $1; sets DX DY DW DH (layout coordinates).
+# The desktop's dialogs that are on the screen, titled like $1, one line each: the window's stable
+# number, then x y width height (layout coordinates). mutter lists a new window before it placed
+# and showed it (at the work area's corner, its actor hidden), and fades it in: such a window is left
+# out.
+shown_dialogs() {
+    shell_eval "global.get_window_actors()
+        .filter(a => a.visible && a.opacity == 255 && !a.meta_window.is_hidden() && a.meta_window.get_title().match(/$1/))
+        .map(a => a.meta_window)
+        .filter(w => w.get_pid() != $APP_PID && w.get_pid() != $GRADIENT_PID)
+        .map(w => { const r = w.get_frame_rect();
+            return [w.get_stable_sequence()].concat([r.x, r.y, r.width, r.height]
+                .map(v => Math.floor(v / $SCALE))).join(' '); }).join('\\n')"
+}
+# Waits for a dialog of the desktop's titled like $1 (a JavaScript pattern) on the screen, other
+# than the window numbered $2 if given, at the same place in two looks in a row; sets DSEQ (its
+# number) and DX DY DW (layout coordinates).
 wait_dialog() {
-    local line
+    local line last=""
     for _ in $(seq 200); do
-        line=$(other_windows | awk -F'\t' -v re="$1" '$1 ~ re { print; exit }')
-        if [ -n "$line" ]; then
-            IFS=$'\t' read -r _ geometry _ _ <<< "$line"
-            read -r DX DY DW DH <<< "$geometry"
-            if [ "$DW" -gt 0 ]; then
-                # Above the full-screen gradient, which, once it has the keyboard, covers the rest.
-                shell_eval "global.get_window_actors().map(a => a.meta_window)
-                    .filter(w => w.get_pid() != $APP_PID && w.get_pid() != $GRADIENT_PID)
-                    .forEach(w => w.make_above()); 'above'" > /dev/null
-                return 0
-            fi
+        line=$(shown_dialogs "$1" | awk -v old="${2:-}" '$1 != old { print; exit }')
+        if [ -n "$line" ] && [ "$line" = "$last" ]; then
+            read -r DSEQ DX DY DW _ <<< "$line"
+            # Above the full-screen gradient, which, once it has the keyboard, covers the rest.
+            shell_eval "global.get_window_actors().map(a => a.meta_window)
+                .filter(w => w.get_pid() != $APP_PID && w.get_pid() != $GRADIENT_PID)
+                .forEach(w => w.make_above()); 'above'" > /dev/null
+            return 0
         fi
+        last=$line
         sleep 0.05
     done
     other_windows >&2
     shot "no-dialog"
     fail "no dialog titled '$1' appeared"
+}
+# Whether the window numbered $1 is still managed (shown or not).
+window_exists() {
+    [ "$(shell_eval "String(global.get_window_actors().some(a => a.meta_window.get_stable_sequence() == $1))")" = true ]
 }
 wait_dialog_gone() {
     for _ in $(seq 200); do [ -z "$(other_windows | awk -F'\t' -v re="$1" '$1 ~ re')" ] && return 0; sleep 0.05; done
@@ -172,50 +189,53 @@ pick_in_capture() { # label
     echo "$1: picked the pixel exactly"
 }
 # The desktop's screenshot dialog: Take Screenshot, then Share, each at the right of its header bar.
-# The dialog hides while it takes the picture, after a delay of its own, then shows it for Share;
-# the window stays mapped all along, so whether it shows is told by its pixels: the light grey of
-# its body near the bottom edge, which the gradient there never is.
-dialog_shown() { dialog_pixel_is $((DX + DW / 2)) $((DY + DH - 8)) light; }
-# Whether the screen's pixel at X Y (points) is light grey or the blue of a suggested button; the
-# whole screen is taken, as the shell takes a small area wrong while its own dialog's picture is
-# pending.
-dialog_pixel_is() { # x y light|blue
-    local at=$E2E_DIR/dialog-pixel.png rgb r g b
-    gdbus call --session -d org.gnome.Shell.Screenshot -o /org/gnome/Shell/Screenshot \
-        -m org.gnome.Shell.Screenshot.Screenshot false false "$at" > /dev/null
-    rgb=$(pixel_of "$at" $(($1 * SCALE)) $(($2 * SCALE)))
-    rm -f "$at"
-    r=$((0x${rgb:0:2})) g=$((0x${rgb:2:2})) b=$((0x${rgb:4:2}))
-    case $3 in
-    light) [ "$r" -gt 230 ] && [ "$g" -gt 230 ] && [ "$b" -gt 230 ] ;;
-    blue) [ "$b" -gt 180 ] && [ "$r" -lt 120 ] ;;
-    esac
-}
-# The header bar's pixel 150 points from its right: the blue of Take Screenshot on the first page,
-# the grey of Options… beside Share on the second.
-dialog_on_first_page() { dialog_pixel_is $((DX + DW - 150)) $((DY + 20)) blue; }
+# Take Screenshot withdraws the dialog's window; once the shell handed the portal its picture, the
+# portal shows the dialog again, as a new window, on the page with Share. A new window is placed
+# afresh, so each click goes where the window is now, and only once the shell shows it: a window
+# listed before it is placed sits at the work area's corner, and a click there goes to the gradient.
 take_with_desktops_dialog() {
+    local first
     wait_dialog '^Screenshot$'
-    for _ in $(seq 100); do dialog_shown && break; sleep 0.05; done
-    # A picture the dialog failed to take brings it back to its first page: it is taken again.
-    local attempt
-    for attempt in 1 2 3; do
-        click_at $((DX + DW - 60)) $((DY + 20))
-        sleep 3
-        for _ in $(seq 30); do
-            dialog_shown && break
-            shell_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_title() == 'Screenshot')
-                .forEach(w => w.activate(global.get_current_time())); 'raised'" > /dev/null
-            sleep 0.5
-        done
-        dialog_shown || { shot no-share; fail "the desktop's dialog did not come back"; }
-        dialog_on_first_page || break
-        echo "the desktop's dialog came back without a picture (attempt $attempt)"
-    done
-    ! dialog_on_first_page || { shot no-share; fail "the desktop's dialog took no picture"; }
-    sleep 0.3
-    click_at $((DX + DW - 40)) $((DY + 20))
+    first=$DSEQ
+    press_dialog_button 60 "Take Screenshot"
+    wait_dialog '^Screenshot$' "$first"
+    # Its page by its pixels, now that it shows: Options… beside Share, not Take Screenshot.
+    for _ in $(seq 20); do dialog_on_share_page && break; sleep 0.1; done
+    dialog_on_share_page || { shot no-share; fail "the desktop's dialog came back without Share"; }
+    press_dialog_button 40 Share
     wait_dialog_gone '^Screenshot$'
+}
+# Clicks the button OFFSET points left of the shown dialog's right edge, in its header bar, until
+# the dialog's window goes: a click that came before the dialog took input leaves it in place.
+press_dialog_button() { # offset name
+    local attempt seq=$DSEQ
+    for attempt in 1 2 3; do
+        pointer_at $(((DX + DW - $1) * SCALE)).5 $(((DY + 20) * SCALE)).5
+        sleep 0.2
+        click
+        for _ in $(seq 40); do window_exists "$seq" || return 0; sleep 0.05; done
+        echo "$2 left the desktop's dialog in place (attempt $attempt)"
+        wait_dialog '^Screenshot$'
+    done
+    shot "button-missed"
+    fail "$2 left the desktop's dialog in place"
+}
+# The colour of the screen's pixel at X Y (points) as RRGGBB; the whole screen is taken, as the
+# shell takes a small area wrong while its own dialog's picture is pending.
+screen_pixel() { # x y
+    local at=$E2E_DIR/dialog-pixel.png
+    gdbus call --session -d org.gnome.Shell.Screenshot -o /org/gnome/Shell/Screenshot \
+        -m org.gnome.Shell.Screenshot.Screenshot false false "$at" > /dev/null && pixel_of "$at" $(($1 * SCALE)) $(($2 * SCALE))
+    rm -f "$at"
+}
+is_blue() { [ $((0x${1:4:2})) -gt 180 ] && [ $((0x${1:0:2})) -lt 120 ]; }
+# The header bar 150 points from its right shows the blue of Take Screenshot on the first page, and
+# Options… (no blue) beside Share on the second, whose blue is 40 points from the right.
+dialog_on_share_page() {
+    local options share
+    options=$(screen_pixel $((DX + DW - 150)) $((DY + 20)))
+    share=$(screen_pixel $((DX + DW - 40)) $((DY + 20)))
+    [ -n "$options" ] && [ -n "$share" ] && ! is_blue "$options" && is_blue "$share"
 }
 # The shell's own question (Allow Applications to Take Screenshots?), a modal dialog of the shell.
 wait_shell_question() {
