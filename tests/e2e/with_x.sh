@@ -25,17 +25,17 @@ done
 grep -q '^[0-9][0-9]*$' "$display_file" 2>/dev/null ||
     { echo "no X server could be started" >&2; cat "$E2E_DIR/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(cat "$display_file")
-openbox --sm-disable > "$E2E_DIR/openbox.log" 2>&1 &
-wm_pid=$!
-# Ready once it has announced what it supports, which xdotool's window activation asks for.
-for _ in $(seq 200); do xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break; sleep 0.05; done
-sleep 0.3 # let the window manager finish starting before the first window maps
+wm_pid=""
 cleanup() {
-    kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true
+    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
     for _ in $(seq 40); do kill -0 "$xvfb_pid" 2>/dev/null || return 0; sleep 0.05; done
     kill -9 "$wm_pid" "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
+source "$here/window_manager.sh"
+start_window_manager "$E2E_DIR/openbox.log"
+wm_pid=$WM_PID
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 # A passing run leaves nothing behind; a failing one keeps its screenshots and logs to look at.

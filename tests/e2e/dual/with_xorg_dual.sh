@@ -76,10 +76,9 @@ else
     xrandr --setmonitor R 1280/338x1024/270+1280+0 none
 fi
 xrandr --listmonitors
-openbox --sm-disable > "$E2E_DIR/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
-sleep 0.3
+source "$here/window_manager.sh"
+start_window_manager "$E2E_DIR/openbox.log"
+wm_pid=$WM_PID
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 export QT_QPA_PLATFORM=xcb
 export QT_SCREEN_SCALE_FACTORS="L=1;R=2"
