@@ -31,15 +31,20 @@ for answer in "${cases[@]}"; do
     before=$(beeps)
     pointer_at 600 500
     ctrl_key t
-    for _ in $(seq 60); do [ "$(beeps)" -ge $((before + 2)) ] && break; sleep 0.05; done
-    sleep 0.5
-    messages=$(windows | grep -c $'^Hueloom\t' || true)
+    # A loaded machine may take seconds over each step; the waits end as soon as the step is seen.
+    for _ in $(seq 200); do [ "$(beeps)" -ge $((before + 2)) ] && break; sleep 0.05; done
+    grep -q '^asked ' "$E2E_DIR/fake-portal.out" || fail "answer '$answer': Ctrl+T never asked the portal"
     if [ "$answer" = 2 ] && [ "$told" -eq 0 ]; then
-        [ "$messages" -eq 1 ] || fail "the first refusal said nothing (or more than once)"
+        for _ in $(seq 100); do windows | grep -q $'^Hueloom\t' && break; sleep 0.05; done
+        sleep 0.5
+        messages=$(windows | grep -c $'^Hueloom\t' || true)
+        [ "$messages" -eq 1 ] || fail "the first refusal said nothing (or more than once): $messages messages"
         told=1
         key -k Escape # No: no dialog of the desktop's
         for _ in $(seq 60); do [ "$(windows | grep -c $'^Hueloom\t' || true)" -eq 0 ] && break; sleep 0.05; done
     else
+        sleep 0.5
+        messages=$(windows | grep -c $'^Hueloom\t' || true)
         [ "$messages" -eq 0 ] || fail "answer '$answer': a message came up"
     fi
     asked=$(grep -c '^asked interactive=false$' "$E2E_DIR/fake-portal.out" || true)
