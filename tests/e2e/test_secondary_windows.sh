@@ -12,15 +12,12 @@ frame_geometry "$WID"
 MX=$((FX + FW / 2)); MY=$((FY + FH / 2))
 echo "main window $FX,$FY ${FW}x$FH"
 
-# Another window of the program than the main one, once it is mapped.
-other_window() {
-    for _ in $(seq 100); do
-        for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
-            [ "$w" != "$WID" ] && xdotool getwindowname "$w" | grep -q . && { echo "$w"; return 0; }
-        done
-        sleep 0.05
-    done
-    fail "no second window appeared"
+# The program's window titled as given (a whole-title pattern), once it is mapped. Matching the
+# title keeps a menu closing or a tooltip opening at that moment from being taken for it.
+titled_window() { # pattern
+    wait_window "$1"
+    [ "$FOUND" != "$WID" ] || fail "the main window is titled '$1'"
+    echo "$FOUND"
 }
 
 # The window's frame lies inside the screen and over the main window's centre.
@@ -38,7 +35,7 @@ xdotool key alt+h
 sleep 0.5
 shot help_menu
 xdotool key c
-viewer=$(other_window)
+viewer=$(titled_window '^Hueloom ヘルプ$')
 sleep 0.5
 shot help_viewer
 expect_over_main "$viewer" "help viewer"
@@ -51,7 +48,7 @@ sleep 0.3
 
 xdotool windowactivate --sync "$WID"
 xdotool key ctrl+o
-dialog=$(other_window)
+dialog=$(titled_window '^ファイルを開く$')
 sleep 0.5
 shot open_dialog
 expect_over_main "$dialog" "file dialog"
