@@ -11,6 +11,7 @@
 #include "platform/forms/WindowSystem.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -28,11 +29,19 @@ QFont codeBoxFont() {
     QFont font;
     // The layout's code font has digits half an em wide, so eight of them ("&HFFFFFF") fit the box.
     // The codes are ASCII, so a Latin monospace face comes before the CJK one: a second CJK face
-    // costs the start-up about 2.5 MB of font tables. A face whose digits are wider than half an em
-    // is narrowed to it; a full-width character typed into the box still falls back to the CJK
-    // font.
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
+    // costs the start-up about 2.5 MB of font tables. The font names one face, the first one
+    // installed: for a face that is missing, and for the rest of a list, Qt has fontconfig sort
+    // every font (a millisecond of the start-up each), while a character the face lacks (a
+    // full-width one typed into the box) still falls back to the CJK font when it is first shown.
+    // A face whose digits are wider than half an em is narrowed to it.
+    font.setFamily(QStringLiteral("monospace"));
+    for (const QString& face : {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans Mono"),
+                                QStringLiteral("Noto Sans Mono CJK JP")}) {
+        if (QFontDatabase::hasFamily(face)) {
+            font.setFamily(face);
+            break;
+        }
+    }
     font.setPointSize(9);
     const double halfEm = QFontInfo(font).pointSizeF() / 2;
     const double digit = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * 72.0 /
