@@ -78,8 +78,9 @@ close_app() {
     wait_exit
 }
 
+# The program saves its settings as it closes, and a busy disk may hold that up for seconds.
 wait_exit() {
-    for _ in $(seq 100); do kill -0 "$APP_PID" 2>/dev/null || return 0; sleep 0.05; done
+    for _ in $(seq 400); do kill -0 "$APP_PID" 2>/dev/null || return 0; sleep 0.05; done
     fail "program did not exit"
 }
 

@@ -36,8 +36,7 @@ run_installed() {
 
 run_installed
 xdotool windowactivate --sync "$WID"; xdotool key alt+F4
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^Hueloom' > /dev/null 2>&1 || break; sleep 0.05; done
-sleep 0.3
+wait_exit
 [ -s "$config/hueloom.ini" ] || fail "no settings in $config after close"
 grep -q "HueloomFile=$config/hueloom.hlm" "$config/hueloom.ini" || fail "default palette not in $config: $(cat "$config/hueloom.ini")"
 [ ! -e "$prefix/bin/hueloom.ini" ] || fail "settings were written beside the installed program"
@@ -47,9 +46,10 @@ client_geometry "$WID"
 xdotool mousemove $((X + 100)) $((Y + 100)) click 1 sleep 0.2 key Tab
 xdotool type --delay 50 "123456"
 xdotool key ctrl+s
-sleep 0.5
+for _ in $(seq 200); do grep -q '^SC_' "$config/hueloom.hlm" 2>/dev/null && break; sleep 0.05; done
 [ -s "$config/hueloom.hlm" ] || fail "no palette in $config after Ctrl+S"
 grep -q '^SC_' "$config/hueloom.hlm" || fail "palette has no cells"
 xdotool windowactivate --sync "$WID"; xdotool key alt+F4
+wait_exit
 echo "settings and palette in $config"
 echo PASS
