@@ -118,13 +118,15 @@ cell_y() { # centre between the line above the row (or the border) and the row's
 }
 cell_pixel() { pixel_at "$(cell_x "$1")" "$(cell_y "$2")"; }
 
-# Ctrl+S, then waits until the palette file holds the new 500 keys.
+# Ctrl+S, then waits until the palette file has been replaced and holds its 500 keys. The save puts
+# a new file in the old one's place, so the file's inode tells a save that changed nothing too.
+palette_stamp() { stat -c %i "$APP_DIR/hueloom.hlm" 2>/dev/null || true; }
 save_palette() {
     local before
-    before=$(md5sum < "$APP_DIR/hueloom.hlm" 2>/dev/null || true)
+    before=$(palette_stamp)
     xdotool key ctrl+s
-    for _ in $(seq 100); do
-        [ "$(md5sum < "$APP_DIR/hueloom.hlm" 2>/dev/null)" != "$before" ] &&
+    for _ in $(seq 400); do
+        [ "$(palette_stamp)" != "$before" ] &&
             [ "$(grep -c '^SC_' "$APP_DIR/hueloom.hlm")" -eq 500 ] && break
         sleep 0.05
     done

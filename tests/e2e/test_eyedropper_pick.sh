@@ -88,8 +88,7 @@ xdotool click 1
 wait_capture_gone
 sleep 0.3
 xdotool windowactivate --sync "$WID" 2>/dev/null || true
-xdotool key ctrl+s
-sleep 0.5
+save_palette
 [ "$(palette_value SC_001)" = "$BLUE_VALUE" ] || fail "SC_001 holds $(palette_value SC_001), want $BLUE_VALUE"
 [ "$(palette_value SC_002)" = 16777215 ] || fail "SC_002 changed to $(palette_value SC_002)"
 echo "picked: SC_001=$(palette_value SC_001)"
@@ -107,8 +106,7 @@ wait_capture_gone
 sleep 0.3
 shot after-escape
 xdotool windowactivate --sync "$WID" 2>/dev/null || true
-xdotool key ctrl+s
-sleep 0.5
+save_palette
 [ "$(palette_value SC_002)" = 16777215 ] || fail "Esc changed SC_002 to $(palette_value SC_002)"
 [ "$(palette_value SC_001)" = "$BLUE_VALUE" ] || fail "Esc changed SC_001 to $(palette_value SC_001)"
 
