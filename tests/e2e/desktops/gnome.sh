@@ -199,8 +199,14 @@ take_with_desktops_dialog() {
     first=$DSEQ
     press_dialog_button 60 "Take Screenshot"
     wait_dialog '^Screenshot$' "$first"
-    # Its page by its pixels, now that it shows: Options… beside Share, not Take Screenshot.
-    for _ in $(seq 20); do dialog_on_share_page && break; sleep 0.1; done
+    # Its page by its pixels, now that it shows: Options… beside Share, not Take Screenshot. At
+    # scale 2 the page with the picture's preview may take seconds to come, and the window may be
+    # placed again meanwhile: its place is read anew each time.
+    for _ in $(seq 100); do
+        read -r _ DX DY DW _ <<< "$(shown_dialogs '^Screenshot$' | awk -v seq="$DSEQ" '$1 == seq { print; exit }')"
+        dialog_on_share_page && break
+        sleep 0.1
+    done
     dialog_on_share_page || { shot no-share; fail "the desktop's dialog came back without Share"; }
     press_dialog_button 40 Share
     wait_dialog_gone '^Screenshot$'
