@@ -161,22 +161,16 @@ void ColorEditor::sNameForAccessibility() {
 }
 
 void ColorEditor::sFitWidth(double twips) {
-    const double tppx = platform::Screen::TwipsPerPixelX();
-    const auto tw = [tppx](int pixels) { return pixels * tppx; };
-    const auto setWidth = [](QWidget* w, double width) {
-        w->resize(std::max(0, platform::twipsToPixelsX(width)), w->height());
-    };
-    const auto setLeft = [](QWidget* w, double left) {
-        w->move(platform::twipsToPixelsX(left), w->y());
-    };
-    setWidth(this, twips);
+    using platform::LeftTwips, platform::WidthTwips, platform::SetLeftTwips,
+        platform::SetWidthTwips;
+    SetWidthTwips(this, twips);
     // The values keep 230 twips to the frame's right edge, 90 to the scroll bars.
-    setWidth(scbRGB[0], twips - (tw(scbRGB[0]->x()) + tw(lblRGBValue[0]->width()) + 230));
-    setWidth(scbRGB[1], tw(scbRGB[0]->width()));
-    setWidth(scbRGB[2], tw(scbRGB[0]->width()));
-    setLeft(lblRGBValue[0], tw(scbRGB[0]->x()) + tw(scbRGB[0]->width()) + 90);
-    setLeft(lblRGBValue[1], tw(lblRGBValue[0]->x()));
-    setLeft(lblRGBValue[2], tw(lblRGBValue[0]->x()));
+    SetWidthTwips(scbRGB[0], twips - (LeftTwips(scbRGB[0]) + WidthTwips(lblRGBValue[0]) + 230));
+    SetWidthTwips(scbRGB[1], WidthTwips(scbRGB[0]));
+    SetWidthTwips(scbRGB[2], WidthTwips(scbRGB[0]));
+    SetLeftTwips(lblRGBValue[0], LeftTwips(scbRGB[0]) + WidthTwips(scbRGB[0]) + 90);
+    SetLeftTwips(lblRGBValue[1], LeftTwips(lblRGBValue[0]));
+    SetLeftTwips(lblRGBValue[2], LeftTwips(lblRGBValue[0]));
 }
 
 void ColorEditor::sFollowInTabOrder(QWidget* previous) {

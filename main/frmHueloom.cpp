@@ -310,22 +310,16 @@ void frmHueloom::Form_Resize() {
     tbrHueloom->setGeometry(0, 0, client()->width(), tbrHueloom->height());
     tbrNative->setGeometry(0, 0, tbrHueloom->width(), tbrHueloom->height());
 
-    const double tppx = platform::Screen::TwipsPerPixelX();
-    const auto tw = [tppx](int pixels) { return pixels * tppx; };
-    const auto setWidth = [](QWidget* w, double twips) {
-        w->resize(std::max(0, platform::twipsToPixelsX(twips)), w->height());
-    };
-    const auto setLeft = [](QWidget* w, double twips) {
-        w->move(platform::twipsToPixelsX(twips), w->y());
-    };
+    using platform::LeftTwips, platform::WidthTwips, platform::SetLeftTwips,
+        platform::SetWidthTwips;
     const double W = Width();
 
-    setWidth(flxColor, W - (tw(fraArrowRow[0]->x()) + tw(fraArrowRow[0]->width()) +
-                            tw(fraArrowRow[1]->width()) + 120));
-    setWidth(fraArrowCol[0], tw(flxColor->width()));
-    setWidth(fraArrowCol[1], tw(flxColor->width()));
-    setLeft(fraArrowRow[1], tw(flxColor->x()) + tw(flxColor->width()));
-    fraColor->sFitWidth(W - (tw(fraColor->x()) + 150));
+    SetWidthTwips(flxColor, W - (LeftTwips(fraArrowRow[0]) + WidthTwips(fraArrowRow[0]) +
+                                 WidthTwips(fraArrowRow[1]) + 120));
+    SetWidthTwips(fraArrowCol[0], WidthTwips(flxColor));
+    SetWidthTwips(fraArrowCol[1], WidthTwips(flxColor));
+    SetLeftTwips(fraArrowRow[1], LeftTwips(flxColor) + WidthTwips(flxColor));
+    fraColor->sFitWidth(W - (LeftTwips(fraColor) + 150));
 }
 
 void frmHueloom::Form_Unload(int& cancel) {

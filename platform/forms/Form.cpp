@@ -93,6 +93,19 @@ int twipsToPixelsY(double twips) {
     return CLng(twips / Screen::TwipsPerPixelY());
 }
 
+double LeftTwips(const QWidget* control) {
+    return control->x() * Screen::TwipsPerPixelX();
+}
+double WidthTwips(const QWidget* control) {
+    return control->width() * Screen::TwipsPerPixelX();
+}
+void SetLeftTwips(QWidget* control, double twips) {
+    control->move(twipsToPixelsX(twips), control->y());
+}
+void SetWidthTwips(QWidget* control, double twips) {
+    control->resize(std::max(0, twipsToPixelsX(twips)), control->height());
+}
+
 void place(QWidget* control, double left, double top, double width, double height) {
     control->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
                          twipsToPixelsY(height));

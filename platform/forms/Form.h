@@ -171,5 +171,11 @@ int KeyCodeOf(const QKeyEvent& key);
 void place(QWidget* control, double left, double top, double width, double height);
 int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);
+// A control's Left and Width in twips, read and set as a form's resize code does: a width below
+// nothing is nothing.
+double LeftTwips(const QWidget* control);
+double WidthTwips(const QWidget* control);
+void SetLeftTwips(QWidget* control, double twips);
+void SetWidthTwips(QWidget* control, double twips);
 
 } // namespace platform
