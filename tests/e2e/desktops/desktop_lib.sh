@@ -97,15 +97,8 @@ key_code() {
 key() { key_down "$1"; key_up "$1"; }
 ctrl_key() { key_down Control; sleep 0.05; key "$1"; key_up Control; }
 
-# Moves the pointer in small steps, as a hand does, to the middle of a device pixel.
-glide_to() { # x0 y0 x1 y1 (device pixels)
-    local i
-    for i in $(seq 0 10); do
-        pointer_at "$(awk -v a="$1" -v b="$3" -v i="$i" 'BEGIN { print a + (b - a) * i / 10 + 0.5 }')" \
-                   "$(awk -v a="$2" -v b="$4" -v i="$i" 'BEGIN { print a + (b - a) * i / 10 + 0.5 }')"
-        sleep 0.02
-    done
-}
+# Moves the pointer in small steps, as a hand does, each to the middle of a device pixel.
+glide_to() { glide_steps 0.5 "$@"; } # x0 y0 x1 y1 (device pixels)
 
 # Brings the pick's place to device pixel X Y over the capture: the pointer to the pixel's middle.
 # A desktop whose pointer stays at whole points overrides it.

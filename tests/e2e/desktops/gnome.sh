@@ -163,13 +163,20 @@ screenshot_permission() {
 # The message a refusal brings, the program's window titled just "Hueloom": how many are shown.
 messages() { windows | awk -F'\t' '$1 == "Hueloom" && $3 == 0' | grep -c . || true; }
 # Ctrl+T while the desktop refuses: two beeps; then MESSAGE (1: the program says why, 0: nothing).
+# Waits for a failed pick's two beeps after BEFORE of them, and a while for more; LABEL names it.
+two_beeps_after() { # before label
+    for _ in $(seq 200); do [ "$(beeps)" -ge $(($1 + 2)) ] && break; sleep 0.05; done
+    sleep 0.7
+    [ "$(beeps)" -eq $(($1 + 2)) ] || fail "$2: $(($(beeps) - $1)) beeps, want 2"
+}
 refused_pick() { # label message
     local before
     before=$(beeps)
     ctrl_key t
-    for _ in $(seq 100); do [ "$(beeps)" -ge $((before + 2)) ] && break; sleep 0.05; done
-    sleep 0.7
-    [ "$(beeps)" -eq $((before + 2)) ] || fail "$1: $(($(beeps) - before)) beeps, want 2"
+    two_beeps_after "$before" "$1"
+    if [ "$2" -gt 0 ]; then
+        for _ in $(seq 100); do [ "$(messages)" -ge "$2" ] && break; sleep 0.05; done
+    fi
     [ -z "$(fullscreen_window)" ] || fail "$1: a capture window appeared"
     [ "$(messages)" -eq "$2" ] || { shot "refused-$2"; fail "$1: $(messages) messages, want $2"; }
     echo "$1: two beeps, $2 message(s)"
@@ -276,9 +283,7 @@ desktop_checks() {
     local before
     before=$(beeps)
     key Return
-    for _ in $(seq 100); do [ "$(beeps)" -ge $((before + 2)) ] && break; sleep 0.05; done
-    sleep 0.7
-    [ "$(beeps)" -eq $((before + 2)) ] || fail "Deny: $(($(beeps) - before)) beeps, want 2"
+    two_beeps_after "$before" Deny
     [ "$(messages)" -eq 0 ] || fail "Deny: a second message in the run"
     [ "$(permission)" = no ] || fail "Deny: the permission store holds $(permission)"
     echo "Deny at the desktop's question: two beeps, no second message, recorded no"

@@ -161,15 +161,17 @@ wait_capture_gone() {
     for _ in $(seq 200); do [ -z "$(fullscreen_window)" ] && return 0; sleep 0.05; done
     fail "the capture window did not go away"
 }
-# Moves the pointer in small steps, as a hand does.
-glide() { # x0 y0 x1 y1 (layout coordinates, fractions allowed)
+# Moves the pointer in small steps, as a hand does, each step OFFSET past the point on the line
+# (pointer_at's own units).
+glide_steps() { # offset x0 y0 x1 y1
     local i
     for i in $(seq 0 10); do
-        pointer_at "$(awk -v a="$1" -v b="$3" -v i="$i" 'BEGIN { print a + (b - a) * i / 10 }')" \
-                   "$(awk -v a="$2" -v b="$4" -v i="$i" 'BEGIN { print a + (b - a) * i / 10 }')"
+        pointer_at "$(awk -v a="$2" -v b="$4" -v i="$i" -v o="$1" 'BEGIN { print a + (b - a) * i / 10 + o }')" \
+                   "$(awk -v a="$3" -v b="$5" -v i="$i" -v o="$1" 'BEGIN { print a + (b - a) * i / 10 + o }')"
         sleep 0.02
     done
 }
+glide() { glide_steps 0 "$@"; } # x0 y0 x1 y1 (layout coordinates, fractions allowed)
 palette_value() { sed -n "s/^$1=//p" "$APP_DIR/hueloom.hlm" | tr -d '\r'; }
 beeps() { [ -f "$APP_DIR/beeps.log" ] && wc -l < "$APP_DIR/beeps.log" || echo 0; }
 # Bounding box WxH+X+Y of the pixels of one colour inside a rectangle of a screenshot.
