@@ -71,11 +71,23 @@ wait_box() {
 
 shot() { import -window root "$E2E_DIR/$1.png"; echo "screenshot: $E2E_DIR/$1.png"; }
 
-# Closes the window as the user would (the close box's message) and waits for the program to end.
+# Closes the window as the user would (Alt+F4, which the window manager turns into the close box's
+# message) and waits for the program to end. On a loaded machine a key now and then reaches the
+# screen before the window manager has given the window the keyboard; a user would press it again,
+# and so does this, saying so, while the window still shows after 5 s.
 close_app() {
-    xdotool windowactivate --sync "$WID" 2>/dev/null || true
-    xdotool key alt+F4
-    wait_exit
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool windowactivate --sync "$WID" 2>/dev/null || true
+        xdotool key alt+F4
+        for _ in $(seq 100); do
+            kill -0 "$APP_PID" 2>/dev/null || return 0
+            xwininfo -id "$WID" 2>/dev/null | grep -q 'Map State: IsViewable' || { wait_exit; return 0; }
+            sleep 0.05
+        done
+        echo "Alt+F4 $attempt left the window open (the keyboard was with $(xdotool getwindowfocus 2>/dev/null), the window is $WID)"
+    done
+    fail "the window stayed open after Alt+F4 three times"
 }
 
 # The program saves its settings as it closes, and a busy disk may hold that up for seconds.
