@@ -41,7 +41,10 @@ shot help_viewer
 expect_over_main "$viewer" "help viewer"
 main_icon=$(xprop -id "$WID" _NET_WM_ICON | md5sum)
 viewer_icon=$(xprop -id "$viewer" _NET_WM_ICON | md5sum)
-xprop -id "$viewer" _NET_WM_ICON | grep -q 'CARDINAL' || fail "the help viewer has no icon"
+# Matched in the captured text: grep -q on the pipe quits at the first line, and xprop, still
+# writing the icon's thousands of numbers, dies of SIGPIPE, which pipefail reports as no icon.
+viewer_icon_text=$(xprop -id "$viewer" _NET_WM_ICON)
+[[ $viewer_icon_text == *CARDINAL* ]] || fail "the help viewer has no icon"
 [ "$main_icon" = "$viewer_icon" ] || fail "the help viewer's icon is not the program's"
 xdotool windowactivate --sync "$viewer"; xdotool key alt+F4
 sleep 0.3

@@ -11,7 +11,7 @@ start_window_manager() {
         WM_PID=$!
         for _ in $(seq 200); do
             kill -0 "$WM_PID" 2>/dev/null || break
-            if xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; then
+            if [[ $(xprop -root _NET_SUPPORTED 2>/dev/null) == *_NET_ACTIVE_WINDOW* ]]; then
                 sleep 0.3 # let it finish starting before the first window maps
                 return 0
             fi

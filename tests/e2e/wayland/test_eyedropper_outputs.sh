@@ -12,7 +12,7 @@ for corner in "0 0" "1280 0"; do
     "$E2E_BIN/gradient_window" 200 150 > /dev/null 2>&1 &
     bg_pids+=($!)
     gradients+=($!)
-    for _ in $(seq 200); do swaymsg -t get_tree | grep -q "\"pid\": $!," && break; sleep 0.05; done
+    for _ in $(seq 200); do [[ $(swaymsg -t get_tree) == *"\"pid\": $!,"* ]] && break; sleep 0.05; done
     swaymsg -q "[pid=$!] floating enable, border none, move absolute position $corner"
 done
 APP_DIR=$E2E_DIR/app

@@ -204,7 +204,7 @@ pixel_of() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*#\([0-9
 start_gradient() {
     "$E2E_BIN/gradient_window" 200 150 > "$E2E_DIR/gradient.log" 2>&1 &
     bg_pids+=($!)
-    for _ in $(seq 200); do swaymsg -t get_tree | grep -q '"name": "gradient"' && break; sleep 0.05; done
+    for _ in $(seq 200); do [[ $(swaymsg -t get_tree) == *'"name": "gradient"'* ]] && break; sleep 0.05; done
     swaymsg -q '[title="^gradient$"] floating enable, border none, move position 0 0'
 }
 # The gradient window, then the program with an all-white palette, its window out of the way in the
