@@ -90,6 +90,24 @@ close_app() {
     fail "the window stayed open after Alt+F4 three times"
 }
 
+# Asks the window to close (Alt+F4) and waits for its question box; sets BOX. As close_app does,
+# presses again, saying so, while no question has come 5 s after a press.
+close_asking() {
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool windowactivate --sync "$WID" 2>/dev/null || true
+        xdotool key alt+F4
+        for _ in $(seq 100); do
+            BOX=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null | head -n1 || true)
+            [ -n "$BOX" ] && return 0
+            kill -0 "$APP_PID" 2>/dev/null || fail "the program ended without asking"
+            sleep 0.05
+        done
+        echo "Alt+F4 $attempt brought no question (the keyboard was with $(xdotool getwindowfocus 2>/dev/null), the window is $WID)"
+    done
+    fail "no question after Alt+F4 three times"
+}
+
 # The program saves its settings as it closes, and a busy disk may hold that up for seconds.
 wait_exit() {
     for _ in $(seq 400); do kill -0 "$APP_PID" 2>/dev/null || return 0; sleep 0.05; done

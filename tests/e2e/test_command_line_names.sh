@@ -109,9 +109,8 @@ shot undone
 [ "$(grid_pixels undone FF0000)" -lt 120 ] && shows_grey undone || fail "Ctrl+Z did not undo the import"
 xdotool key ctrl+y
 sleep 0.3
-xdotool key alt+F4
-find_title '^Hueloom$' # the unsaved-colours question of the import
-xdotool windowactivate --sync "$FOUND" 2>/dev/null || true
+close_asking # the unsaved-colours question of the import
+xdotool windowactivate --sync "$BOX" 2>/dev/null || true
 xdotool key alt+n
 wait_exit
 grep -qx 'SC_001=8421504' "$APP_DIR/hueloom.hlm" || fail "the import was saved"
@@ -145,10 +144,8 @@ sleep 0.3
 [ "$(stat -c %i "$WORK/kept.hlm")" = "$inode" ] && [ "$(cat "$WORK/kept.hlm")" = "$(printf '[SelectColor]\nSC_001=255')" ] ||
     fail "the protected palette was replaced"
 [ "$(stat -c %a "$WORK/kept.hlm")" = 444 ] || fail "mode $(stat -c %a "$WORK/kept.hlm")"
-xdotool windowactivate --sync "$WID" 2>/dev/null || true
-xdotool key alt+F4
-find_title '^Hueloom$'
-xdotool windowactivate --sync "$FOUND" 2>/dev/null || true
+close_asking
+xdotool windowactivate --sync "$BOX" 2>/dev/null || true
 xdotool key alt+n
 wait_exit
 echo PASS

@@ -11,10 +11,7 @@ xdotool key Tab
 xdotool type --delay 60 "ff8000"
 sleep 0.3
 
-close_app_request() { xdotool windowactivate --sync "$WID" 2>/dev/null || true; xdotool key alt+F4; }
-
-close_app_request
-wait_box
+close_asking
 sleep 0.3
 shot question
 xdotool key Escape
@@ -22,8 +19,7 @@ sleep 0.5
 kill -0 "$APP_PID" 2>/dev/null || fail "Cancel did not keep the window"
 xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom - ' > /dev/null || fail "main window gone"
 
-close_app_request
-wait_box
+close_asking
 xdotool windowactivate --sync "$BOX" 2>/dev/null || true
 xdotool key alt+n
 wait_exit

@@ -46,9 +46,7 @@ xdotool key Return
 sleep 0.3
 [ "$(cat "$PALETTE" 2>/dev/null || echo "<none>")" = "$before" ] || fail "the palette file changed"
 
-xdotool windowactivate --sync "$WID" 2>/dev/null || true
-xdotool key alt+F4
-wait_box
+close_asking
 shot question-after-failure
 xdotool windowactivate --sync "$BOX" 2>/dev/null || true
 xdotool key alt+n

@@ -35,8 +35,7 @@ run_installed() {
 }
 
 run_installed
-xdotool windowactivate --sync "$WID"; xdotool key alt+F4
-wait_exit
+close_app
 [ -s "$config/hueloom.ini" ] || fail "no settings in $config after close"
 grep -q "HueloomFile=$config/hueloom.hlm" "$config/hueloom.ini" || fail "default palette not in $config: $(cat "$config/hueloom.ini")"
 [ ! -e "$prefix/bin/hueloom.ini" ] || fail "settings were written beside the installed program"
@@ -49,7 +48,6 @@ xdotool key ctrl+s
 for _ in $(seq 200); do grep -q '^SC_' "$config/hueloom.hlm" 2>/dev/null && break; sleep 0.05; done
 [ -s "$config/hueloom.hlm" ] || fail "no palette in $config after Ctrl+S"
 grep -q '^SC_' "$config/hueloom.hlm" || fail "palette has no cells"
-xdotool windowactivate --sync "$WID"; xdotool key alt+F4
-wait_exit
+close_app
 echo "settings and palette in $config"
 echo PASS

@@ -46,10 +46,10 @@ echo "orange pixels in the grid area: $orange"
 [ "$orange" -ge 150 ] && [ "$orange" -le 700 ] || fail "expected two orange cells, found $orange pixels"
 
 # The colours changed: closing asks whether to save them; answer No.
-xdotool windowactivate --sync "$WID" 2>/dev/null || true
-xdotool key alt+F4
-sleep 0.8
+close_asking
+sleep 0.3
 shot close-question
+xdotool windowactivate --sync "$BOX" 2>/dev/null || true
 xdotool key alt+n
 wait_exit
 grep -q '^WndWidth=6000' "$APP_DIR/hueloom.ini" || fail "settings not written: $(cat "$APP_DIR/hueloom.ini")"
