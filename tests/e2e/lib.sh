@@ -71,42 +71,44 @@ wait_box() {
 
 shot() { import -window root "$E2E_DIR/$1.png"; echo "screenshot: $E2E_DIR/$1.png"; }
 
-# Closes the window as the user would (Alt+F4, which the window manager turns into the close box's
-# message) and waits for the program to end. On a loaded machine a key now and then reaches the
-# screen before the window manager has given the window the keyboard; a user would press it again,
-# and so does this, saying so, while the window still shows after 5 s.
-close_app() {
-    local attempt
+# Presses Alt+F4 on the main window, as the user would (the window manager turns it into the close
+# box's message), until CONDITION (a command polled every 50 ms) holds. On a loaded machine a key now
+# and then reaches the screen before the window manager has given the window the keyboard; a user
+# would press it again, and so does this, saying so, while CONDITION has not held 5 s after a press.
+# Fails after three presses.
+press_close_until() { # condition complaint
+    local attempt active
     for attempt in 1 2 3; do
         xdotool windowactivate --sync "$WID" 2>/dev/null || true
         xdotool key alt+F4
         for _ in $(seq 100); do
-            kill -0 "$APP_PID" 2>/dev/null || return 0
-            xwininfo -id "$WID" 2>/dev/null | grep -q 'Map State: IsViewable' || { wait_exit; return 0; }
+            "$1" && return 0
             sleep 0.05
         done
-        echo "Alt+F4 $attempt left the window open (the keyboard was with $(xdotool getwindowfocus 2>/dev/null), the window is $WID)"
+        active=$(xdotool getactivewindow 2>/dev/null || true)
+        echo "Alt+F4 $attempt $2 (the window manager's active window was ${active:-none}, the program's $WID)"
     done
-    fail "the window stayed open after Alt+F4 three times"
+    fail "Alt+F4 three times: each $2"
 }
 
-# Asks the window to close (Alt+F4) and waits for its question box; sets BOX. As close_app does,
-# presses again, saying so, while no question has come 5 s after a press.
-close_asking() {
-    local attempt
-    for attempt in 1 2 3; do
-        xdotool windowactivate --sync "$WID" 2>/dev/null || true
-        xdotool key alt+F4
-        for _ in $(seq 100); do
-            BOX=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null | head -n1 || true)
-            [ -n "$BOX" ] && return 0
-            kill -0 "$APP_PID" 2>/dev/null || fail "the program ended without asking"
-            sleep 0.05
-        done
-        echo "Alt+F4 $attempt brought no question (the keyboard was with $(xdotool getwindowfocus 2>/dev/null), the window is $WID)"
-    done
-    fail "no question after Alt+F4 three times"
+window_closed() {
+    ! kill -0 "$APP_PID" 2>/dev/null || ! xwininfo -id "$WID" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
+# The program's question box (titled just "Hueloom") is up; sets BOX.
+question_shown() {
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended without asking"
+    BOX=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null | head -n1 || true)
+    [ -n "$BOX" ]
+}
+
+# Closes the window and waits for the program to end.
+close_app() {
+    press_close_until window_closed "left the window open"
+    wait_exit
+}
+
+# Asks the window to close and waits for its question; sets BOX.
+close_asking() { press_close_until question_shown "brought no question"; }
 
 # The program saves its settings as it closes, and a busy disk may hold that up for seconds.
 wait_exit() {
