@@ -9,9 +9,13 @@ cmake --install "$build" --prefix "$prefix" > "$E2E_DIR/install.log" || fail "in
 
 if [ "$(id -u)" -eq 0 ]; then
     user=hueloom-e2e
-    id "$user" > /dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
-    home=$(getent passwd "$user" | cut -d: -f6)
-    rm -rf "$home/.config/hueloom"
+    # Another run of this script beside this one may be adding the user at the same moment.
+    id "$user" > /dev/null 2>&1 || useradd --shell /bin/bash "$user" 2> /dev/null || id "$user" > /dev/null
+    # A home of this run's own: runs side by side (two build trees) would otherwise share one
+    # configuration folder, and each copy would meet the other's palette.
+    home=$E2E_DIR/home
+    mkdir -p "$home"
+    chown "$user" "$home"
     as_user() { runuser -u "$user" -- env -u XDG_CONFIG_HOME HOME="$home" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb "$@"; }
 else
     chmod -R a-w "$prefix"
