@@ -19,24 +19,23 @@ gradient_value() { echo $(($1 % 256 + 256 * ($2 % 256) + 65536 * (16 * ($1 / 256
 # Column 1 of the palette red, everything else white; green is the contrast window's reference.
 APP_DIR=$E2E_DIR/app
 mkdir -p "$APP_DIR"
-{
-    echo "[SelectColor]"
-    for n in $(seq 1 500); do
-        if [ "$n" -ge 11 ] && [ "$n" -le 20 ]; then echo "SC_$(printf %03d "$n")=$RED_VALUE"
-        else echo "SC_$(printf %03d "$n")=16777215"; fi
-    done
-} > "$APP_DIR/hueloom.hlm"
+write_palette "$APP_DIR/hueloom.hlm" "$RED_VALUE"
 printf '[View]\r\nContrastReference=#%s\r\nContrastLeft=9750\r\nContrastTop=1500\r\n' "$GREEN" > "$APP_DIR/hueloom.ini"
 
 "$GRADIENT_WINDOW" 300 200 > "$E2E_DIR/gradient.log" 2>&1 &
 gradient_pid=$!
 trap 'kill "$gradient_pid" 2>/dev/null || true; [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true' EXIT
-GRADIENT=""
-for _ in $(seq 200); do
-    GRADIENT=$(xdotool search --all --onlyvisible --pid "$gradient_pid" --name '^gradient$' 2>/dev/null | head -n1 || true)
-    [ -n "$GRADIENT" ] && break
-    sleep 0.05
-done
+# The first visible window of a process with a title matching the pattern, once there is one.
+window_of() { # pid pattern
+    local w
+    for _ in $(seq 200); do
+        w=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1 || true)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.05
+    done
+    return 0
+}
+GRADIENT=$(window_of "$gradient_pid" '^gradient$')
 [ -n "$GRADIENT" ] || fail "the gradient window did not appear"
 xdotool windowmove --sync "$GRADIENT" 700 600 2>/dev/null || xdotool windowmove "$GRADIENT" 700 600
 
@@ -52,12 +51,7 @@ xdotool windowactivate --sync "$WID"
 xdotool key alt+w
 sleep 0.3
 xdotool key c
-CONTRAST=""
-for _ in $(seq 100); do
-    CONTRAST=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^コントラスト$' 2>/dev/null | head -n1 || true)
-    [ -n "$CONTRAST" ] && break
-    sleep 0.05
-done
+CONTRAST=$(window_of "$APP_PID" '^コントラスト$')
 [ -n "$CONTRAST" ] || fail "View > Contrast opened no window"
 sleep 0.5
 client_geometry "$GRADIENT"
