@@ -240,7 +240,6 @@ void frmContrast::SetVision(colorvision::Vision vision) {
 void frmContrast::SetSimulationShown(bool shown) {
     m_simulationShown = shown;
     showPair();
-    if (shown) return;
     for (Sample* s : m_samples)
         s->repaint();
 }

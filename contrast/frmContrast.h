@@ -29,7 +29,7 @@ public:
     // How the samples are drawn; the colours, codes and ratio stay those of the colours themselves.
     void SetVision(colorvision::Vision vision);
     // Off while a picture of the screen is taken, which must hold the colours themselves: the
-    // samples are then drawn as they are, at once, and the vision and its note stay.
+    // samples are then drawn as they are, and the vision and its note stay. Repaints at once.
     void SetSimulationShown(bool shown);
 
     // Shows the window and brings it to the front. The first time it opens at `place` (its frame's

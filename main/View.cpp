@@ -97,8 +97,8 @@ void frmHueloom::sShowSimulation(bool shown) {
     flxColor->SetPaintColor(paint);
     fraColor->sSetPaintColor(paint);
     if (m_contrast) m_contrast->SetSimulationShown(shown);
-    if (shown) return;
-    // Before the screen is read, not at the next turn of the event loop.
+    // Now, not at the next turn of the event loop: before the screen is read, and while the frozen
+    // pictures still cover the windows.
     flxColor->repaint();
     fraColor->repaint();
 }
