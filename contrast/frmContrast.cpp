@@ -237,6 +237,13 @@ void frmContrast::SetVision(colorvision::Vision vision) {
     showPair();
 }
 
+void frmContrast::SetSimulationShown(bool shown) {
+    m_simulationShown = shown;
+    showPair();
+    for (Sample* s : m_samples)
+        s->repaint();
+}
+
 void frmContrast::setReferenceFromUser(std::int32_t color) {
     SetReference(color);
     emit ReferenceChanged(color);
@@ -264,8 +271,9 @@ void frmContrast::showPair() {
     if (!m_referenceCode->hasFocus() ||
         colorcodes::ReadWebColor(m_referenceCode->text()) != m_reference)
         m_referenceCode->setText(colorcodes::HashCode(m_reference));
-    m_samples[0]->show(m_current, m_reference, m_vision);
-    m_samples[1]->show(m_reference, m_current, m_vision);
+    const colorvision::Vision drawn = m_simulationShown ? m_vision : colorvision::Vision::Normal;
+    m_samples[0]->show(m_current, m_reference, drawn);
+    m_samples[1]->show(m_reference, m_current, drawn);
     const QString current = colorcodes::HashCode(m_current);
     const QString reference = colorcodes::HashCode(m_reference);
     const QStringList lines = Sample::lines();

@@ -28,6 +28,9 @@ public:
     void SetReference(std::int32_t color);
     // How the samples are drawn; the colours, codes and ratio stay those of the colours themselves.
     void SetVision(colorvision::Vision vision);
+    // Off while a picture of the screen is taken, which must hold the colours themselves: the
+    // samples are then drawn as they are, and the vision and its note stay. Repaints at once.
+    void SetSimulationShown(bool shown);
 
     // Shows the window and brings it to the front. The first time it opens at `place` (its frame's
     // top-left in pixels) moved onto a screen, or over its owner without one; later it stays where
@@ -58,6 +61,7 @@ private:
     std::int32_t m_current = 0;
     std::int32_t m_reference = 0xFFFFFF;
     colorvision::Vision m_vision = colorvision::Vision::Normal;
+    bool m_simulationShown = true;
     bool m_placed = false;
 
     // children of the window

@@ -27,9 +27,10 @@ bool offerDesktopsDialog() {
 
 } // namespace
 
-PickResult Pick(PictureFrom from) {
+PickResult Pick(PictureFrom from, const BeforeUncover& beforeUncover) {
     platform::Screen::SetMousePointer(platform::vbHourglass);
     auto capture = std::make_unique<frmCapture>();
+    if (beforeUncover) QObject::connect(capture.get(), &frmCapture::Ending, beforeUncover);
     capture->Load();
     const frmCapture::Captured captured = capture->ScreenCapture(
         from == PictureFrom::DesktopsDialog ? frmCapture::Grab::ByDesktopsDialog
@@ -59,14 +60,14 @@ PickResult Pick(PictureFrom from) {
     return result;
 }
 
-std::optional<std::int32_t> PickColor() {
-    PickResult result = Pick();
+std::optional<std::int32_t> PickColor(const BeforeUncover& beforeUncover) {
+    PickResult result = Pick(PictureFrom::Program, beforeUncover);
     if (result.outcome == PickResult::Outcome::Refused) {
         // A refusal beeps as any failed capture does, and may be the user's way to a picture.
         platform::Beep();
         platform::Beep();
         if (!offerDesktopsDialog()) return std::nullopt;
-        result = Pick(PictureFrom::DesktopsDialog);
+        result = Pick(PictureFrom::DesktopsDialog, beforeUncover);
     }
     if (result.outcome == PickResult::Outcome::Picked) return result.color;
     if (result.outcome == PickResult::Outcome::NotFrozen ||

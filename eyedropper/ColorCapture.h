@@ -3,6 +3,7 @@
 #include "platform/screen/ScreenSource.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace eyedropper {
@@ -26,13 +27,17 @@ struct PickResult {
 // refused that) the desktop's own interactive screenshot dialog.
 enum class PictureFrom { Program, DesktopsDialog };
 
+// Runs as a pick ends while its frozen pictures still cover the screens (not after a pick that
+// froze nothing): the caller's windows may be redrawn then without being seen.
+using BeforeUncover = std::function<void()>;
+
 // One pick: freezes the screen, shows it full-screen with the crosshair and the magnifier, and
 // returns when the user has picked or cancelled, or at once when nothing could be frozen.
-PickResult Pick(PictureFrom from = PictureFrom::Program);
+PickResult Pick(PictureFrom from = PictureFrom::Program, const BeforeUncover& beforeUncover = {});
 
 // The window's pick: the colour value, or nothing when the user cancelled or the pick failed
 // (which is told with two beeps). The first refusal of a run also says why and how to allow
 // screenshots again, and offers the desktop's own dialog for this pick.
-std::optional<std::int32_t> PickColor();
+std::optional<std::int32_t> PickColor(const BeforeUncover& beforeUncover = {});
 
 } // namespace eyedropper

@@ -341,6 +341,7 @@ void frmCapture::sEndPick() {
 }
 
 void frmCapture::sEndCapture() {
+    emit Ending();
     // A Wayland compositor gives the keyboard to another window only on a token from the window
     // that has it (xdg-activation): asked while the capture still has the keyboard, the request
     // carries the capture's own surface and the input that ended the pick.

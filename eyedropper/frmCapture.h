@@ -54,6 +54,11 @@ public:
     // Window settings shared by every window of the capture.
     static const Qt::WindowFlags kWindowFlags;
 
+signals:
+    // The pick is over and the pictures still cover the screens: what they uncover may be drawn
+    // now, unseen.
+    void Ending();
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;

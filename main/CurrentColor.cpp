@@ -33,7 +33,19 @@ void frmHueloom::fraColor_Edited(std::int32_t color, std::int32_t before, ColorE
 }
 
 void frmHueloom::sColorCapture() {
-    if (const std::optional<std::int32_t> picked = eyedropper::PickColor()) sApplyColor(*picked);
+    // The frozen screen shows the program's own windows in the colours they hold: a colour picked
+    // from them goes back into the palette, and the simulation is only a way of looking.
+    // Drawn through the simulation again under the frozen pictures, so that it never shows the
+    // colours themselves once they are gone.
+    bool shown = false;
+    const auto showAgain = [this, &shown] {
+        if (!shown) sShowSimulation(true);
+        shown = true;
+    };
+    sShowSimulation(false);
+    const std::optional<std::int32_t> picked = eyedropper::PickColor(showAgain);
+    showAgain();
+    if (picked) sApplyColor(*picked);
     // The capture took the activation away; the window takes it back.
     raise();
     activateWindow();

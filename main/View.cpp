@@ -83,13 +83,24 @@ void frmHueloom::sSetContrastReference(std::int32_t color) {
 void frmHueloom::sSetVision(Vision vision) {
     m_vision = vision;
     mnuVision[static_cast<std::size_t>(vision)]->setChecked(true);
+    if (m_contrast) m_contrast->SetVision(vision);
+    sShowSimulation(true);
+    sSetCaption();
+}
+
+void frmHueloom::sShowSimulation(bool shown) {
     platform::PaintColor paint;
-    if (vision != Vision::Normal)
-        paint = [vision](std::int32_t color) { return colorvision::Simulate(vision, color); };
+    if (shown && m_vision != Vision::Normal)
+        paint = [vision = m_vision](std::int32_t color) {
+            return colorvision::Simulate(vision, color);
+        };
     flxColor->SetPaintColor(paint);
     fraColor->sSetPaintColor(paint);
-    if (m_contrast) m_contrast->SetVision(vision);
-    sSetCaption();
+    if (m_contrast) m_contrast->SetSimulationShown(shown);
+    // Now, not at the next turn of the event loop: before the screen is read, and while the frozen
+    // pictures still cover the windows.
+    flxColor->repaint();
+    fraColor->repaint();
 }
 
 QString frmHueloom::fVisionCaption() const {

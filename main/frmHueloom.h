@@ -144,6 +144,9 @@ private:
     void mnuContrast_Click();
     void sSetContrastReference(std::int32_t color);
     void sSetVision(colorvision::Vision vision);
+    // Draws the grid, the swatch and the contrast samples as the vision sees them, or (for a
+    // picture of the screen) as they are; repainted at once.
+    void sShowSimulation(bool shown);
     QString fVisionCaption() const; // "" without a simulation
     void sLoadViewSettings(const platform::ProfileFile& settings);
     void sSaveViewSettings(platform::ProfileFile& settings) const;

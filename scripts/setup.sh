@@ -5,9 +5,10 @@
 # anything is.
 set -euo pipefail
 
-# What building and running the program needs.
+# What building and running the program needs (file: CPack's Debian package strips the programs
+# into the -dbgsym package with it).
 run_packages=(
-  build-essential cmake ninja-build pkg-config libcanberra-dev
+  build-essential cmake ninja-build pkg-config libcanberra-dev file
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev
   fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
 )
@@ -16,7 +17,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb openbox xdotool imagemagick x11-utils xclip python3
-  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db lintian
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl man-db lintian devscripts
   qt6ct
   sway xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
   wtype grim wayvnc dbus-daemon dbus-bin

@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace platform {
@@ -551,7 +552,8 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
         if (target.exists) {
             // The new file keeps the old one's permissions and, where allowed, its owner.
             (void)::fchmod(tmp.fd.get(), mode);
-            if (::geteuid() == 0) (void)::fchown(tmp.fd.get(), target.st.st_uid, target.st.st_gid);
+            if (::geteuid() == 0)
+                std::ignore = ::fchown(tmp.fd.get(), target.st.st_uid, target.st.st_gid);
         }
         if (const int e = writeAll(tmp.fd.get(), bytes)) return e;
         // A full disk or a failing device shows here at the latest, before anything is replaced.

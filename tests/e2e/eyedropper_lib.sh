@@ -24,6 +24,16 @@ PY
     [ "$(pixel_at 300 200)" = "$(desktop_colour 300 200)" ] || fail "the desktop does not show the gradient"
 }
 
+# A palette file whose second column is the given colour value and everything else white.
+write_palette() { # file value
+    {
+        echo "[SelectColor]"
+        for n in $(seq 1 500); do
+            if [ "$n" -ge 11 ] && [ "$n" -le 20 ]; then echo "SC_$(printf %03d "$n")=$2"
+            else echo "SC_$(printf %03d "$n")=16777215"; fi
+        done
+    } > "$1"
+}
 palette_value() { sed -n "s/^$1=//p" "$APP_DIR/hueloom.hlm" | tr -d '\r'; }
 # The capture's windows carry the program's name; message boxes do too, but none is open during a pick.
 capture_windows() { xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Hueloom$' 2>/dev/null || true; }

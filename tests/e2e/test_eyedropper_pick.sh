@@ -26,13 +26,7 @@ glide() { # x0 y0 x1 y1
 # The second column of the palette is blue; everything else white.
 APP_DIR=$E2E_DIR/app
 mkdir -p "$APP_DIR"
-{
-    echo "[SelectColor]"
-    for n in $(seq 1 500); do
-        if [ "$n" -ge 11 ] && [ "$n" -le 20 ]; then echo "SC_$(printf %03d "$n")=$BLUE_VALUE"
-        else echo "SC_$(printf %03d "$n")=16777215"; fi
-    done
-} > "$APP_DIR/hueloom.hlm"
+write_palette "$APP_DIR/hueloom.hlm" "$BLUE_VALUE"
 start_app "$APP_DIR"
 client_geometry "$WID"
 shot start

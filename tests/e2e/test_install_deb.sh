@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package built by CPack from the install rules: its dependencies and its contents.
+# The Debian package built by CPack from the install rules: its dependencies and its contents, no
+# error or warning from lintian, the programs hardened and stripped, and the metainfo that
+# appstreamcli finds valid.
 source "$E2E_LIB"
 build=$(dirname "$(dirname "$HUELOOM_BIN")")
 out=$E2E_DIR/deb
@@ -23,8 +25,41 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/io.hueloom.Hue
 desktop-file-validate "$E2E_DIR/entry.desktop" || fail "the package's desktop entry is invalid"
 grep -qx 'Exec=/usr/bin/hueloom %f' "$E2E_DIR/entry.desktop" || fail "the package's entry does not name /usr/bin/hueloom"
 grep -qx 'Exec=/usr/bin/hueloom --eyedropper' "$E2E_DIR/entry.desktop" || fail "the package's entry has no eyedropper action"
-lintian --pedantic --display-info "$deb" > "$E2E_DIR/lintian.log" 2>&1 || true
-grep -qE '^(E|W|I|P): hueloom' "$E2E_DIR/lintian.log" || fail "lintian did not look at the package: $(cat "$E2E_DIR/lintian.log")"
+
+# Debian's own checks: no error and no warning (informational and pedantic tags are shown), and not
+# even those on the manual page. Later lintian versions refuse root without --allow-root; this one
+# only warns.
+lintian_root=()
+if [ "$(id -u)" -eq 0 ] && lintian --help 2>&1 | grep -q -- --allow-root; then lintian_root=(--allow-root); fi
+status=0
+lintian "${lintian_root[@]}" --fail-on error,warning --display-info --pedantic "$deb" > "$E2E_DIR/lintian.log" 2>&1 ||
+    status=$?
+sed 's/^/lintian: /' "$E2E_DIR/lintian.log"
+[ "$status" -eq 0 ] || fail "lintian found errors or warnings (status $status)"
 if grep -iE 'man(ual)?-?page|hueloom\.1' "$E2E_DIR/lintian.log"; then fail "lintian on the manual page"; fi
+
+tree=$E2E_DIR/tree
+mkdir -p "$tree"
+dpkg-deb -x "$deb" "$tree"
+doc=$tree/usr/share/doc/hueloom
+# The copyright file in the machine-readable format, every paragraph's licence given in full.
+head -n1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -q '^Files: \*$' "$doc/copyright" || fail "the copyright file covers no files"
+# The change log and the metainfo name the version the package has.
+version=$(dpkg-deb -f "$deb" Version)
+[ "$(gzip -dc "$doc/changelog.Debian.gz" | head -n1)" = "hueloom ($version) unstable; urgency=medium" ] ||
+    fail "the change log starts '$(gzip -dc "$doc/changelog.Debian.gz" | head -n1)', the package is $version"
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$tree/usr/share/metainfo/io.hueloom.Hueloom.metainfo.xml" | head -n1)
+[ "$release" = "${version%-*}" ] || fail "the metainfo's latest release is '$release', the package is $version"
+appstreamcli validate --no-net "$tree/usr/share/metainfo/io.hueloom.Hueloom.metainfo.xml" ||
+    fail "appstreamcli finds the metainfo invalid"
+
+# Hardened (Debian 12's build flags have no control-flow protection to look for) and stripped.
+programs=("$tree/usr/bin/hueloom" "$tree/usr/lib/hueloom/hueloom-print.so")
+hardening-check --nocfprotection "${programs[@]}" || fail "a program of the package is not hardened"
+for f in "${programs[@]}"; do
+    file -b "$f" | grep -q ', stripped' || fail "$f is not stripped"
+done
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 echo PASS

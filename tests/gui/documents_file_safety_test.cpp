@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(FileSafety, ASaveKilledAtAnyMomentLeavesAWholePalette) {
         if (::pipe(fds) != 0) return -1;
         const pid_t child = ::fork();
         if (child == 0) {
-            (void)::write(fds[1], "r", 1);
+            std::ignore = ::write(fds[1], "r", 1);
             _exit(form->sWriteColorFile() ? 0 : 1);
         }
         char c;

@@ -1,6 +1,7 @@
 // The eyedropper from the main window, over a synthetic screen picture: what a pick applies, what
 // Esc, a click on the magnifier and a failed capture leave alone, and the toolbar button.
 #include "TestFolder.h"
+#include "common/ColorVision.h"
 #include "eyedropper/CapturePicture.h"
 #include "eyedropper/frmCapture.h"
 #include "eyedropper/frmPreview.h"
@@ -17,12 +18,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -292,6 +295,53 @@ TEST_F(Eyedropper, EscAppliesNothing) {
     EXPECT_EQ(editor(), before);
     EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(cell(4, 3), 16777215);
+}
+
+// Runs once when the object it watches is hidden.
+class OnHide final : public QObject {
+public:
+    explicit OnHide(std::function<void()> run) : m_run(std::move(run)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide && m_run) std::exchange(m_run, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_run;
+};
+
+// Under a simulation the window hands the window system the cells' own colours for the frozen
+// pictures, and is drawn through the simulation again while the pictures still cover it: once
+// they go, the colours themselves never show.
+TEST_F(Eyedropper, ASimulationStandsAsideWhileThePicturesCoverTheWindow) {
+    const std::int32_t red = 0x0000FF;
+    grid().SetCellBackColorAt(0, 0, red);
+    probe(*form).mnuVision()[1]->trigger();
+    const QColor drawn =
+        platform::toQColor(colorvision::Simulate(colorvision::Vision::Protan, red));
+    const QPoint at = grid().mapTo(form.get(), grid().cellRect(0, 0).center());
+    const auto shown = [&] {
+        const QImage image = form->screen()->grabWindow(form->winId()).toImage();
+        return image.pixelColor(at * image.devicePixelRatio());
+    };
+    ASSERT_EQ(shown(), drawn);
+    QColor whilePicking;
+    QColor asUncovered;
+    ASSERT_TRUE(run([&](frmCapture& capture) {
+        whilePicking = shown();
+        OnHide onHide([&] { asUncovered = shown(); });
+        capture.installEventFilter(&onHide);
+        capture.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&capture));
+        QTest::keyClick(capture.picCapture, Qt::Key_Escape);
+        if (capture.isVisible()) capture.cmdCancel->click();
+    }));
+    EXPECT_EQ(whilePicking, QColor(0xFF, 0, 0));
+    EXPECT_EQ(asUncovered, drawn);
+    EXPECT_EQ(shown(), drawn);
+    EXPECT_EQ(cell(0, 0), red);
 }
 
 TEST_F(Eyedropper, ClickOnTheMagnifierDoesNotEndThePick) {

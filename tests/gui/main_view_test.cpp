@@ -7,8 +7,10 @@
 #include "common/ColorVision.h"
 #include "contrast/frmContrast.h"
 #include "palette/ColorDragDrop.h"
+#include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/screen/ScreenSource.h"
 #include "support/MainWindowProbe.h"
 
 #include <QAccessible>
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -311,6 +314,70 @@ TEST_P(Simulation, DrawsTheGridTheSwatchAndTheSamplesOnly) {
     FlexGrid& reopened = *probe(*form).flxColor;
     EXPECT_EQ(pixel(reopened, reopened.cellRect(1, 0).center()), QColor(255, 0, 0));
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("hueloom.hlm")));
+}
+
+// The eyedropper reads what the window system shows of the program's windows: the colours
+// themselves, so a pick from the grid, the swatch or a sample gives back the colour held. The
+// picture is taken as the grab is asked for, from what the windows last handed the window system.
+struct WindowsAsShown final : platform::ScreenSource {
+    std::vector<QWidget*> windows;
+    std::vector<QImage> shown;
+    platform::ScreenGrab grab() override {
+        for (QWidget* w : windows)
+            shown.push_back(w->screen()->grabWindow(w->winId()).toImage());
+        return {}; // nothing frozen: the pick ends at once
+    }
+    bool retryable() const override { return false; }
+};
+struct SilentBeeps final : platform::Beeper {
+    int beeps = 0;
+    void beep() override { ++beeps; }
+};
+
+TEST_P(Simulation, LeavesThePictureOfTheScreenTheColoursThemselves) {
+    const VisionCase& c = GetParam();
+    auto form = open();
+    paint(*form, 1, 0, "#FF0000");
+    paint(*form, 1, 1, "#FF8000");
+    clickCell(*form, 1, 1); // the swatch's colour too
+    frmContrast& window = openContrast(*form);
+    window.SetReference(colour("#3366CC"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    probe(*form).mnuVision()[static_cast<std::size_t>(c.menuIndex)]->trigger();
+    QApplication::processEvents(); // the simulation reaches the window system first
+
+    WindowsAsShown screen;
+    screen.windows = {form.get(), &window};
+    SilentBeeps beeps;
+    platform::Seam<platform::ScreenSource>::Scope s1{screen};
+    platform::Seam<platform::Beeper>::Scope s2{beeps};
+    probe(*form).mnuColorCapture->trigger();
+    ASSERT_EQ(screen.shown.size(), 2U);
+    EXPECT_EQ(beeps.beeps, 2); // nothing was frozen
+
+    FlexGrid& grid = *probe(*form).flxColor;
+    platform::PictureBox& swatch = *probe(*form).picColor;
+    QWidget& sample = *window.findChild<QWidget*>(QStringLiteral("sampleOnReference"));
+    QWidget& other = *window.findChild<QWidget*>(QStringLiteral("sampleOnCurrent"));
+    const auto shownAt = [](const QImage& image, QWidget& w, QPoint at) {
+        return image.pixelColor(w.mapTo(w.window(), at) * image.devicePixelRatio());
+    };
+    const QImage& main = screen.shown[0];
+    EXPECT_EQ(shownAt(main, grid, grid.cellRect(1, 0).center()), QColor(0xFF, 0, 0));
+    EXPECT_EQ(shownAt(main, grid, grid.cellRect(1, 1).center()), QColor(0xFF, 0x80, 0));
+    EXPECT_EQ(shownAt(main, swatch, swatch.rect().center()), QColor(0xFF, 0x80, 0));
+    EXPECT_EQ(shownAt(screen.shown[1], sample, QPoint(2, 2)), QColor(0x33, 0x66, 0xCC));
+    EXPECT_EQ(shownAt(screen.shown[1], other, QPoint(2, 2)), QColor(0xFF, 0x80, 0));
+
+    // Seen through the simulation again once the pick is over, under the same caption.
+    QApplication::processEvents();
+    EXPECT_EQ(pixel(grid, grid.cellRect(1, 0).center()),
+              platform::toQColor(colorvision::Simulate(c.vision, colour("#FF0000"))));
+    EXPECT_EQ(pixel(swatch, swatch.rect().center()),
+              platform::toQColor(colorvision::Simulate(c.vision, colour("#FF8000"))));
+    EXPECT_EQ(pixel(sample, QPoint(2, 2)),
+              platform::toQColor(colorvision::Simulate(c.vision, colour("#3366CC"))));
+    EXPECT_TRUE(form->windowTitle().endsWith(QString::fromUtf16(c.caption)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Visions, Simulation,

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace platform;
@@ -247,7 +248,7 @@ TEST_F(ProfileSafety, AWriterKilledAtAnyMomentLeavesAWholeFile) {
             ProfileFile profile(file);
             for (int i = 0; i < 20000; ++i)
                 profile.Write(kSection, "k" + QString::number(i), QString::number(round));
-            (void)::write(ready[1], "r", 1);
+            std::ignore = ::write(ready[1], "r", 1);
             _exit(profile.commit() ? 0 : 1);
         }
         char c;
