@@ -137,6 +137,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(form.windowIcon());
     ShutdownSignals shutdown(form);
     form.Load();
+    // A termination request during a message box at start-up ends the program here.
+    if (shutdown.Ended()) return 0;
     // A palette named on the command line (a file manager's open) takes the remembered one's place:
     // opened before the window shows, as Open would open it.
     if (!line.file.isEmpty()) {
@@ -150,6 +152,7 @@ int main(int argc, char** argv) {
             }
         // QDir joins the names as text; QFileInfo would pass them through the system's encoding.
         form.sOpenNamedFile(QDir::cleanPath(QDir::current().absoluteFilePath(name)));
+        if (shutdown.Ended()) return 0;
     }
     form.Show();
     if (line.eyedropper) {
