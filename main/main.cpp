@@ -7,6 +7,7 @@
 #include "platform/files/SafeFile.h"
 #include "platform/forms/App.h"
 #include "platform/forms/QtTexts.h"
+#include "platform/screen/DisplayCheck.h"
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -88,13 +89,20 @@ private:
     std::function<void()> m_then;
 };
 
+// Qt's platform aborts the process when it cannot reach the display; a script gets the reason and
+// status 2 instead. --pick also needs a desktop to pick from, which offscreen or vnc never show.
+bool displayReady(platform::DisplayUse use, const QStringList& arguments) {
+    const platform::DisplayProblem problem = platform::CheckDisplay(use, arguments);
+    if (problem) print(stderr, QStringLiteral("hueloom: ") + DisplayProblemText(problem) + u'\n');
+    return !problem;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // --help, --version and a wrong --format are answered before a display is opened. Qt's own
-    // options (-platform, -display, ...) are still in this list, so only the second reading below,
-    // without them, may call an option unknown.
-    const CommandLine early = ParseCommandLine(rawArguments(argc, argv));
+    // The program's own options are answered before a display is opened: --help, --version and a
+    // wrong command line need none. Qt's own options (-platform, -display, ...) are left to Qt.
+    const CommandLine early = ParseCommandLine(WithoutQtOptions(rawArguments(argc, argv)));
     if (early.mode == CommandLine::Mode::Help) {
         print(stdout, CommandLineHelp());
         return 0;
@@ -103,17 +111,14 @@ int main(int argc, char** argv) {
         print(stdout, VersionText());
         return 0;
     }
-    if (early.mode == CommandLine::Mode::Error &&
-        early.error.reason != CommandLineError::Reason::UnknownOption) {
+    if (early.mode == CommandLine::Mode::Error) {
         print(stderr, QStringLiteral("hueloom: ") + CommandLineErrorText(early.error) + u'\n');
         return kExitFailed;
     }
-    if (early.mode == CommandLine::Mode::Pick && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        print(stderr, QStringLiteral("hueloom: ") + NoDisplayText() + u'\n');
+    if (!displayReady(early.mode == CommandLine::Mode::Pick ? platform::DisplayUse::Capture
+                                                            : platform::DisplayUse::Window,
+                      rawArguments(argc, argv)))
         return kExitFailed;
-    }
 
     QApplication app(argc, argv);
     setUpApplication();
