@@ -31,9 +31,10 @@ PickResult Pick(PictureFrom from) {
     platform::Screen::SetMousePointer(platform::vbHourglass);
     auto capture = std::make_unique<frmCapture>();
     capture->Load();
-    const frmCapture::Captured captured = capture->ScreenCapture(
+    const frmCapture::Capture frozen = capture->ScreenCapture(
         from == PictureFrom::DesktopsDialog ? frmCapture::Grab::ByDesktopsDialog
                                             : frmCapture::Grab::ByProgram);
+    const frmCapture::Captured captured = frozen.captured;
     platform::Screen::SetMousePointer(platform::vbDefault);
     PickResult result;
     if (captured == frmCapture::Captured::Yes) {
@@ -54,6 +55,7 @@ PickResult Pick(PictureFrom from) {
         result.source = platform::ChooseScreenSource(platform::CurrentSession(),
                                                      platform::KWinScreenshot().offered(),
                                                      platform::PortalScreenshot().available());
+        result.picture = frozen.refusal;
     }
     capture->Unload();
     return result;
