@@ -168,6 +168,11 @@ QString DisplayProblemText(const platform::DisplayProblem& problem) {
     return {};
 }
 
+QString PlatformFailureText(const QString& qtMessage) {
+    return Texts::tr("画面を読み取れません: Qt のプラットフォームを始められません (%1)")
+        .arg(qtMessage.simplified());
+}
+
 QString CommandLineHelp() {
     return Texts::
         tr("使い方: hueloom [--eyedropper] [ファイル]\n"

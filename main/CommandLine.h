@@ -51,6 +51,8 @@ QStringList WithoutQtOptions(const QStringList& arguments);
 // The line standard error gets for a wrong command line, and where Qt's platform cannot start.
 QString CommandLineErrorText(const CommandLineError& error);
 QString DisplayProblemText(const platform::DisplayProblem& problem);
+// Qt's own words where its platform plug-in failed to start.
+QString PlatformFailureText(const QString& qtMessage);
 
 // --help: a line for each option, and what --pick's exit statuses mean.
 QString CommandLineHelp();

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -97,6 +98,19 @@ bool displayReady(platform::DisplayUse use, const QStringList& arguments) {
     return !problem;
 }
 
+// Qt's platform can still fail in ways of its own (a plug-in that is not installed, a framebuffer
+// that will not open): while it starts, its fatal message ends the program with status 2 and the
+// reason, not with an abort. Its other messages go where they always go.
+QtMessageHandler g_qtsOwnHandler = nullptr;
+void endOnPlatformFailure(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        if (g_qtsOwnHandler) g_qtsOwnHandler(type, context, text);
+        return;
+    }
+    print(stderr, QStringLiteral("hueloom: ") + PlatformFailureText(text) + u'\n');
+    std::_Exit(kExitFailed);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,7 +134,9 @@ int main(int argc, char** argv) {
                       rawArguments(argc, argv)))
         return kExitFailed;
 
+    g_qtsOwnHandler = qInstallMessageHandler(endOnPlatformFailure);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_qtsOwnHandler);
     setUpApplication();
     const CommandLine line = ParseCommandLine(QApplication::arguments().mid(1));
     if (line.mode == CommandLine::Mode::Error) {

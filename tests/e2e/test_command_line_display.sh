@@ -46,6 +46,11 @@ expect 2 "hueloom: 知らないオプションです: bogus" "DISPLAY naming no 
 ends DISPLAY="$unused" -- -platform xcb --pick --format lab
 expect 2 "知らない形式です: lab" "a wrong format after Qt's -platform"
 
+# A plug-in that Qt cannot start for reasons of its own: its words, status 2, no abort.
+ends QT_QPA_PLATFORM=no-such-platform --
+expect 2 "hueloom: 画面を読み取れません: Qt のプラットフォームを始められません (" \
+    "QT_QPA_PLATFORM=no-such-platform, the window"
+
 # Platforms that show no desktop: a pick is refused before Qt starts them (vnc would listen).
 for platform in offscreen vnc minimal; do
     ends QT_QPA_PLATFORM=$platform -- --pick
