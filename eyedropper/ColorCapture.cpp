@@ -32,9 +32,10 @@ PickResult Pick(PictureFrom from, const BeforeUncover& beforeUncover) {
     auto capture = std::make_unique<frmCapture>();
     if (beforeUncover) QObject::connect(capture.get(), &frmCapture::Ending, beforeUncover);
     capture->Load();
-    const frmCapture::Captured captured = capture->ScreenCapture(
+    const frmCapture::Capture frozen = capture->ScreenCapture(
         from == PictureFrom::DesktopsDialog ? frmCapture::Grab::ByDesktopsDialog
                                             : frmCapture::Grab::ByProgram);
+    const frmCapture::Captured captured = frozen.captured;
     platform::Screen::SetMousePointer(platform::vbDefault);
     PickResult result;
     if (captured == frmCapture::Captured::Yes) {
@@ -55,6 +56,7 @@ PickResult Pick(PictureFrom from, const BeforeUncover& beforeUncover) {
         result.source = platform::ChooseScreenSource(platform::CurrentSession(),
                                                      platform::KWinScreenshot().offered(),
                                                      platform::PortalScreenshot().available());
+        result.picture = frozen.refusal;
     }
     capture->Unload();
     return result;

@@ -19,8 +19,10 @@ struct PickResult {
     };
     Outcome outcome = Outcome::NotFrozen;
     std::int32_t color = 0;
-    // NotFrozen: what reads the screen in this session, which tells why nothing came.
+    // NotFrozen: what reads the screen in this session, which tells why nothing came, and the
+    // desktop's picture that was there but not read, where one was.
     platform::ScreenSourceKind source = platform::ScreenSourceKind::WindowSystem;
+    platform::PictureRefusal picture = {};
 };
 
 // Where a pick's picture of the screen comes from: the program's own grab, or (after the desktop

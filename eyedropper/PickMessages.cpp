@@ -3,6 +3,7 @@
 #include "platform/forms/App.h"
 
 #include <QCoreApplication>
+#include <cstring>
 
 namespace eyedropper {
 
@@ -29,6 +30,38 @@ QString notFrozen(platform::ScreenSourceKind source) {
     return Texts::tr("画面を読み取れません: ウィンドウ システムが画面の画像を渡しませんでした");
 }
 
+// Why the desktop portal's picture was not read.
+QString pictureRefused(const platform::PictureRefusal& picture) {
+    using Reason = platform::PictureRefusal::Reason;
+    QString why;
+    switch (picture.reason) {
+    case Reason::None:
+        return {};
+    case Reason::NotLocal:
+        return Texts::tr("画面を読み取れません: デスクトップ ポータルの画像がこのコンピューターの"
+                         "ファイルではありません: %1")
+            .arg(picture.path);
+    case Reason::NotOrdinary:
+        why = Texts::tr("通常のファイルではありません (リンク、フォルダー、パイプなど)");
+        break;
+    case Reason::NotOwned:
+        why = Texts::tr("別のユーザー (uid %1) のファイルです").arg(picture.owner);
+        break;
+    case Reason::TooLarge:
+        why = Texts::tr("大きすぎます (%1 バイト)").arg(picture.size);
+        break;
+    case Reason::Unreadable:
+        why =
+            Texts::tr("開けません (%1)").arg(QString::fromLocal8Bit(std::strerror(picture.error)));
+        break;
+    case Reason::NotAPicture:
+        why = Texts::tr("画像として読めません");
+        break;
+    }
+    return Texts::tr("画面を読み取れません: デスクトップ ポータルの画像 %1 を読みませんでした: %2")
+        .arg(picture.path, why);
+}
+
 } // namespace
 
 QString PickFailureText(const PickResult& result) {
@@ -37,7 +70,7 @@ QString PickFailureText(const PickResult& result) {
     case PickResult::Outcome::Cancelled:
         return {};
     case PickResult::Outcome::NotFrozen:
-        return notFrozen(result.source);
+        return result.picture ? pictureRefused(result.picture) : notFrozen(result.source);
     case PickResult::Outcome::Refused:
         return Texts::tr("画面を読み取れません: デスクトップが画面の撮影を拒否しました");
     case PickResult::Outcome::NoPixel:

@@ -103,7 +103,7 @@ void frmCapture::removeOtherScreens() {
     m_screens.clear();
 }
 
-frmCapture::Captured frmCapture::ScreenCapture(Grab grab) {
+frmCapture::Capture frmCapture::ScreenCapture(Grab grab) {
     try {
         picCapture->Cls();
         removeOtherScreens();
@@ -120,10 +120,11 @@ frmCapture::Captured frmCapture::ScreenCapture(Grab grab) {
             platform::DoEvents();
             taken = platform::GrabScreens();
         }
-        if (taken.refused) return Captured::Refused;
+        if (taken.refused) return {Captured::Refused};
+        if (taken.picture) return {Captured::No, taken.picture};
         const std::vector<platform::ScreenShot>& shots = taken.shots;
         const std::vector<QRect> screens = platform::ScreenGeometries();
-        if (shots.empty() || shots.size() != screens.size()) return Captured::No;
+        if (shots.empty() || shots.size() != screens.size()) return {Captured::No};
         // Each screen must have a picture of its own size, or the pick fails as a failed grab does.
         std::vector<const platform::ScreenShot*> ordered;
         for (const QRect& screen : screens) {
@@ -131,7 +132,7 @@ frmCapture::Captured frmCapture::ScreenCapture(Grab grab) {
                 std::find_if(shots.begin(), shots.end(),
                              [&](const platform::ScreenShot& s) { return s.geometry == screen; });
             if (shot == shots.end() || shot->picture.isNull() || !fitsScreen(shot->picture, screen))
-                return Captured::No;
+                return {Captured::No};
             ordered.push_back(&*shot);
         }
         for (std::size_t i = 0; i < ordered.size(); ++i) {
@@ -148,9 +149,9 @@ frmCapture::Captured frmCapture::ScreenCapture(Grab grab) {
             picture->SetPicture(ordered[i]->picture, platform::DeviceRect(*ordered[i]).topLeft());
             m_screens.push_back(ordered[i]->geometry);
         }
-        return Captured::Yes;
+        return {Captured::Yes};
     } catch (const std::exception&) {
-        return Captured::No;
+        return {Captured::No};
     }
 }
 

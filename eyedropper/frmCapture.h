@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "platform/screen/PictureRefusal.h"
 
 #include <QPointer>
 #include <QRect>
@@ -34,10 +35,14 @@ public:
         No,      // no picture, or one that does not fit the screens
         Refused, // the desktop refuses the program pictures of the screen
     };
+    struct Capture {
+        Captured captured = Captured::No;
+        platform::PictureRefusal refusal = {}; // No: the desktop's picture was not read, and why
+    };
     enum class Grab { ByProgram, ByDesktopsDialog };
     // Freezes every screen: by the program alone, or through the desktop's own screenshot dialog
     // where the user takes the picture (once the desktop has refused the program alone).
-    Captured ScreenCapture(Grab grab = Grab::ByProgram);
+    Capture ScreenCapture(Grab grab = Grab::ByProgram);
     void sSetWindowTopMost(platform::Form& rfrmForm);
     // Shows the pictures on their screens, modally, with the magnifier; returns when the pick has
     // ended.

@@ -4,12 +4,43 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 
 // The context of these texts for translators.
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
+// Qt's own options: those of its application, its widgets and its X11 platform.
+const QStringList kQtOptionsWithValue = {
+    QStringLiteral("platform"),
+    QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"),
+    QStringLiteral("geometry"),
+    QStringLiteral("qwindowicon"),
+    QStringLiteral("icon"),
+    QStringLiteral("qwindowtitle"),
+    QStringLiteral("title"),
+    QStringLiteral("session"),
+    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+    QStringLiteral("display"),
+    QStringLiteral("name"),
+    QStringLiteral("visual"),
+};
+const QStringList kQtFlags = {
+    QStringLiteral("reverse"), QStringLiteral("testability"), QStringLiteral("widgetcount"),
+    QStringLiteral("nograb"),  QStringLiteral("dograb"),      QStringLiteral("sync"),
+    QStringLiteral("qdevel"),  QStringLiteral("qdebug"),
+};
+const QStringList kQtOptionsJoined = {
+    QStringLiteral("style="),
+    QStringLiteral("stylesheet="),
+    QStringLiteral("qmljsdebugger="),
 };
 
 QString formatList() {
@@ -69,6 +100,25 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
 }
 
+QStringList WithoutQtOptions(const QStringList& arguments) {
+    QStringList left;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        // Qt takes "--name" for "-name".
+        const QString& argument = arguments[i];
+        const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (!argument.startsWith(u'-')) {
+            left << argument;
+        } else if (kQtOptionsWithValue.contains(name)) {
+            ++i; // and its value
+        } else if (!kQtFlags.contains(name) &&
+                   std::none_of(kQtOptionsJoined.begin(), kQtOptionsJoined.end(),
+                                [&](const QString& joined) { return name.startsWith(joined); })) {
+            left << argument;
+        }
+    }
+    return left;
+}
+
 QString CommandLineErrorText(const CommandLineError& error) {
     using Reason = CommandLineError::Reason;
     switch (error.reason) {
@@ -92,9 +142,35 @@ QString CommandLineErrorText(const CommandLineError& error) {
     return {};
 }
 
-QString NoDisplayText() {
-    return Texts::tr(
-        "画面を読み取れません: 画面がありません (DISPLAY も WAYLAND_DISPLAY もありません)");
+QString DisplayProblemText(const platform::DisplayProblem& problem) {
+    using Reason = platform::DisplayProblem::Reason;
+    switch (problem.reason) {
+    case Reason::None:
+        break;
+    case Reason::Unreachable: {
+        QStringList tried;
+        for (const platform::UnreachableDisplay& display : problem.unreachable) {
+            if (display.platform.startsWith(QLatin1String("wayland")))
+                tried << Texts::tr("Wayland コンポジター %1").arg(display.display);
+            else if (display.display.isEmpty())
+                tried << Texts::tr("X サーバー (DISPLAY がありません)");
+            else
+                tried << Texts::tr("X サーバー %1").arg(display.display);
+        }
+        return Texts::tr("画面を読み取れません: 画面に接続できません (%1)")
+            .arg(tried.join(Texts::tr("、")));
+    }
+    case Reason::NoDesktop:
+        return Texts::tr("画面を読み取れません: Qt のプラットフォーム %1 "
+                         "には色を取るデスクトップがありません (X11 か Wayland で使ってください)")
+            .arg(problem.platform);
+    }
+    return {};
+}
+
+QString PlatformFailureText(const QString& qtMessage) {
+    return Texts::tr("画面を読み取れません: Qt のプラットフォームを始められません (%1)")
+        .arg(qtMessage.simplified());
 }
 
 QString CommandLineHelp() {

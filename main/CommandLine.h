@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/CssColor.h"
+#include "platform/screen/DisplayCheck.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,10 +44,15 @@ enum ExitStatus : int {
 
 // Reads the arguments after the program's name (Qt's own options already taken out).
 CommandLine ParseCommandLine(const QStringList& arguments);
+// The arguments without Qt's own options and their values (-platform name, -style=name, ...), as
+// Qt's application takes them out: what is left is the program's, before any display is opened.
+QStringList WithoutQtOptions(const QStringList& arguments);
 
-// The line standard error gets for a wrong command line, and for --pick without a display.
+// The line standard error gets for a wrong command line, and where Qt's platform cannot start.
 QString CommandLineErrorText(const CommandLineError& error);
-QString NoDisplayText();
+QString DisplayProblemText(const platform::DisplayProblem& problem);
+// Qt's own words where its platform plug-in failed to start.
+QString PlatformFailureText(const QString& qtMessage);
 
 // --help: a line for each option, and what --pick's exit statuses mean.
 QString CommandLineHelp();

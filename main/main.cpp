@@ -7,6 +7,7 @@
 #include "platform/files/SafeFile.h"
 #include "platform/forms/App.h"
 #include "platform/forms/QtTexts.h"
+#include "platform/screen/DisplayCheck.h"
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -88,13 +90,33 @@ private:
     std::function<void()> m_then;
 };
 
+// Qt's platform aborts the process when it cannot reach the display; a script gets the reason and
+// status 2 instead. --pick also needs a desktop to pick from, which offscreen or vnc never show.
+bool displayReady(platform::DisplayUse use, const QStringList& arguments) {
+    const platform::DisplayProblem problem = platform::CheckDisplay(use, arguments);
+    if (problem) print(stderr, QStringLiteral("hueloom: ") + DisplayProblemText(problem) + u'\n');
+    return !problem;
+}
+
+// Qt's platform can still fail in ways of its own (a plug-in that is not installed, a framebuffer
+// that will not open): while it starts, its fatal message ends the program with status 2 and the
+// reason, not with an abort. Its other messages go where they always go.
+QtMessageHandler g_qtsOwnHandler = nullptr;
+void endOnPlatformFailure(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        if (g_qtsOwnHandler) g_qtsOwnHandler(type, context, text);
+        return;
+    }
+    print(stderr, QStringLiteral("hueloom: ") + PlatformFailureText(text) + u'\n');
+    std::_Exit(kExitFailed);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // --help, --version and a wrong --format are answered before a display is opened. Qt's own
-    // options (-platform, -display, ...) are still in this list, so only the second reading below,
-    // without them, may call an option unknown.
-    const CommandLine early = ParseCommandLine(rawArguments(argc, argv));
+    // The program's own options are answered before a display is opened: --help, --version and a
+    // wrong command line need none. Qt's own options (-platform, -display, ...) are left to Qt.
+    const CommandLine early = ParseCommandLine(WithoutQtOptions(rawArguments(argc, argv)));
     if (early.mode == CommandLine::Mode::Help) {
         print(stdout, CommandLineHelp());
         return 0;
@@ -103,19 +125,18 @@ int main(int argc, char** argv) {
         print(stdout, VersionText());
         return 0;
     }
-    if (early.mode == CommandLine::Mode::Error &&
-        early.error.reason != CommandLineError::Reason::UnknownOption) {
+    if (early.mode == CommandLine::Mode::Error) {
         print(stderr, QStringLiteral("hueloom: ") + CommandLineErrorText(early.error) + u'\n');
         return kExitFailed;
     }
-    if (early.mode == CommandLine::Mode::Pick && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        print(stderr, QStringLiteral("hueloom: ") + NoDisplayText() + u'\n');
+    if (!displayReady(early.mode == CommandLine::Mode::Pick ? platform::DisplayUse::Capture
+                                                            : platform::DisplayUse::Window,
+                      rawArguments(argc, argv)))
         return kExitFailed;
-    }
 
+    g_qtsOwnHandler = qInstallMessageHandler(endOnPlatformFailure);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_qtsOwnHandler);
     setUpApplication();
     const CommandLine line = ParseCommandLine(QApplication::arguments().mid(1));
     if (line.mode == CommandLine::Mode::Error) {
@@ -137,6 +158,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(form.windowIcon());
     ShutdownSignals shutdown(form);
     form.Load();
+    // A termination request during a message box at start-up ends the program here.
+    if (shutdown.Ended()) return 0;
     // A palette named on the command line (a file manager's open) takes the remembered one's place:
     // opened before the window shows, as Open would open it.
     if (!line.file.isEmpty()) {
@@ -150,6 +173,7 @@ int main(int argc, char** argv) {
             }
         // QDir joins the names as text; QFileInfo would pass them through the system's encoding.
         form.sOpenNamedFile(QDir::cleanPath(QDir::current().absoluteFilePath(name)));
+        if (shutdown.Ended()) return 0;
     }
     form.Show();
     if (line.eyedropper) {

@@ -5,11 +5,11 @@
 # anything is.
 set -euo pipefail
 
-# What building and running the program needs (file: CPack's Debian package strips the programs
-# into the -dbgsym package with it).
+# What building and running the program needs (file: CPack looks with it for the programs to strip
+# in the Debian package).
 run_packages=(
   build-essential cmake ninja-build pkg-config libcanberra-dev file
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev libwayland-dev
   fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
 )
 # What the tests, benchmarks and fuzz targets need besides.

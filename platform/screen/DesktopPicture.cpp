@@ -47,6 +47,22 @@ QList<ScreenArea> WithMonitorPixels(QList<ScreenArea> screens, const QList<Monit
     return screens;
 }
 
+QSize DesktopDeviceBound(const QList<ScreenArea>& screens) {
+    constexpr int kRoundingRoom = 16;
+    QRect bounds;
+    QRect devices;
+    qreal ratio = 1.0;
+    for (const ScreenArea& s : screens) {
+        bounds |= s.geometry;
+        ratio = std::max(ratio, s.devicePixelRatio);
+        if (s.devicePixels.isValid()) devices |= QRect(s.geometry.topLeft(), s.devicePixels);
+    }
+    if (bounds.isEmpty()) return {};
+    return QSize(int(std::ceil(std::max<qreal>(bounds.width() * ratio, devices.width()))),
+                 int(std::ceil(std::max<qreal>(bounds.height() * ratio, devices.height())))) +
+           QSize(kRoundingRoom, kRoundingRoom);
+}
+
 QList<QImage> CutDesktopPicture(const QImage& desktop, const QList<ScreenArea>& screens) {
     if (desktop.isNull() || screens.isEmpty()) return {};
     QRect bounds;

@@ -39,6 +39,11 @@ QList<MonitorMode> MonitorModesOf(const mutter::State& state);
 // or whose geometry times the ratio is the mode, stay as they are.
 QList<ScreenArea> WithMonitorPixels(QList<ScreenArea> screens, const QList<MonitorMode>& monitors);
 
+// The most device pixels a picture of the whole desktop may have: the screens' union at the largest
+// ratio among them (a compositor renders the desktop at one scale), with a few pixels of room for
+// its rounding. A picture described as larger does not show these screens.
+QSize DesktopDeviceBound(const QList<ScreenArea>& screens);
+
 // One picture per screen, in the order given, each of the screen's size in its own device pixels
 // (devicePixels where given) with its ratio set. The desktop picture may be at any one scale (a
 // compositor renders several screens at the largest ratio among them); a screen at another ratio

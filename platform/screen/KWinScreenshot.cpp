@@ -1,14 +1,19 @@
 #include "platform/screen/KWinScreenshot.h"
 
+#include "platform/screen/DesktopPicture.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QVariantMap>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -57,21 +62,37 @@ struct RawPicture {
     QImage::Format format = QImage::Format_Invalid;
 };
 
-std::optional<RawPicture> rawPicture(const QVariantMap& results) {
+// Room for a row's alignment beyond its pixels (graphics buffers align rows to as much as 256).
+constexpr qsizetype kRowAlignmentRoom = 256;
+// The widest pixel of any image format: four 32-bit floating-point channels.
+constexpr qsizetype kWidestPixelBytes = 16;
+
+// The picture the reply describes, when it is one of the screens: no size beyond theirs (in
+// device pixels, all screens' union) and no row longer than its pixels need, checked before
+// anything is allocated, since the reply says what it likes.
+std::optional<RawPicture> rawPicture(const QVariantMap& results, QSize largest) {
     if (results.value(QStringLiteral("type")).toString() != QLatin1String("raw"))
         return std::nullopt;
-    RawPicture raw;
-    raw.width = int(results.value(QStringLiteral("width")).toUInt());
-    raw.height = int(results.value(QStringLiteral("height")).toUInt());
-    raw.stride = qsizetype(results.value(QStringLiteral("stride")).toUInt());
+    const qint64 width = results.value(QStringLiteral("width")).toLongLong();
+    const qint64 height = results.value(QStringLiteral("height")).toLongLong();
+    const qint64 stride = results.value(QStringLiteral("stride")).toLongLong();
     const uint format = results.value(QStringLiteral("format")).toUInt();
     if (format == 0 || format >= uint(QImage::NImageFormats)) return std::nullopt;
-    raw.format = QImage::Format(format);
-    const int depth = QImage::toPixelFormat(raw.format).bitsPerPixel();
-    if (raw.width <= 0 || raw.height <= 0 || depth <= 0 ||
-        raw.stride < (qsizetype(raw.width) * depth + 7) / 8)
+    const int depth = QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel();
+    if (width <= 0 || height <= 0 || width > largest.width() || height > largest.height() ||
+        depth <= 0)
         return std::nullopt;
-    return raw;
+    const qint64 rowBytes = (width * depth + 7) / 8;
+    if (stride < rowBytes || stride > rowBytes + kRowAlignmentRoom) return std::nullopt;
+    return RawPicture{int(width), int(height), qsizetype(stride), QImage::Format(format)};
+}
+
+// The screens now, as Qt has them.
+QSize largestWorkspace() {
+    QList<ScreenArea> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append({screen->geometry(), screen->devicePixelRatio()});
+    return DesktopDeviceBound(screens);
 }
 
 } // namespace
@@ -94,7 +115,11 @@ KWinScreenshotResult KWinScreenshot::captureWorkspace(std::chrono::milliseconds 
     std::optional<RawPicture> raw;
     std::optional<KWinScreenshotResult> ended;
     QEventLoop loop;
+    const QSize largest = largestWorkspace();
     const auto whole = [&] { return raw && data.size() >= raw->stride * raw->height; };
+    // Until the reply says which picture comes, no more than the largest one of the screens can.
+    const qsizetype mostBeforeReply =
+        (qsizetype(largest.width()) * kWidestPixelBytes + kRowAlignmentRoom) * largest.height();
 
     {
         // The bus message holds the writing end only while it goes out: once KWin is done with its
@@ -118,8 +143,12 @@ KWinScreenshotResult KWinScreenshot::captureWorkspace(std::chrono::milliseconds 
                                 : error.type() == QDBusError::ServiceUnknown ? Outcome::NotOffered
                                                                              : Outcome::Failed,
                                 error.message());
-            } else if (!(raw = rawPicture(reply.value()))) {
-                ended = failure(Outcome::Failed, QStringLiteral("KWin described no raw picture"));
+            } else if (!(raw = rawPicture(reply.value(), largest))) {
+                ended = failure(Outcome::Failed,
+                                QStringLiteral("KWin described no raw picture of the screens "
+                                               "(at most %1x%2 device pixels)")
+                                    .arg(largest.width())
+                                    .arg(largest.height()));
             }
             // The call keeps what it sent, the pipe's writing end among it: let it go, so the pipe
             // ends when KWin is done writing.
@@ -134,7 +163,19 @@ KWinScreenshotResult KWinScreenshot::captureWorkspace(std::chrono::milliseconds 
         for (;;) {
             const ssize_t n = ::read(reading.get(), chunk, sizeof chunk);
             if (n > 0) {
-                data.append(chunk, n);
+                const qsizetype most = raw ? raw->stride * raw->height : mostBeforeReply;
+                if (data.size() + n > most && !raw) {
+                    ended =
+                        failure(Outcome::Failed,
+                                QStringLiteral("KWin wrote more than a picture of the screens"));
+                    readable.setEnabled(false);
+                    loop.quit();
+                    break;
+                }
+                // What comes after the picture is not kept.
+                data.append(chunk,
+                            std::min<qsizetype>(n, std::max<qsizetype>(most - data.size(), 0)));
+                if (whole()) break;
                 continue;
             }
             if (n == 0) { // every writing end closed: all that will come has come

@@ -8,7 +8,6 @@
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -122,17 +121,49 @@ QString PortalRequestPath(const QString& uniqueName, const QString& token) {
 }
 
 PortalScreenshotResult LoadPortalPicture(const QString& uri) {
+    using Reason = PictureRefusal::Reason;
+    const auto refused = [](PictureRefusal refusal, const QString& reason) {
+        PortalScreenshotResult result = failure(Outcome::BadPicture, reason);
+        result.refusal = std::move(refusal);
+        return result;
+    };
     const QUrl url(uri);
     if (!url.isValid() || !url.isLocalFile())
-        return failure(Outcome::BadPicture, QStringLiteral("not a local file: \"%1\"").arg(uri));
+        return refused({Reason::NotLocal, uri},
+                       QStringLiteral("not a local file: \"%1\"").arg(uri));
     const QString path = url.toLocalFile();
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return failure(Outcome::BadPicture, QStringLiteral("not an ordinary file: %1").arg(path));
-    QImageReader reader(path);
+    // Checked on the file as opened, so nothing can be put in its place between the check and the
+    // read; a pipe opens without waiting for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            return refused({Reason::NotOrdinary, path},
+                           QStringLiteral("a link, not an ordinary file: %1").arg(path));
+        return refused({Reason::Unreadable, path, 0, 0, error},
+                       QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(error))));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refused({Reason::Unreadable, path, 0, 0, EIO},
+                       QStringLiteral("%1: %2").arg(path, file.errorString()));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return refused({Reason::NotOrdinary, path},
+                       QStringLiteral("not an ordinary file: %1").arg(path));
+    if (st.st_uid != ::geteuid())
+        return refused({Reason::NotOwned, path, uint(st.st_uid)},
+                       QStringLiteral("%1 belongs to user %2").arg(path).arg(st.st_uid));
+    if (st.st_size > kMaxPortalPictureBytes)
+        return refused({Reason::TooLarge, path, 0, qint64(st.st_size)},
+                       QStringLiteral("%1: %2 bytes").arg(path).arg(qint64(st.st_size)));
+    QImageReader reader(&file);
     QImage image = reader.read();
     if (image.isNull())
-        return failure(Outcome::BadPicture,
+        return refused({Reason::NotAPicture, path},
                        QStringLiteral("%1: %2").arg(path, reader.errorString()));
     PortalScreenshotResult result;
     result.outcome = Outcome::Taken;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/screen/PictureRefusal.h"
+
 #include <QDBusConnection>
 #include <QImage>
 #include <QString>
@@ -20,7 +22,8 @@ struct PortalScreenshotResult {
     };
     Outcome outcome = Outcome::NoPortal;
     QImage image;
-    QString reason; // what went wrong, in the bus's or the file's own words
+    QString reason;              // what went wrong, in the bus's or the file's own words
+    PictureRefusal refusal = {}; // BadPicture: why the file was not read
 };
 
 class PortalScreenshot {
@@ -49,8 +52,12 @@ private:
 // handle token; a client subscribes to it before calling, so it cannot miss a quick answer.
 QString PortalRequestPath(const QString& uniqueName, const QString& token);
 
-// Reads the picture a portal's answer names (a local file URI). A file that is not an ordinary
-// file is refused without being opened, so a FIFO cannot block the program.
+// Reads the picture a portal's answer names (a local file URI): only an ordinary file of the user's
+// own, no link, no larger than the most a picture may take, checked on the file as opened (a pipe
+// opens without waiting and is refused).
 PortalScreenshotResult LoadPortalPicture(const QString& uri);
+// The largest file read as a portal's picture: Qt's reader decodes no image over 256 MiB, and a
+// screenshot never compresses to more than its pixels.
+inline constexpr qint64 kMaxPortalPictureBytes = qint64(256) << 20;
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/base/Seam.h"
 #include "platform/base/Session.h"
+#include "platform/screen/PictureRefusal.h"
 
 #include <QImage>
 #include <QRect>
@@ -27,6 +28,7 @@ struct ScreenGrab {
     std::vector<ScreenShot> shots; // every screen, each at its own device pixels; empty when any
                                    // screen cannot be read
     bool refused = false;          // the desktop refuses this program pictures of the screen
+    PictureRefusal picture = {};   // the desktop's picture was there but not read, and why
 };
 
 class ScreenSource {

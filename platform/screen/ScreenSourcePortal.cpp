@@ -12,6 +12,7 @@ ScreenGrab screensOf(const PortalScreenshotResult& shot) {
               qPrintable(shot.reason));
         ScreenGrab none;
         none.refused = shot.outcome == PortalScreenshotResult::Outcome::Refused;
+        none.picture = shot.refusal;
         return none;
     }
     return detail::screensOfDesktopPicture(shot.image, "the portal's");

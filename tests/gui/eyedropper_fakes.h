@@ -23,6 +23,15 @@
 inline QRgb desktopColour(int x, int y) {
     return qRgb(x % 256, y % 256, 40 + (x / 256) * 16 + (y / 256));
 }
+// The primary screen's desktop, as a desktop portal pictures it (at ratio 1).
+inline QImage primaryDesktopPicture() {
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    QImage image(g.size(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, desktopColour(g.x() + x, g.y() + y));
+    return image;
+}
 inline std::int32_t desktopValue(int x, int y) {
     const QRgb c = desktopColour(x, y);
     return qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c);

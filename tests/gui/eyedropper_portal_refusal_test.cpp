@@ -20,16 +20,6 @@
 
 namespace {
 
-// The whole desktop as the portal pictures it: every pixel names its place.
-QImage desktopPicture() {
-    const QRect g = QGuiApplication::primaryScreen()->geometry();
-    QImage image(g.size(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, desktopColour(x, y));
-    return image;
-}
-
 TEST(EyedropperRefused, SaysOnceWhyAndTakesThePictureThroughTheDesktopsDialogWhenAsked) {
     ASSERT_EQ(QGuiApplication::screens().size(), 1);
     ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
@@ -42,7 +32,7 @@ TEST(EyedropperRefused, SaysOnceWhyAndTakesThePictureThroughTheDesktopsDialogWhe
     QTemporaryDir files;
     FakePortal::Answer dialog;
     dialog.uri = QUrl::fromLocalFile(files.filePath(QStringLiteral("shot.png"))).toString();
-    dialog.save = desktopPicture();
+    dialog.save = primaryDesktopPicture();
     portal.setDialogAnswer(dialog);
 
     platform::PortalScreenSource source;

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -27,6 +28,13 @@ QImage gradient(int w, int h, QImage::Format format = QImage::Format_RGB32) {
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
     return image.convertToFormat(format);
+}
+
+// The most memory the test process has held so far, in KiB.
+long peakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 class KWinScreenshotTest : public ::testing::Test {
@@ -56,8 +64,10 @@ TEST_F(KWinScreenshotTest, AsksForDevicePixelsWithoutThePointerAndReadsThePictur
     ASSERT_TRUE(kwin->start());
     platform::KWinScreenshot client(program);
     EXPECT_TRUE(client.offered());
-    // Bigger than a pipe holds, so the reader must read while KWin writes.
-    const QImage desktop = gradient(1283, 517);
+    // Bigger than a pipe holds, so the reader must read while KWin writes; odd, and within the
+    // screen, as every picture of the screens is.
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QImage desktop = gradient(screen.width() - 3, screen.height() - 1);
     for (const auto& c : cases) {
         FakeKWin::Answer answer;
         answer.picture = desktop.convertToFormat(c.format);
@@ -103,6 +113,82 @@ TEST_F(KWinScreenshotTest, EndsAsKWinAnswered) {
         EXPECT_TRUE(result.image.isNull()) << c.name;
         EXPECT_LT(clock.elapsed(), 3000) << c.name << ": waited past its time";
     }
+}
+
+// The reply says what it likes of the picture, and the pipe holds what KWin (or whoever took its
+// name on the bus) writes: a picture is taken only when it is one of the screens, and no more is
+// read than such a picture holds, however much more is written.
+TEST_F(KWinScreenshotTest, ARawPictureThatIsNoneOfTheScreensIsRefusedBeforeItIsRead) {
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    ASSERT_TRUE(kwin->start());
+    const QImage picture = gradient(64, 48);
+    const struct {
+        const char* name;
+        QVariantMap described;
+        Outcome outcome;
+    } cases[] = {
+        // What a 32-bit reply can claim: about 9.2e18 bytes.
+        {"the largest rows and height",
+         {{QStringLiteral("height"), uint(0x7fffffff)}, {QStringLiteral("stride"), 0xffffffffu}},
+         Outcome::Failed},
+        {"wider than the screens",
+         {{QStringLiteral("width"), uint(screen.width() + 100)},
+          {QStringLiteral("stride"), uint(4 * (screen.width() + 100))}},
+         Outcome::Failed},
+        {"taller than the screens",
+         {{QStringLiteral("height"), uint(screen.height() + 100)}},
+         Outcome::Failed},
+        {"rows far longer than their pixels",
+         {{QStringLiteral("stride"), uint(64 * 4 + 4096)}},
+         Outcome::Failed},
+        {"rows shorter than their pixels",
+         {{QStringLiteral("stride"), uint(64 * 4 - 4)}},
+         Outcome::Failed},
+        {"rows aligned to 64 bytes, as graphics buffers are", {}, Outcome::Taken},
+    };
+    for (const auto& c : cases) {
+        FakeKWin::Answer answer;
+        answer.picture = picture;
+        answer.described = c.described;
+        if (c.outcome == Outcome::Taken)
+            answer.padding = 64;
+        else
+            answer.flood = qsizetype(256) << 20;
+        kwin->setAnswer(answer);
+        const long before = peakKiB();
+        QElapsedTimer clock;
+        clock.start();
+        const platform::KWinScreenshotResult result =
+            platform::KWinScreenshot(program).captureWorkspace(3s);
+        EXPECT_LT(peakKiB() - before, 64 * 1024) << c.name << ": kept the flood";
+        EXPECT_EQ(result.outcome, c.outcome) << c.name << ": " << result.reason.toStdString();
+        if (c.outcome == Outcome::Taken) {
+            EXPECT_EQ(result.image, picture) << c.name;
+        }
+        EXPECT_LT(clock.elapsed(), 2000) << c.name << ": waited for a picture it should refuse";
+    }
+}
+
+// A writer that never stops, before any reply: the read ends once more has come than a picture of
+// the screens holds, long before the flood has, and without keeping it.
+TEST_F(KWinScreenshotTest, AFloodBeforeTheReplyEndsTheReadWithinThePictureOfTheScreens) {
+    ASSERT_TRUE(kwin->start());
+    FakeKWin::Answer answer;
+    answer.picture = gradient(64, 48);
+    answer.flood = qsizetype(2) << 30;
+    answer.replyAfterMs = 4000;
+    kwin->setAnswer(answer);
+    const long before = peakKiB();
+    QElapsedTimer clock;
+    clock.start();
+    const platform::KWinScreenshotResult result =
+        platform::KWinScreenshot(program).captureWorkspace(8s);
+    EXPECT_EQ(result.outcome, Outcome::Failed) << result.reason.toStdString();
+    EXPECT_LT(clock.elapsed(), 3000) << "read the flood until the reply came";
+    // The screens' largest picture here is a few MiB.
+    EXPECT_LT(peakKiB() - before, 256 * 1024) << "kept what the flood wrote";
 }
 
 TEST_F(KWinScreenshotTest, NoKWinOnTheBus) {

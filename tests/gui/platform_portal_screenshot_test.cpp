@@ -185,6 +185,7 @@ TEST_F(PortalScreenshotTest, RemovesOnlyThePictureThePortalMadeForTheRequest) {
         std::function<void()> duringRequest; // what the portal does before it answers
         QStringList removed;
         QStringList left;
+        bool taken = true;
     };
     const std::vector<Case> cases = {
         {"ThePortalsNewPicture",
@@ -203,12 +204,13 @@ TEST_F(PortalScreenshotTest, RemovesOnlyThePictureThePortalMadeForTheRequest) {
          },
          {},
          {"second.png", "mine.png"}},
-        // A link is read through, but neither it nor what it leads to is the portal's own file.
+        // A link is not read, and neither it nor what it leads to is the portal's own file.
         {"ALinkToAnOlderFile",
          "link.png",
          [&] { QFile::link(path("mine.png"), path("link.png")); },
          {},
-         {"link.png", "mine.png"}},
+         {"link.png", "mine.png"},
+         false},
         {"ALinkToANewFile",
          "link2.png",
          [&] {
@@ -216,7 +218,8 @@ TEST_F(PortalScreenshotTest, RemovesOnlyThePictureThePortalMadeForTheRequest) {
              QFile::link(path("target.png"), path("link2.png"));
          },
          {},
-         {"link2.png", "target.png"}},
+         {"link2.png", "target.png"},
+         false},
     };
     ASSERT_TRUE(portal->start());
     for (const Case& c : cases) {
@@ -228,8 +231,11 @@ TEST_F(PortalScreenshotTest, RemovesOnlyThePictureThePortalMadeForTheRequest) {
         const platform::PortalScreenshotResult result =
             platform::PortalScreenshot(program).take(5s);
         QObject::disconnect(during);
-        EXPECT_EQ(result.outcome, Outcome::Taken) << c.name << ": " << result.reason.toStdString();
-        EXPECT_EQ(result.image, desktop) << c.name;
+        EXPECT_EQ(result.outcome, c.taken ? Outcome::Taken : Outcome::BadPicture)
+            << c.name << ": " << result.reason.toStdString();
+        if (c.taken) {
+            EXPECT_EQ(result.image, desktop) << c.name;
+        }
         for (const QString& name : c.removed)
             EXPECT_FALSE(QFileInfo::exists(files.filePath(name)))
                 << c.name << ": " << name.toStdString() << " stayed";
@@ -242,22 +248,43 @@ TEST_F(PortalScreenshotTest, RemovesOnlyThePictureThePortalMadeForTheRequest) {
     }
 }
 
-// Another user's file is never removed, even one made during the request (a user other than the
-// test's own can own a file only where the test runs as root).
-TEST_F(PortalScreenshotTest, AnotherUsersNewPictureStays) {
+// Another user's file is neither read nor removed: one handed over during the request, and one
+// made first under the portal's fixed name, open to all, which the portal then writes each picture
+// into (a user other than the test's own can own a file only where the test runs as root).
+TEST_F(PortalScreenshotTest, AnotherUsersPictureIsRefusedAndStays) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
-    const QString shot = files.filePath(QStringLiteral("theirs.png"));
-    FakePortal::Answer answer;
-    answer.uri = QUrl::fromLocalFile(shot).toString();
-    answer.save = gradient(32, 24);
-    portal->setAnswer(answer);
-    QObject::connect(portal.get(), &FakePortal::asked, portal.get(), [&] {
-        ASSERT_EQ(::chown(QFile::encodeName(shot).constData(), 65534, 65534), 0);
-    });
+    constexpr uid_t kOther = 65534;
+    const QString handedOver = files.filePath(QStringLiteral("theirs.png"));
+    const QString fixedName = files.filePath(QStringLiteral("out.png"));
+    {
+        QFile first(fixedName);
+        ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(fixedName).constData(), kOther, kOther), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fixedName).constData(), 0666), 0);
     ASSERT_TRUE(portal->start());
-    const platform::PortalScreenshotResult result = platform::PortalScreenshot(program).take(5s);
-    EXPECT_EQ(result.outcome, Outcome::Taken) << result.reason.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(shot));
+    for (const QString& shot : {handedOver, fixedName}) {
+        FakePortal::Answer answer;
+        answer.uri = QUrl::fromLocalFile(shot).toString();
+        answer.save = gradient(32, 24);
+        portal->setAnswer(answer);
+        const QMetaObject::Connection giving =
+            QObject::connect(portal.get(), &FakePortal::asked, portal.get(), [&] {
+                if (shot == handedOver) {
+                    ASSERT_EQ(::chown(QFile::encodeName(shot).constData(), kOther, kOther), 0);
+                }
+            });
+        const platform::PortalScreenshotResult result =
+            platform::PortalScreenshot(program).take(5s);
+        QObject::disconnect(giving);
+        EXPECT_EQ(result.outcome, Outcome::BadPicture) << shot.toStdString();
+        EXPECT_EQ(result.refusal.reason, platform::PictureRefusal::Reason::NotOwned)
+            << shot.toStdString() << ": " << result.reason.toStdString();
+        EXPECT_EQ(result.refusal.owner, kOther) << shot.toStdString();
+        EXPECT_EQ(result.refusal.path, shot);
+        EXPECT_TRUE(result.image.isNull()) << shot.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(shot)) << shot.toStdString() << " went";
+    }
 }
 
 // What an answer's URI may name.
@@ -288,29 +315,43 @@ TEST(PortalPictureTest, OnlyAnOrdinaryLocalPictureFileIsRead) {
     const auto uri = [](const QString& path) {
         return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     };
+    // Larger than any picture may be, without taking the room (a sparse file).
+    const QString huge = dir.filePath(QStringLiteral("huge.png"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\x89PNG");
+        ASSERT_TRUE(f.resize(platform::kMaxPortalPictureBytes + 1));
+    }
+
+    using Reason = platform::PictureRefusal::Reason;
     const struct {
         QString uri;
-        bool taken;
+        Reason refusal; // None: taken
     } cases[] = {
-        {uri(spaced), true}, // spaces and a hash arrive percent-encoded
+        {uri(spaced), Reason::None}, // spaces and a hash arrive percent-encoded
         {QStringLiteral("file://") +
              QString(spaced).replace(QLatin1Char('#'), QStringLiteral("%23")),
-         true},
-        {uri(link), true},
-        {QString(), false},
-        {QStringLiteral("not a uri"), false},
-        {QStringLiteral("https://example.org/shot.png"), false},
-        {uri(dir.filePath(QStringLiteral("missing.png"))), false},
-        {uri(dir.path()), false},
-        {uri(text), false},
-        {uri(truncated), false},
-        {uri(fifo), false}, // must not block
+         Reason::None},
+        {uri(link), Reason::NotOrdinary}, // even to the user's own picture
+        {QString(), Reason::NotLocal},
+        {QStringLiteral("not a uri"), Reason::NotLocal},
+        {QStringLiteral("https://example.org/shot.png"), Reason::NotLocal},
+        {uri(dir.filePath(QStringLiteral("missing.png"))), Reason::Unreadable},
+        {uri(dir.path()), Reason::NotOrdinary},
+        {uri(text), Reason::NotAPicture},
+        {uri(truncated), Reason::NotAPicture},
+        {uri(fifo), Reason::NotOrdinary}, // must not block
+        {uri(huge), Reason::TooLarge},
     };
     for (const auto& c : cases) {
         const platform::PortalScreenshotResult result = platform::LoadPortalPicture(c.uri);
-        EXPECT_EQ(result.outcome, c.taken ? Outcome::Taken : Outcome::BadPicture)
+        const bool taken = c.refusal == Reason::None;
+        EXPECT_EQ(result.outcome, taken ? Outcome::Taken : Outcome::BadPicture)
             << c.uri.toStdString();
-        if (c.taken)
+        EXPECT_EQ(result.refusal.reason, c.refusal)
+            << c.uri.toStdString() << ": " << result.reason.toStdString();
+        if (taken)
             EXPECT_EQ(result.image, desktop) << c.uri.toStdString();
         else
             EXPECT_TRUE(result.image.isNull()) << c.uri.toStdString();

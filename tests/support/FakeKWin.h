@@ -24,6 +24,9 @@ public:
         Error error = Error::None;
         bool writeBeforeReply = false; // the pixels go out before the call's reply
         qsizetype cutAfter = -1;       // the pipe closes after this many bytes (-1: all of them)
+        QVariantMap described = {};    // replaces what the reply says of the picture (width, ...)
+        qsizetype flood = 0;           // bytes written after the picture, until the reader stops
+        int replyAfterMs = 0;          // the reply goes out this long after the pixels start
     };
 
     explicit FakeKWin(QDBusConnection bus);

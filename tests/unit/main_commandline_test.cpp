@@ -98,4 +98,29 @@ TEST(CommandLineErrors, SayWhatIsWrongWithTheArgument) {
     }
 }
 
+// Qt's own options and their values are set aside before the program's arguments are read, so a
+// wrong option of the program's is told before any display is opened, and Qt's are not called
+// unknown.
+TEST(QtOptions, AreSetAsideWithTheirValuesAndTheProgramsStay) {
+    const struct {
+        QStringList arguments;
+        QStringList left;
+    } cases[] = {
+        {{"-platform", "offscreen", "--pick"}, {"--pick"}},
+        {{"--platform", "xcb", "-display", ":1", "--bogus"}, {"--bogus"}},
+        {{"-style=fusion", "-stylesheet", "a.qss", "-reverse", "a.hlm"}, {"a.hlm"}},
+        {{"-qwindowgeometry", "100x100", "-qmljsdebugger=port:1", "--eyedropper"},
+         {"--eyedropper"}},
+        // The program's own options and files, with values that look like Qt's option names.
+        {{"--pick", "--format", "html"}, {"--pick", "--format", "html"}},
+        {{"platform", "display.hlm"}, {"platform", "display.hlm"}},
+        {{"--platformx", "-"}, {"--platformx", "-"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutQtOptions(c.arguments), c.left) << c.arguments.join(u' ').toStdString();
+    EXPECT_EQ(ParseCommandLine(WithoutQtOptions({"-platform", "xcb", "--pick", "--format", "lab"}))
+                  .error.reason,
+              CommandLineError::Reason::UnknownFormat);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/screen/ScreenSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +105,44 @@ TEST(CutDesktopPicture, AScreenRenderedLargerGetsItsOwnPixelsBack) {
         ASSERT_EQ(pictures.size(), 2) << "shift " << shift;
         EXPECT_EQ(pictures[0].convertToFormat(QImage::Format_RGB32), screen) << "shift " << shift;
     }
+}
+
+// The bound on what a picture of the whole desktop may claim (KWin's raw reply) holds every picture
+// the desktop can be cut from, with its rounding, and no picture at a scale above the screens'.
+TEST(DesktopDeviceBound, HoldsEveryPictureOfTheScreensAndNoLargerScale) {
+    const struct {
+        const char* name;
+        QList<ScreenArea> screens;
+    } cases[] = {
+        {"one screen", {{QRect(0, 0, 1280, 1024), 1}}},
+        {"side by side at two ratios", {{QRect(0, 0, 300, 200), 1}, {QRect(300, 0, 100, 200), 2}}},
+        {"one above the other, fractional",
+         {{QRect(0, 0, 1280, 800), 1.5}, {QRect(0, 800, 640, 480), 1}}},
+        {"device pixels known beyond the geometry",
+         {{QRect(0, 0, 1280, 1024), 2, QSize(2560, 2048)}}},
+    };
+    for (const auto& c : cases) {
+        const QSize bound = platform::DesktopDeviceBound(c.screens);
+        QRect united;
+        qreal ratio = 1;
+        for (const ScreenArea& s : c.screens) {
+            united |= s.geometry;
+            ratio = std::max(ratio, s.devicePixelRatio);
+        }
+        // As a compositor renders it, and a pixel more for its rounding.
+        const QSize rendered(int(std::ceil(united.width() * ratio)) + 1,
+                             int(std::ceil(united.height() * ratio)) + 1);
+        EXPECT_FALSE(
+            platform::CutDesktopPicture(gradient(rendered.width(), rendered.height()), c.screens)
+                .isEmpty())
+            << c.name;
+        EXPECT_TRUE(rendered.width() <= bound.width() && rendered.height() <= bound.height())
+            << c.name;
+        const QSize larger(int(united.width() * (ratio + 1)), int(united.height() * (ratio + 1)));
+        EXPECT_FALSE(larger.width() <= bound.width() && larger.height() <= bound.height())
+            << c.name;
+    }
+    EXPECT_TRUE(platform::DesktopDeviceBound({}).isEmpty());
 }
 
 TEST(CutDesktopPicture, APictureThatIsNotOfTheDesktopGivesNothing) {

@@ -39,7 +39,12 @@ if [ "$(id -u)" -eq 0 ]; then
     ) 9< "${BASH_SOURCE[0]}"
     chown -R "$user:" "$E2E_DIR"
     home=$(getent passwd "$user" | cut -d: -f6)
+    # What a script needs of another user (a file only root can make for it) is made by the
+    # script's SCRIPT.as_root, as root, in the session's /tmp, before the session starts.
+    before=(true)
+    [ -f "${script%.sh}.as_root" ] && before=(bash "${script%.sh}.as_root")
     session=(bash "$here/private_tmp.sh" "$E2E_DIR"
+             bash -c '"${@:2:$1}" && exec "${@:$(($1 + 2))}"' as-root "${#before[@]}" "${before[@]}"
              runuser -u "$user" -- env -i PATH="$PATH" HOME="$home" USER="$user" LANG=C.UTF-8 "${session[@]}")
 else
     session=(env -u DISPLAY -u WAYLAND_DISPLAY "${session[@]}")
