@@ -5,8 +5,8 @@
 # anything is.
 set -euo pipefail
 
-# What building and running the program needs (file: CPack looks with it for the programs to strip
-# in the Debian package).
+# What building and running the program needs (file: CPack's Debian generator runs it to find the
+# package's programs).
 run_packages=(
   build-essential cmake ninja-build pkg-config libcanberra-dev file
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev libwayland-dev
