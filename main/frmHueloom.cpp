@@ -13,6 +13,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/ComponentHost.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Placement.h"
 #include "platform/forms/WindowSystem.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -23,7 +24,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -245,19 +245,8 @@ bool frmHueloom::fLoadSettings() {
 void frmHueloom::sKeepOnScreen() {
     const QRect outer(QPoint(platform::twipsToPixelsX(Left()), platform::twipsToPixelsY(Top())),
                       QSize(platform::twipsToPixelsX(Width()), platform::twipsToPixelsY(Height())));
-    QScreen* nearest = QGuiApplication::screenAt(outer.center());
-    if (!nearest) {
-        nearest = QGuiApplication::primaryScreen();
-        qint64 best = -1;
-        for (QScreen* s : QGuiApplication::screens()) {
-            const QPoint d = s->geometry().center() - outer.center();
-            const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
-            if (best < 0 || distance < best) {
-                best = distance;
-                nearest = s;
-            }
-        }
-    }
+    // Of the window's own desktop: another X screen's coordinates start at 0 as well.
+    const QScreen* nearest = platform::ScreenForPlace(this, outer);
     if (!nearest) return;
     const QRect area = nearest->geometry();
     if (area.contains(outer)) return;
