@@ -59,10 +59,6 @@ QIcon programIcon() {
     return icon;
 }
 
-// The window is laid out in twips for a 9 pt interface font, and its height is held fixed, so its
-// controls keep that font whatever the desktop's is: a larger desktop font would otherwise cut
-// "HTML", "Green" and "255" at the edges of their fixed places. Menus and dialogs, which size
-// themselves, follow the desktop.
 // Runs a routine after each resize of the widget it watches.
 class ResizeWatch final : public QObject {
 public:
@@ -79,12 +75,6 @@ private:
     std::function<void()> m_resized;
 };
 
-QFont layoutFont() {
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setPointSize(9);
-    return font;
-}
-
 } // namespace
 
 frmHueloom::frmHueloom(QWidget* parent)
@@ -94,7 +84,9 @@ frmHueloom::frmHueloom(QWidget* parent)
     setObjectName(QStringLiteral("frmHueloom"));
     SetCaption(QStringLiteral("Hueloom"));
     setWindowIcon(programIcon());
-    setFont(layoutFont());
+    // Laid out in twips with its height held fixed: a larger desktop font would cut "HTML",
+    // "Green" and "255" at the edges of their places.
+    setFont(platform::LayoutFont());
     // The stored place and size, which start-up replaces.
     Move(1095, 1770, 6045, 4740);
 
