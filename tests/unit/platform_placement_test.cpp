@@ -12,16 +12,32 @@ struct PlaceCase {
     QRect frame; // expected frame rectangle
 };
 
-class Placement : public ::testing::TestWithParam<PlaceCase> {};
-
 // A frame of 4 pixels left, right and below, 24 above, as a window manager draws it.
 const QMargins kFrame(4, 24, 4, 4);
 
+using Place = QRect (*)(const QRect&, const QRect&, QSize, const QMargins&);
+
+// Each placement: its cases' frames, always inside the work area.
+template <Place place> class Placed : public ::testing::TestWithParam<PlaceCase> {
+protected:
+    void check() {
+        const PlaceCase& c = GetParam();
+        const QRect placed = place(c.owner, c.area, c.wanted, kFrame);
+        EXPECT_EQ(placed, c.frame) << c.what;
+        EXPECT_TRUE(c.area.contains(placed)) << c.what;
+    }
+};
+
+// A secondary window: over its owner.
+using Placement = Placed<platform::PlaceOverOwner>;
 TEST_P(Placement, OverTheOwnerAndInsideTheWorkArea) {
-    const PlaceCase& c = GetParam();
-    const QRect placed = platform::PlaceOverOwner(c.owner, c.area, c.wanted, kFrame);
-    EXPECT_EQ(placed, c.frame) << c.what;
-    EXPECT_TRUE(c.area.contains(placed)) << c.what;
+    check();
+}
+
+// A window that watches its owner: beside it where a side has room, else covering least of it.
+using BesidePlacement = Placed<platform::PlaceBesideOwner>;
+TEST_P(BesidePlacement, BesideTheOwnerAndInsideTheWorkArea) {
+    check();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,16 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
                   QSize(840, 560), QRect(0, 30, 640, 482)},
         PlaceCase{"second screen, kept off the first", QRect(1500, 200, 400, 340),
                   QRect(1280, 0, 1920, 1080), QSize(840, 560), QRect(1280, 76, 848, 588)}));
-
-class BesidePlacement : public ::testing::TestWithParam<PlaceCase> {};
-
-// A window that watches its owner: beside it where a side has room, else covering least of it.
-TEST_P(BesidePlacement, BesideTheOwnerAndInsideTheWorkArea) {
-    const PlaceCase& c = GetParam();
-    const QRect placed = platform::PlaceBesideOwner(c.owner, c.area, c.wanted, kFrame);
-    EXPECT_EQ(placed, c.frame) << c.what;
-    EXPECT_TRUE(c.area.contains(placed)) << c.what;
-}
 
 // 441 x 395 inside is 449 x 423 framed.
 INSTANTIATE_TEST_SUITE_P(
