@@ -36,8 +36,8 @@ qint64 distance(QPoint a, QPoint b) {
     return qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
 }
 
-// The owner's screen, its work area and the owner's frame; the owner's frame margins stand for
-// those the window will get, which are not known before it is shown.
+// The owner's screen and frame; the owner's frame margins stand for those the window will get,
+// which are not known before it is shown.
 struct OwnerMeasure {
     QScreen* screen = nullptr;
     QRect ownerFrame;

@@ -8,7 +8,7 @@ source "$E2E_LIB"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 if [ -z "${CONTRAST_SCREEN:-}" ]; then
-    for c in 1920x1080:1 1280x900:1 1280x900:2 800x600:1.5; do
+    for c in 1920x1080:1 3200x1800:2 1280x900:1 1280x900:2 800x600:1.5; do
         screen=${c%%:*} scale=${c#*:}
         mkdir -p "$E2E_DIR/$screen-$scale"
         XVFB_SCREEN=${screen}x24 CONTRAST_SCREEN=$screen QT_SCALE_FACTOR=$scale \
