@@ -8,16 +8,15 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
 
 using colorvision::Criterion;
 
@@ -43,6 +42,16 @@ QString criterionName(Criterion criterion) {
     }
     return {};
 }
+
+// Asks for room for all it holds: a plain scroll area asks for no more than 36 x 24 lines.
+class WholeScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int f = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(f, f) : QScrollArea::sizeHint();
+    }
+};
 
 } // namespace
 
@@ -119,7 +128,18 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     setWindowTitle(tr("コントラスト"));
     setAccessibleName(tr("コントラスト"));
 
-    auto* layout = new QVBoxLayout(this);
+    // Everything but the buttons scrolls where the screen is too small for the window (800 x 600
+    // at scale 1.5), so that the buttons always show.
+    auto* scroll = new WholeScroll(this);
+    scroll->setObjectName(QStringLiteral("contrastBody"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // the focus goes to the controls, which it scrolls to
+    scroll->setWidgetResizable(true);
+    // Given its body before the controls, so that they keep their order for the Tab key.
+    auto* body = new QWidget;
+    scroll->setWidget(body);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(QMargins());
 
     auto* codes = new QGridLayout;
     auto* currentLabel = new QLabel(tr("現在のカラー(&U):"), this);
@@ -199,7 +219,9 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     buttons->addWidget(m_exchange);
     buttons->addStretch(1);
     buttons->addWidget(close);
-    layout->addLayout(buttons);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(scroll, 1);
+    outer->addLayout(buttons);
     for (QPushButton* b : {m_takeCurrent, m_exchange, close})
         b->setAutoDefault(false);
 
@@ -306,20 +328,29 @@ void frmContrast::showPair() {
 void frmContrast::Open(std::optional<QPoint> place) {
     if (!m_placed) {
         m_placed = true;
-        adjustSize();
-        if (place) {
-            QScreen* screen = QGuiApplication::screenAt(*place + QPoint(20, 20));
-            if (!screen)
-                screen =
-                    parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-            const QRect area = screen->availableGeometry();
-            const QSize outer = size();
-            move(std::clamp(place->x(), area.left(),
-                            std::max(area.left(), area.right() + 1 - outer.width())),
-                 std::clamp(place->y(), area.top(),
-                            std::max(area.top(), area.bottom() + 1 - outer.height())));
-        } else {
-            platform::OpenOverOwner(this, parentWidget(), size());
+        // The children measured in the fonts they will show; the scroll area learns of its body's
+        // new wish only when told.
+        ensurePolished();
+        for (QScrollArea* area : findChildren<QScrollArea*>()) {
+            if (QLayout* body = area->widget()->layout()) {
+                body->invalidate();
+                body->activate();
+            }
+            area->updateGeometry();
+        }
+        // The first time beside the main window, so that the colours it measures stay in sight;
+        // never larger than the screen's work area.
+        QSize wanted = sizeHint();
+        const auto put = [&] {
+            if (place)
+                platform::OpenAtPlace(this, parentWidget(), *place, wanted);
+            else
+                platform::OpenBesideOwner(this, parentWidget(), wanted);
+        };
+        put();
+        if (height() < wanted.height()) { // it scrolls: room beside it for the scroll bar
+            wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+            put();
         }
     }
     if (isMinimized())

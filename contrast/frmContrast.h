@@ -13,7 +13,7 @@ class QPushButton;
 
 // The contrast tool window: the current colour as text on the reference colour and the other way
 // round, their contrast ratio and which of the WCAG levels the pair passes. A tool window of its
-// owner, shown over it; it reports the colours the user gives it by signals and changes nothing
+// owner, shown beside it; it reports the colours the user gives it by signals and changes nothing
 // else itself.
 class frmContrast : public QWidget {
     Q_OBJECT
@@ -33,8 +33,9 @@ public:
     void SetSimulationShown(bool shown);
 
     // Shows the window and brings it to the front. The first time it opens at `place` (its frame's
-    // top-left in pixels) moved onto a screen, or over its owner without one; later it stays where
-    // the user left it.
+    // top-left in pixels) moved onto its screen, or beside its owner without one, no larger than
+    // the screen's work area (its contents scroll above the buttons where they do not fit); later
+    // it stays where the user left it.
     void Open(std::optional<QPoint> place);
     // Where the window's frame is, to open there next time; nothing before it first opened.
     std::optional<QPoint> Place() const;

@@ -161,6 +161,9 @@ frmPreview::frmPreview(QWidget* parent)
                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                  Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmPreview"));
+    // Its labels have two rows of 210 twips above the view: a 12 pt desktop font drew "HTML：" over
+    // "Y：" and cut the lower row at the view.
+    setFont(platform::LayoutFont());
     SetCaption(QStringLiteral("Hueloom"));
     static const QIcon icon(QStringLiteral(":/icons/hueloom.svg")); // read once, not at every pick
     setWindowIcon(icon);

@@ -13,6 +13,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/ComponentHost.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Placement.h"
 #include "platform/forms/WindowSystem.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -23,7 +24,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -59,10 +59,6 @@ QIcon programIcon() {
     return icon;
 }
 
-// The window is laid out in twips for a 9 pt interface font, and its height is held fixed, so its
-// controls keep that font whatever the desktop's is: a larger desktop font would otherwise cut
-// "HTML", "Green" and "255" at the edges of their fixed places. Menus and dialogs, which size
-// themselves, follow the desktop.
 // Runs a routine after each resize of the widget it watches.
 class ResizeWatch final : public QObject {
 public:
@@ -79,12 +75,6 @@ private:
     std::function<void()> m_resized;
 };
 
-QFont layoutFont() {
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setPointSize(9);
-    return font;
-}
-
 } // namespace
 
 frmHueloom::frmHueloom(QWidget* parent)
@@ -94,7 +84,9 @@ frmHueloom::frmHueloom(QWidget* parent)
     setObjectName(QStringLiteral("frmHueloom"));
     SetCaption(QStringLiteral("Hueloom"));
     setWindowIcon(programIcon());
-    setFont(layoutFont());
+    // Laid out in twips with its height held fixed: a larger desktop font would cut "HTML",
+    // "Green" and "255" at the edges of their places.
+    setFont(platform::LayoutFont());
     // The stored place and size, which start-up replaces.
     Move(1095, 1770, 6045, 4740);
 
@@ -245,19 +237,8 @@ bool frmHueloom::fLoadSettings() {
 void frmHueloom::sKeepOnScreen() {
     const QRect outer(QPoint(platform::twipsToPixelsX(Left()), platform::twipsToPixelsY(Top())),
                       QSize(platform::twipsToPixelsX(Width()), platform::twipsToPixelsY(Height())));
-    QScreen* nearest = QGuiApplication::screenAt(outer.center());
-    if (!nearest) {
-        nearest = QGuiApplication::primaryScreen();
-        qint64 best = -1;
-        for (QScreen* s : QGuiApplication::screens()) {
-            const QPoint d = s->geometry().center() - outer.center();
-            const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
-            if (best < 0 || distance < best) {
-                best = distance;
-                nearest = s;
-            }
-        }
-    }
+    // Of the window's own desktop: another X screen's coordinates start at 0 as well.
+    const QScreen* nearest = platform::ScreenForPlace(this, outer);
     if (!nearest) return;
     const QRect area = nearest->geometry();
     if (area.contains(outer)) return;

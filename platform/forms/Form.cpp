@@ -22,6 +22,12 @@ QMargins s_lastSeenMargins;
 
 } // namespace
 
+QFont LayoutFont() {
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(9);
+    return font;
+}
+
 int KeyCodeOf(const QKeyEvent& e) {
     const int key = e.key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return vbKeyA + (key - Qt::Key_A);

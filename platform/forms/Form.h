@@ -2,6 +2,7 @@
 
 #include "platform/forms/WindowSystem.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
@@ -27,6 +28,11 @@ public:
     // The form has unloaded, after its own Unload handler ran.
     virtual void formUnloaded(Form& form) = 0;
 };
+
+// The interface font the forms laid out in twips were made for. Their controls keep it whatever the
+// desktop's font: a larger one would run their texts into each other and past their fixed places.
+// Menus and dialogs, which size themselves, follow the desktop.
+QFont LayoutFont();
 
 // Why a form is closing.
 enum UnloadMode {

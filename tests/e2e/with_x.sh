@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one end-to-end script against a private Xvfb display with openbox as the window manager.
-# Usage: with_x.sh SCRIPT HUELOOM_BINARY  (XVFB_SCREEN=WxHxD sets the screen, 1280x1024x24 by default)
+# Usage: with_x.sh SCRIPT HUELOOM_BINARY  (XVFB_SCREEN=WxHxD sets the screen, 1280x1024x24 by default;
+# XVFB_SCREENS="WxHxD WxHxD ..." makes one X screen of each, and XVFB_USE_SCREEN=N runs the script and
+# its window manager on screen N of them)
 set -euo pipefail
 script=$1
 export HUELOOM_BIN=$2
@@ -15,7 +17,9 @@ export E2E_LIB=$here/lib.sh
 # can never share a display.
 display_file=$E2E_DIR/display
 : > "$display_file"
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -dpi 96 -nolisten tcp 3> "$display_file" > "$E2E_DIR/xvfb.log" 2>&1 &
+screens=()
+for size in ${XVFB_SCREENS:-${XVFB_SCREEN:-1280x1024x24}}; do screens+=(-screen "$((${#screens[@]} / 3))" "$size"); done
+Xvfb -displayfd 3 "${screens[@]}" -dpi 96 -nolisten tcp 3> "$display_file" > "$E2E_DIR/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
     grep -q '^[0-9][0-9]*$' "$display_file" 2>/dev/null && break
@@ -24,7 +28,7 @@ for _ in $(seq 200); do
 done
 grep -q '^[0-9][0-9]*$' "$display_file" 2>/dev/null ||
     { echo "no X server could be started" >&2; cat "$E2E_DIR/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(cat "$display_file")
+export DISPLAY=:$(cat "$display_file")${XVFB_USE_SCREEN:+.$XVFB_USE_SCREEN}
 wm_pid=""
 cleanup() {
     [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true

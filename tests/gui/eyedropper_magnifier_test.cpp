@@ -4,7 +4,9 @@
 #include "eyedropper/frmPreview.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
+#include "support/LabelInk.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -174,5 +176,45 @@ TEST_F(Magnifier, WithoutAPictureNothingMoves) {
     EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("99999"));
     EXPECT_EQ(preview.picSample->BackColor(), frmPreview::kFormBackColor);
 }
+
+// The labels above the view at every desktop font: each shows its text whole, apart from the
+// others and above the view, with the longest coordinates and codes a screen gives.
+class MagnifierFont : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override { QApplication::setFont(m_before); }
+    QFont m_before = QApplication::font();
+};
+
+TEST_P(MagnifierFont, LabelsKeepApartAboveTheView) {
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), GetParam()));
+    CapturePicture picture;
+    picture.SetPicture(screenPicture(1280, 720));
+    frmPreview preview;
+    preview.Load();
+    preview.MovePos(picture, QPoint(1279, 719));
+    const std::array<const QLabel*, 8> labels{preview.lblTitlePosX,    preview.lblPosX,
+                                              preview.lblTitlePosY,    preview.lblPosY,
+                                              preview.lblTitleCode[0], preview.lblColorCode[0],
+                                              preview.lblTitleCode[1], preview.lblColorCode[1]};
+    std::array<QRectF, 8> inks;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const QLabel* label = labels[i];
+        const QRectF ink = inkOf(label).translated(label->contentsRect().topLeft());
+        ASSERT_FALSE(ink.isEmpty()) << label->text().toStdString();
+        EXPECT_TRUE(QRectF(label->rect()).contains(ink))
+            << label->text().toStdString() << " is cut at " << GetParam() << " pt";
+        inks[i] = ink.translated(label->pos());
+        EXPECT_LE(inks[i].bottom(), preview.picPreview->y())
+            << label->text().toStdString() << " runs into the view at " << GetParam() << " pt";
+    }
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        for (std::size_t j = i + 1; j < inks.size(); ++j)
+            EXPECT_FALSE(inks[i].intersects(inks[j]))
+                << labels[i]->text().toStdString() << " and " << labels[j]->text().toStdString()
+                << " overlap at " << GetParam() << " pt";
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopPoints, MagnifierFont, ::testing::Values(9, 10, 11, 12),
+                         [](const auto& info) { return std::to_string(info.param) + "pt"; });
 
 } // namespace

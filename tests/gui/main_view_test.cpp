@@ -171,8 +171,8 @@ TEST_F(View, ReferenceFromThePopUpTheButtonATypedCodeAndADrop) {
     QApplication::sendEvent(&window, &drop);
     EXPECT_EQ(reference(window), QStringLiteral("#0000FF"));
 
-    // Kept for the next start, with the window's place.
-    window.move(window.pos() + QPoint(37, 23));
+    // Kept for the next start, with the window's place (one that keeps it on the screen).
+    window.move(window.pos() - QPoint(37, 23));
     const QPoint place = window.frameGeometry().topLeft();
     ASSERT_TRUE(form->Unload());
     EXPECT_EQ(settingsValue(QStringLiteral("ContrastReference")), QStringLiteral("#0000FF"));

@@ -120,6 +120,18 @@ TEST_P(MainWindowSettings, OpensAsTheSettingsSay) {
         EXPECT_LE(probe(*form).flxColor->ColPos(49) + 225,
                   probe(*form).flxColor->width() * platform::Screen::TwipsPerPixelX());
     }
+    // The scroll bar shows the columns the grid shows: its thumb at the first of them, and at the
+    // right end when the last column is in view.
+    const FlexGrid& grid = *probe(*form).flxColor;
+    if (const auto* bar = grid.findChild<QScrollBar*>(); bar && bar->isVisible()) {
+        EXPECT_EQ(bar->value(), grid.LeftCol()) << c.name;
+        const QRect thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+        const QRect groove = scrollBarPart(bar, QStyle::SC_ScrollBarGroove);
+        EXPECT_EQ(thumb.right() == groove.right(),
+                  grid.ColPos(49) + 225 <= grid.width() * platform::Screen::TwipsPerPixelX())
+            << c.name << ": thumb " << thumb.left() << " to " << thumb.right() << " in "
+            << groove.left() << " to " << groove.right();
+    }
     // Whatever the file said, the window is on the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_TRUE(screen.contains(form->frameGeometry().topLeft())) << c.name;
@@ -131,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"wide", "WndWidth=20000\n", 11745, 0, 0, 0},
         SettingsCase{"narrow", "WndWidth=100\n", 6000, 0, 0, 0},
         SettingsCase{"last cell", "Col=49\nRow=9\n", 6000, 49, 9, 0},
+        SettingsCase{"scrolled past the end", "Col=49\nRow=9\nLeftCol=30\n", 6000, 49, 9, -1},
         SettingsCase{"out of range", "Col=-5\nRow=99\nLeftCol=1000\n", 6000, 0, 9, -1},
         SettingsCase{"not numbers", "WndWidth=abc\nCol=x1\nRow=\nWndTop=zz\n", 6000, 0, 0, 0},
         SettingsCase{"huge numbers", "WndWidth=2147483647\nCol=2147483647\n", 11745, 49, 0, 0},
