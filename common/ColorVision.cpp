@@ -124,6 +124,22 @@ QString VisionName(Vision vision) {
     return {};
 }
 
+QString VisionDescription(Vision vision) {
+    switch (vision) {
+    case Vision::Normal:
+        break;
+    case Vision::Protan:
+        return QCoreApplication::translate("colorvision", "赤が見えにくい");
+    case Vision::Deutan:
+        return QCoreApplication::translate("colorvision", "緑が見えにくい");
+    case Vision::Tritan:
+        return QCoreApplication::translate("colorvision", "青が見えにくい");
+    case Vision::Achromat:
+        return QCoreApplication::translate("colorvision", "色の区別がつかない");
+    }
+    return {};
+}
+
 std::int32_t Simulate(Vision vision, std::int32_t color) {
     switch (vision) {
     case Vision::Normal:
