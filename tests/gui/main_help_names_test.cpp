@@ -6,6 +6,8 @@
 #include "TestFolder.h"
 #include "contrast/frmContrast.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/help/HelpViewer.h"
+#include "platform/help/HelpWindow.h"
 #include "support/HelpParse.h"
 #include "support/MainWindowProbe.h"
 
@@ -16,7 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -167,6 +171,21 @@ TEST_F(HelpNames, TheManualPageListsEveryMenuEntry) {
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(page.readAll()).split(u'\n');
     expectEachNamed(menuEntries(), lines, "the manual page", "line");
+}
+
+// The keys the help viewer closes with, as the viewer has them, named together in the help.
+TEST_F(HelpNames, TheHelpViewersOwnKeys) {
+    ASSERT_EQ(platform::WinHelpA(0, HUELOOM_SOURCE_DIR "/resources/help/Hueloom.xml",
+                                 platform::HELP_CONTENTS, 0),
+              1);
+    QPointer<platform::HelpWindow> viewer = platform::HelpWindow::instance();
+    ASSERT_TRUE(viewer);
+    MenuEntry closing{QStringLiteral("ヘルプ ウィンドウ"), QStringLiteral("ヘルプ ウィンドウ"), {}};
+    for (const QShortcut* shortcut : viewer->findChildren<QShortcut*>())
+        closing.keys.append(shortcut->key().toString(QKeySequence::PortableText));
+    viewer->close();
+    ASSERT_FALSE(closing.keys.isEmpty());
+    expectEachNamed({closing}, pieces, "the help", "row, item or paragraph");
 }
 
 // A run that sets everything the settings file keeps, then each key the file holds afterwards in
