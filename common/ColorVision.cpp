@@ -108,20 +108,36 @@ bool Passes(double ratio, Criterion criterion) {
     return ratio >= MinimumRatio(criterion);
 }
 
+namespace {
+
+struct VisionText {
+    const char* name;
+    const char* meaning; // empty for the colours as they are
+};
+
+// In the order of Vision; translated in the "colorvision" context.
+constexpr std::array<VisionText, kVisionCount> kVisionTexts{{
+    {QT_TRANSLATE_NOOP("colorvision", "通常の色覚"), ""},
+    {QT_TRANSLATE_NOOP("colorvision", "1型色覚"),
+     QT_TRANSLATE_NOOP("colorvision", "赤が見えにくい")},
+    {QT_TRANSLATE_NOOP("colorvision", "2型色覚"),
+     QT_TRANSLATE_NOOP("colorvision", "緑が見えにくい")},
+    {QT_TRANSLATE_NOOP("colorvision", "3型色覚"),
+     QT_TRANSLATE_NOOP("colorvision", "青が見えにくい")},
+    {QT_TRANSLATE_NOOP("colorvision", "1色覚"),
+     QT_TRANSLATE_NOOP("colorvision", "色の区別がつかない")},
+}};
+
+} // namespace
+
 QString VisionName(Vision vision) {
-    switch (vision) {
-    case Vision::Normal:
-        return QCoreApplication::translate("colorvision", "通常の色覚");
-    case Vision::Protan:
-        return QCoreApplication::translate("colorvision", "1型色覚");
-    case Vision::Deutan:
-        return QCoreApplication::translate("colorvision", "2型色覚");
-    case Vision::Tritan:
-        return QCoreApplication::translate("colorvision", "3型色覚");
-    case Vision::Achromat:
-        return QCoreApplication::translate("colorvision", "1色覚");
-    }
-    return {};
+    return QCoreApplication::translate("colorvision",
+                                       kVisionTexts[static_cast<std::size_t>(vision)].name);
+}
+
+QString VisionDescription(Vision vision) {
+    const char* meaning = kVisionTexts[static_cast<std::size_t>(vision)].meaning;
+    return *meaning ? QCoreApplication::translate("colorvision", meaning) : QString();
 }
 
 std::int32_t Simulate(Vision vision, std::int32_t color) {

@@ -35,6 +35,9 @@ inline constexpr int kVisionCount = 5;
 
 // Its name as the menu and the captions give it: 1型色覚.
 QString VisionName(Vision vision);
+// What the name means to a reader who does not know the term, as the menu adds it: 赤が見えにくい.
+// Empty for Normal.
+QString VisionDescription(Vision vision);
 
 // The colour as that vision sees it.
 std::int32_t Simulate(Vision vision, std::int32_t color);

@@ -35,7 +35,13 @@ void frmHueloom::createViewMenu() {
     auto* group = new QActionGroup(mnuViews);
     const QStringList keys{tr("(&N)"), tr("(&P)"), tr("(&D)"), tr("(&T)"), tr("(&A)")};
     for (int i = 0; i < colorvision::kVisionCount; ++i) {
-        QAction* a = mnuViews->addAction(colorvision::VisionName(static_cast<Vision>(i)) + keys[i]);
+        const auto vision = static_cast<Vision>(i);
+        // The terms alone tell nothing to most readers: each says what it means.
+        QString text = colorvision::VisionName(vision);
+        if (const QString description = colorvision::VisionDescription(vision);
+            !description.isEmpty())
+            text = tr("%1（%2）").arg(text, description);
+        QAction* a = mnuViews->addAction(text + keys[i]);
         a->setCheckable(true);
         a->setChecked(i == 0);
         group->addAction(a);

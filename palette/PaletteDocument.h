@@ -51,7 +51,7 @@ public:
 
     // A file counts as a palette when it is an ordinary file named *.hlm.
     static bool fIsPaletteFile(const QString& path);
-    // The palette's name, not hidden; and the names of other programs' palettes (*.gpl, *.ase).
+    // The palette's name (*.hlm); and the names of other programs' palettes (*.gpl, *.ase).
     static bool fIsPaletteName(const QString& path);
     static bool fIsExchangeFile(const QString& path);
     // A palette of 500 cells is a few kilobytes; a file far bigger is something else.

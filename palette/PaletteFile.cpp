@@ -50,9 +50,10 @@ bool PaletteDocument::fIsPaletteFile(const QString& path) {
     return platform::KindOf(path) == platform::FileKind::Regular && fIsPaletteName(path);
 }
 
+// A leading full stop only keeps a name out of listings: a user who picks or types such a name
+// means that file, and Save as writes it as any other.
 bool PaletteDocument::fIsPaletteName(const QString& path) {
-    return path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive) &&
-           !QFileInfo(path).fileName().startsWith(u'.');
+    return path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
 }
 
 bool PaletteDocument::fIsExchangeFile(const QString& path) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A palette named on the command line opens at start-up in place of the remembered one, as Open
 # opens a chosen one, and the settings then remember it; a name that is no palette gets the
-# missing-file message and the program starts as without it. Installed into a prefix, a file
-# manager's open (xdg-open) of a .hlm starts Hueloom on it, in a window of the class that the
-# desktop entry names.
+# missing-file message and the program starts as without it; a hidden one (.h.hlm) opens as any
+# other. Installed into a prefix, a file manager's open (xdg-open) of a .hlm starts Hueloom on it,
+# in a window of the class that the desktop entry names.
 source "$E2E_LIB"
 
 APP_DIR=$E2E_DIR/app
@@ -64,6 +64,20 @@ sleep 0.5
 [ "$(xdotool getwindowname "$WID")" = "Hueloom - named.hlm" ] || fail "caption after the message: $(xdotool getwindowname "$WID")"
 close_app
 [ "$(setting HueloomFile)" = "$named" ] || fail "a missing file replaced the remembered one: $(setting HueloomFile)"
+
+# A hidden palette is a palette: named on the command line, it opens as any other.
+cp "$named" "$E2E_DIR/work/.h.hlm"
+run "$E2E_DIR/work" .h.hlm
+wait_window '^Hueloom - '
+WID=$FOUND
+sleep 0.5
+if [ "$(xdotool getwindowname "$WID")" != "Hueloom - .h.hlm" ]; then
+    shot hidden_refused
+    fail "hidden palette: caption $(xdotool getwindowname "$WID")"
+fi
+expect_named_colours hidden
+close_app
+[ "$(setting HueloomFile)" = "$E2E_DIR/work/.h.hlm" ] || fail "the settings remember '$(setting HueloomFile)'"
 
 # Installed: the desktop opens a palette with Hueloom through its entry.
 build=$(dirname "$(dirname "$HUELOOM_BIN")")

@@ -150,8 +150,6 @@ TEST_F(Documents, OpenOfNoPaletteFileSaysWhatTheNameHolds) {
          QStringLiteral("ファイル %1 が見つかりません。")},
         {put(QStringLiteral("colours.txt"), "x"),
          QStringLiteral("ファイル %1 はパレット ファイルではありません。")},
-        {put(QStringLiteral(".hidden.hlm"), ""),
-         QStringLiteral("ファイル %1 はパレット ファイルではありません。")},
         {folder.file(QStringLiteral("dir.hlm")),
          QStringLiteral("ファイル %1 を開けませんでした。\nフォルダーです。")},
         {pipe, QStringLiteral("ファイル %1 を開けませんでした。\n通常のファイルではありません。")},
@@ -186,6 +184,62 @@ TEST_F(Documents, OpenOfNoPaletteFileSaysWhatTheNameHolds) {
         EXPECT_EQ(topLeft(), 16711680);
     }
     EXPECT_FALSE(trap.blocked()) << "the pipe was opened";
+}
+
+// A name with a leading full stop is a palette like any other: Open and the command line open it,
+// a save keeps what else the file holds, and the next start reads it again. Only a name that
+// names no file is "not found", and only a file that is no palette "not a palette".
+TEST_F(Documents, AHiddenPaletteOpensAsAnyOther) {
+    const QString hidden =
+        put(QStringLiteral(".h.hlm"), "[Notes]\nby=me\n[SelectColor]\nSC_001=65280\n");
+    change();
+    dialogs.answers = {hidden};
+    form->sSaveColorFileAs();
+    EXPECT_EQ(key(hidden, "SC_001"), "16711680");
+    EXPECT_TRUE(get(hidden).startsWith("[Notes]\nby=me\n")) << get(hidden).left(60).constData();
+
+    dialogs.answers = {other, hidden};
+    form->sOpenColorFile();
+    ASSERT_EQ(topLeft(), 65280);
+    form->sOpenColorFile();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(probe(*form).state().fileName, hidden);
+    EXPECT_EQ(form->Caption(), caption(QStringLiteral(".h.hlm")));
+    EXPECT_EQ(topLeft(), 16711680);
+
+    // The next start reads it again.
+    ASSERT_TRUE(form->Unload());
+    form = std::make_unique<frmHueloom>();
+    form->Show();
+    EXPECT_EQ(probe(*form).state().fileName, hidden);
+    EXPECT_EQ(topLeft(), 16711680);
+
+    // Named on the command line, as main() hands it over.
+    const struct {
+        QString path;
+        QString message; // empty: opened
+    } named[] = {
+        {put(QStringLiteral(".second.hlm"), "[SelectColor]\nSC_001=255\n"), {}},
+        {folder.file(QStringLiteral(".gone.hlm")),
+         QStringLiteral("ファイル %1 が見つかりません。")},
+        {put(QStringLiteral(".notes.txt"), "[SelectColor]\nSC_001=0\n"),
+         QStringLiteral("ファイル %1 はパレット ファイルではありません。")},
+    };
+    for (const auto& c : named) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.shown.clear();
+        messages.answers = {platform::vbOK};
+        form->sOpenNamedFile(c.path);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_EQ(probe(*form).state().fileName, c.path);
+            EXPECT_EQ(topLeft(), 255);
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].prompt, c.message.arg(c.path));
+            EXPECT_EQ(probe(*form).state().fileName, named[0].path);
+        }
+    }
 }
 
 // A GIMP palette or a swatch exchange file chosen in Open is imported as File > Import does: the

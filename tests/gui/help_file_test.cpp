@@ -4,7 +4,6 @@
 #include "support/HelpParse.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -12,8 +11,7 @@
 namespace {
 
 QString sourcePath() {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-           QStringLiteral("/../../resources/help/Hueloom.xml");
+    return QStringLiteral(HUELOOM_SOURCE_DIR "/resources/help/Hueloom.xml");
 }
 
 class HelpFile : public ::testing::Test {

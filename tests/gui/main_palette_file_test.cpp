@@ -189,13 +189,11 @@ TEST_F(PaletteFile, WritingKeepsWhatElseTheFileHolds) {
 }
 
 TEST_F(PaletteFile, AnotherExtensionIsReplacedWhole) {
-    for (const char* name : {"notes.txt", ".hidden.hlm"}) {
-        const QString path =
-            put(QString::fromLatin1(name), "[SelectColor]\nSC_001=5\n[Other]\nx=1\nplain text\n");
-        probe(*form).state().fileName = path;
-        form->sWriteColorFile();
-        EXPECT_EQ(get(path), paletteText({})) << name;
-    }
+    const QString path =
+        put(QStringLiteral("notes.txt"), "[SelectColor]\nSC_001=5\n[Other]\nx=1\nplain text\n");
+    probe(*form).state().fileName = path;
+    form->sWriteColorFile();
+    EXPECT_EQ(get(path), paletteText({}));
 }
 
 TEST_F(PaletteFile, AFailedWriteIsReportedAndChangesNothing) {

@@ -93,10 +93,10 @@ TEST_F(Routing, MenuBarAsDesigned) {
     check(probe(*form).mnuViews(), {{u"コントラスト(&C)...", "", true},
                                     {u"-", "", true},
                                     {u"通常の色覚(&N)", "", true},
-                                    {u"1型色覚(&P)", "", true},
-                                    {u"2型色覚(&D)", "", true},
-                                    {u"3型色覚(&T)", "", true},
-                                    {u"1色覚(&A)", "", true}});
+                                    {u"1型色覚（赤が見えにくい）(&P)", "", true},
+                                    {u"2型色覚（緑が見えにくい）(&D)", "", true},
+                                    {u"3型色覚（青が見えにくい）(&T)", "", true},
+                                    {u"1色覚（色の区別がつかない）(&A)", "", true}});
     check(probe(*form).mnuHelps, {{u"目次(&C)", "F1", true},
                                   {u"キーワード(&I)", "", true},
                                   {u"-", "", true},
