@@ -108,15 +108,15 @@ struct AddedKey {
     QByteArray key; // matched name
 };
 
-// The first line of each key of a section: open addressing over places in the text, a few bytes a
-// key, so that a section of millions of keys costs about as much as their text.
+// The first line of each key of a section: open addressing over places in the text, four bytes a
+// slot (the place and a few bits of the name's hash, which spare most comparisons of names).
 class KeyIndex {
 public:
     static constexpr quint32 kNone = std::numeric_limits<quint32>::max();
 
-    void reset(qsizetype keys) { m_slots.assign(size_t(keys + keys / 4 + 1), Slot{}); }
+    void reset(qsizetype keys) { m_slots.assign(size_t(keys + keys / 4 + 1), 0); }
     void clear() {
-        std::vector<Slot>().swap(m_slots); // its room too
+        std::vector<quint32>().swap(m_slots); // its room too
     }
     bool empty() const { return m_slots.empty(); }
 
@@ -124,31 +124,51 @@ public:
     template <class SameName> quint32 find(quint32 hash, SameName&& sameName) const {
         if (m_slots.empty()) return kNone;
         for (size_t i = home(hash);; i = i + 1 == m_slots.size() ? 0 : i + 1) {
-            const Slot& slot = m_slots[i];
-            if (slot.line == kNone) return kNone;
-            if (slot.hash == hash && sameName(slot.line)) return slot.line;
+            const quint32 slot = m_slots[i];
+            if (slot == 0) return kNone;
+            if (tagOf(slot) == tagOf(hash) && sameName(lineOf(slot))) return lineOf(slot);
         }
     }
 
     // Adds the line unless a line of the same name is there already (the first one stays).
     template <class SameName> void add(quint32 hash, quint32 line, SameName&& sameName) {
         for (size_t i = home(hash);; i = i + 1 == m_slots.size() ? 0 : i + 1) {
-            Slot& slot = m_slots[i];
-            if (slot.line == kNone) {
-                slot = Slot{hash, line};
+            quint32& slot = m_slots[i];
+            if (slot == 0) {
+                slot = (tagOf(hash) << kLineBits) | (line + 1);
                 return;
             }
-            if (slot.hash == hash && sameName(slot.line)) return;
+            if (tagOf(slot) == tagOf(hash) && sameName(lineOf(slot))) return;
         }
     }
 
 private:
-    struct Slot {
-        quint32 hash = 0;
-        quint32 line = kNone;
-    };
+    // A place in a text under the size limit, counted from 1 so that 0 is an empty slot.
+    static constexpr int kLineBits = 27;
+    static_assert(kMaxProfileBytes < (qint64(1) << kLineBits));
+    static quint32 tagOf(quint32 bits) { return bits >> kLineBits; }
+    static quint32 lineOf(quint32 slot) { return (slot & ((1u << kLineBits) - 1)) - 1; }
     size_t home(quint32 hash) const { return size_t((quint64(hash) * m_slots.size()) >> 32); }
-    std::vector<Slot> m_slots;
+    std::vector<quint32> m_slots;
+};
+
+// Which names of at most two bytes were met: such names are few, and a file of one short key on
+// every line must not get a slot for each line.
+class ShortNames {
+public:
+    // False for a short name met before; true for a new one and for any longer name.
+    bool isNew(const QByteArray& name) {
+        if (name.size() > 2) return true;
+        const size_t n = name.isEmpty()     ? 0
+                         : name.size() == 1 ? 1 + uchar(name[0])
+                                            : 257 + uchar(name[0]) * 256 + uchar(name[1]);
+        if (m_met[n]) return false;
+        m_met[n] = true;
+        return true;
+    }
+
+private:
+    std::vector<bool> m_met = std::vector<bool>(1 + 256 + 256 * 256);
 };
 
 // A section the reads or writes asked for: one of the text's, or one a write added.
@@ -373,10 +393,17 @@ struct ProfileFile::Impl {
         return lineName;
     }
 
+    // Sized once, for the key lines of the section: the names that cannot be told apart without
+    // a table of their own (three bytes and more) take a line of five bytes at least, so that the
+    // index costs no more than the section's text.
     void indexKeys(Section& s) const {
         qsizetype count = 0;
+        ShortNames shortNames;
         forEachLine(s.body, s.end, [&](const TextLine& line) {
-            if (kindOf(line).kind == LineKind::Key) ++count;
+            const LineKind kind = kindOf(line);
+            if (kind.kind != LineKind::Key) return;
+            foldInto(kind.name, scratch);
+            if (shortNames.isNew(scratch)) ++count;
         });
         s.keys.reset(count);
         forEachLine(s.body, s.end, [&](const TextLine& line) {

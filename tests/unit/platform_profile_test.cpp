@@ -411,6 +411,8 @@ TEST_F(ProfileTest, AnyFileCostsAtMostAboutTwiceItsSize) {
          [&] {
              return "[System]\n" + fill([](int n) { return "k" + QByteArray::number(n) + "=1\n"; });
          }},
+        {"one short key on every line of the section read",
+         [] { return "[System]\n" + QByteArray("k=\n").repeated(kSize / 3); }},
         {"distinct sections",
          [&] { return fill([](int n) { return "[" + QByteArray::number(n) + "]\n"; }); }},
         {"distinct sections of one key each, the one read last",
