@@ -433,17 +433,21 @@ struct ProfileFile::Impl {
         }
     }
 
+    // The key line of the text at `at` as it reads now: the text's own (a view of it), or the one
+    // a write made of it.
+    Written keyLine(const Section& s, qsizetype at) const {
+        if (const auto it = s.rewritten.constFind(at); it != s.rewritten.cend()) return *it;
+        const TextLine line = lineAt(at);
+        return Written{QByteArray::fromRawData(source.constData() + at, line.end - at),
+                       kindOf(line).valueAt};
+    }
+
     // The key's line as it reads now: the text's own, or the one a write made.
     std::optional<Written> findLine(const QString& section, const QString& key) const {
         Section* s = findSection(matchName(section));
         if (!s) return std::nullopt;
         const QByteArray name = matchName(key);
-        if (const qsizetype at = lineOfKey(*s, name); at >= 0) {
-            if (const auto it = s->rewritten.constFind(at); it != s->rewritten.cend()) return *it;
-            const TextLine line = lineAt(at);
-            return Written{QByteArray::fromRawData(source.constData() + at, line.end - at),
-                           kindOf(line).valueAt};
-        }
+        if (const qsizetype at = lineOfKey(*s, name); at >= 0) return keyLine(*s, at);
         if (const auto it = s->addedAt.constFind(name); it != s->addedAt.cend())
             return s->added[*it].line;
         return std::nullopt;
@@ -500,14 +504,7 @@ struct ProfileFile::Impl {
             return w;
         };
         if (const qsizetype at = lineOfKey(target, keyName); at >= 0) {
-            const auto it = target.rewritten.constFind(at);
-            const TextLine line = lineAt(at);
-            target.rewritten.insert(
-                at, rewrite(it != target.rewritten.cend()
-                                ? *it
-                                : Written{QByteArray::fromRawData(source.constData() + at,
-                                                                  line.end - at),
-                                          kindOf(line).valueAt}));
+            target.rewritten.insert(at, rewrite(keyLine(target, at)));
             return;
         }
         if (const auto it = target.addedAt.constFind(keyName); it != target.addedAt.cend()) {
