@@ -393,6 +393,9 @@ TEST_F(ProfileTest, MillionsOfBlankLinesCostNoMoreThanTheirBytes) {
 // looked up, and read again at close, written to and replaced. Lines, keys and sections of their
 // own once cost some 46 times the file.
 TEST_F(ProfileTest, AnyFileCostsAtMostAboutTwiceItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory and counts its own in the process's";
+#endif
     constexpr qsizetype kSize = 16 * 1024 * 1024;
     const auto fill = [](const std::function<QByteArray(int)>& line) {
         QByteArray text;
