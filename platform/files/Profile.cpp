@@ -109,12 +109,13 @@ struct AddedKey {
 };
 
 // The first line of each key of a section: open addressing over places in the text, four bytes a
-// slot (the place and a few bits of the name's hash, which spare most comparisons of names).
+// slot (the place and a few bits of the name's hash, which spare most comparisons of names), a
+// fifth of them left empty so that a look stays short.
 class KeyIndex {
 public:
     static constexpr quint32 kNone = std::numeric_limits<quint32>::max();
 
-    void reset(qsizetype keys) { m_slots.assign(size_t(keys + keys / 4 + 1), 0); }
+    void reset(qsizetype keys) { m_slots.assign(size_t(keys + keys / 4 + 1), kEmpty); }
     void clear() {
         std::vector<quint32>().swap(m_slots); // its room too
     }
@@ -125,8 +126,8 @@ public:
         if (m_slots.empty()) return kNone;
         for (size_t i = home(hash);; i = i + 1 == m_slots.size() ? 0 : i + 1) {
             const quint32 slot = m_slots[i];
-            if (slot == 0) return kNone;
-            if (tagOf(slot) == tagOf(hash) && sameName(lineOf(slot))) return lineOf(slot);
+            if (slot == kEmpty) return kNone;
+            if (tagOf(slot) == tagOfHash(hash) && sameName(lineOf(slot))) return lineOf(slot);
         }
     }
 
@@ -134,20 +135,24 @@ public:
     template <class SameName> void add(quint32 hash, quint32 line, SameName&& sameName) {
         for (size_t i = home(hash);; i = i + 1 == m_slots.size() ? 0 : i + 1) {
             quint32& slot = m_slots[i];
-            if (slot == 0) {
-                slot = (tagOf(hash) << kLineBits) | (line + 1);
+            if (slot == kEmpty) {
+                slot = (tagOfHash(hash) << kLineBits) | line;
                 return;
             }
-            if (tagOf(slot) == tagOf(hash) && sameName(lineOf(slot))) return;
+            if (tagOf(slot) == tagOfHash(hash) && sameName(lineOf(slot))) return;
         }
     }
 
 private:
-    // A place in a text under the size limit, counted from 1 so that 0 is an empty slot.
-    static constexpr int kLineBits = 27;
-    static_assert(kMaxProfileBytes < (qint64(1) << kLineBits));
-    static quint32 tagOf(quint32 bits) { return bits >> kLineBits; }
-    static quint32 lineOf(quint32 slot) { return (slot & ((1u << kLineBits) - 1)) - 1; }
+    // A place in a text under the size limit. All ones would be a key line starting at the last
+    // byte of a text of the limit's size, which a key line of two bytes at least cannot.
+    static constexpr int kLineBits = 26;
+    static_assert(kMaxProfileBytes <= (qint64(1) << kLineBits));
+    static constexpr quint32 kEmpty = std::numeric_limits<quint32>::max();
+    static quint32 tagOf(quint32 slot) { return slot >> kLineBits; }
+    // The hash's low bits: its high ones choose the slot, and are alike for neighbouring slots.
+    static quint32 tagOfHash(quint32 hash) { return hash & (~0u >> kLineBits); }
+    static quint32 lineOf(quint32 slot) { return slot & ((1u << kLineBits) - 1); }
     size_t home(quint32 hash) const { return size_t((quint64(hash) * m_slots.size()) >> 32); }
     std::vector<quint32> m_slots;
 };
@@ -395,7 +400,7 @@ struct ProfileFile::Impl {
 
     // Sized once, for the key lines of the section: the names that cannot be told apart without
     // a table of their own (three bytes and more) take a line of five bytes at least, so that the
-    // index costs no more than the section's text.
+    // index costs little more than the section's text.
     void indexKeys(Section& s) const {
         qsizetype count = 0;
         ShortNames shortNames;
