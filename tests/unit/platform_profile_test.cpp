@@ -457,3 +457,20 @@ TEST_F(ProfileTest, AnyFileCostsAtMostAboutTwiceItsSize) {
             << c.name;
     }
 }
+
+// A text given in place of a file is held to the file's size limit: beyond it nothing is read and
+// nothing is written, as with such a file on disk.
+TEST_F(ProfileTest, ATextOverTheSizeLimitIsRefusedAsTheFileWouldBe) {
+    constexpr qsizetype kLimit = 64 * 1024 * 1024;
+    const QByteArray atTheLimit = "[S]\n" + QByteArray(kLimit - 9, ';') + "\nk=5\n";
+    ASSERT_EQ(atTheLimit.size(), kLimit);
+    ProfileFile fits(path(), atTheLimit);
+    EXPECT_EQ(fits.GetInt(QStringLiteral("S"), QStringLiteral("k"), -1), 5);
+
+    ProfileFile over(path(), atTheLimit + "j=6\n");
+    EXPECT_EQ(over.GetInt(QStringLiteral("S"), QStringLiteral("j"), -1), -1);
+    over.Write(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("7"));
+    EXPECT_FALSE(over.commit());
+    EXPECT_EQ(over.error().reason, FileError::Reason::TooLarge);
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
