@@ -36,7 +36,8 @@ std::int32_t WritePrivateProfileStringA(const QString& section, const QString& k
 class ProfileFile {
 public:
     explicit ProfileFile(const QString& file);
-    // As if the file held text; commit() still replaces the file.
+    // As if the file held text; commit() still replaces the file. A text over the size limit is
+    // refused as such a file is: nothing read, and commit() fails with TooLarge.
     ProfileFile(const QString& file, const QByteArray& text);
     ~ProfileFile();
     ProfileFile(const ProfileFile&) = delete;

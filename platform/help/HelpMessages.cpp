@@ -35,6 +35,8 @@ QString refusalText(const BookError& error) {
         return Texts::tr("ヘルプ ファイルではパラメーター実体を参照できません。");
     case SourceRefusal::ContentsTooDeep:
         return Texts::tr("目次の章の入れ子が深すぎます。");
+    case SourceRefusal::MarkupInEntity:
+        return Texts::tr("ヘルプ ファイルでは実体の値にタグ（<）を書けません。");
     }
     return error.detail;
 }

@@ -353,6 +353,13 @@ private:
         if (c == '"' || c == '\'') {
             const auto [from, length] = literal();
             const QString value = toText(m_s + from, length);
+            // Elements or attributes in an entity's text would be met by the reader only as it
+            // expands the reference, past every limit counted here; a help file needs none.
+            if (!parameter && replaceCharacterReferences(value).contains(u'<')) {
+                m_i = from;
+                breach(SourceRefusal::MarkupInEntity);
+                return;
+            }
             for (qsizetype i = value.indexOf(u'%'); i >= 0; i = value.indexOf(u'%', i + 1)) {
                 if (i + 1 < value.size() && isNameUnit(value[i + 1].unicode())) {
                     breach(SourceRefusal::ParameterEntity);

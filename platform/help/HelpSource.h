@@ -31,6 +31,7 @@ enum class SourceRefusal {
     AttributeList,     // an attribute-list declaration
     ParameterEntity,   // a parameter-entity reference
     ContentsTooDeep,   // the contents' chapters nested too deep
+    MarkupInEntity,    // an entity whose text holds markup ("<", written or as a reference)
 };
 
 // The error raised on the reader for elements nested too deep inside a topic's body.
@@ -55,8 +56,9 @@ struct LimitBreach {
 };
 
 // One linear pass over the text: element depth, attributes per element, and the size of the text
-// with its entity references expanded. A file that is not well-formed passes where the limits
-// cannot be judged: the XML reader refuses it there.
+// with its entity references expanded. An entity's text may hold no markup, so that what the pass
+// counts in the document's own tags is all there is to count. A file that is not well-formed passes
+// where the limits cannot be judged: the XML reader refuses it there.
 LimitBreach checkLimits(QStringView text);
 LimitBreach checkLimits(QByteArrayView utf8);
 

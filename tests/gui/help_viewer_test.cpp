@@ -317,7 +317,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "<!DOCTYPE helpfile [<!ENTITY e \"" + QByteArray(4000, 'x') +
                     "\">]><helpfile><topic id=\"a\"><body>" + QByteArray("&e;").repeated(100000) +
                     "</body></topic></helpfile>",
-                "展開すると大きすぎます"}),
+                "展開すると大きすぎます"},
+        BadFile{"element in an entity", false,
+                "<!DOCTYPE helpfile [<!ENTITY e \"<p" + QByteArray(" a='1'").repeated(120000) +
+                    "/>\">]><helpfile><topic id=\"a\"><body>&e;</body></topic></helpfile>",
+                "実体の値にタグ"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.name;
         for (char& ch : name)

@@ -5,6 +5,7 @@
 #include "platform/help/HelpBook.h"
 #include "support/HelpParse.h"
 
+#include <QElapsedTimer>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
@@ -137,6 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
             "an_entity_that_names_itself",
             [] { return topicWithBody("&a;", doctype(entity("a", "x&b;") + entity("b", "&a;"))); },
             nullptr},
+        Hostile{"an_entity_of_one_element_with_120000_attributes_used_once",
+                [] {
+                    return topicWithBody(
+                        "&e;", doctype(entity(
+                                   "e", "<p" + manyAttributes(120000).replace('"', '\'') + "/>")));
+                },
+                "実体の値にタグ"},
+        Hostile{"elements_in_an_entity_through_a_character_reference",
+                [] {
+                    return topicWithBody(QByteArray("&e;").repeated(1000),
+                                         doctype(entity("e", QByteArray("&#60;b>").repeated(100))));
+                },
+                "実体の値にタグ"},
         Hostile{"attribute_defaults_for_every_element",
                 [] {
                     return topicWithBody(
@@ -157,17 +171,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelpFileLimits, NestingAttributesAndEntitiesWithinTheLimitsRead) {
     const QByteArray doctypeWithEntities =
         doctype(entity("app", "Hueloom") + entity("both", "&app; &#38;amp; &app;") +
+                entity("tag", "&#38;lt;b&#38;#62;") +
                 "<!ENTITY pw SYSTEM \"file:///etc/passwd\"><!-- <!ATTLIST b x CDATA 'y'> %p; -->");
     const QByteArray xml =
         doctypeWithEntities + "<helpfile><topic id=\"a\" title=\"&app; の概要\"" +
         manyAttributes(200) + "><body>" + QByteArray("<b>").repeated(60) + "&both;" +
-        QByteArray("</b>").repeated(60) + "a<b>b<i>c</i></b>d&pw;</body></topic></helpfile>";
+        QByteArray("</b>").repeated(60) + "a<b>b<i>c</i></b>d&pw;&tag;</body></topic></helpfile>";
     const Parsed r = ParseHelp(xml);
     ASSERT_TRUE(r.book) << r.why();
     const platform::help::Topic& t = r.book->topics().at(0);
     EXPECT_EQ(t.title, QStringLiteral("Hueloom の概要"));
-    // The text of the elements inside the body, in order; the external entity is never read.
-    EXPECT_EQ(t.body, QStringLiteral("Hueloom & Hueloomabcd"));
+    // The text of the elements inside the body, in order; the external entity is never read, and
+    // an entity may still hold the character "<" as text.
+    EXPECT_EQ(t.body, QStringLiteral("Hueloom & Hueloomabcd<b>"));
+}
+
+// The reader once took 13 s over this file of 1.3 MB, comparing the attributes pair by pair as it
+// expanded the reference.
+TEST(HelpFileLimits, AnEntityOfManyAttributesIsRefusedAtOnce) {
+    const QByteArray xml = topicWithBody(
+        "&e;", doctype(entity("e", "<p" + manyAttributes(120000).replace('"', '\'') + "/>")));
+    QElapsedTimer timer;
+    timer.start();
+    const Parsed r = ParseHelp(xml);
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(r.book);
+    EXPECT_TRUE(r.message().contains(QStringLiteral("実体の値にタグ"))) << r.why();
 }
 
 TEST(HelpFileLimits, TheEncodingTheFileDeclaresIsRead) {

@@ -9,7 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
-
+#include <fstream>
+#include <functional>
 #include <string>
 
 using namespace platform;
@@ -39,6 +40,32 @@ struct IntCase {
     const char* section;
     const char* key;
     std::int32_t expected;
+};
+
+// Peak resident memory of this process, counted from a starting point: the kernel's high-water mark
+// is set back to the present by /proc/self/clear_refs. Memory freed earlier and used again goes
+// uncounted, which can only make the figure smaller than the true cost, never larger.
+class PeakMemory {
+public:
+    PeakMemory() {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+        reset.flush();
+        m_usable = bool(reset);
+        m_start = statusKiB("VmRSS");
+    }
+    bool usable() const { return m_usable; }
+    qint64 extraBytes() const { return (statusKiB("VmHWM") - m_start) * 1024; }
+
+private:
+    static qint64 statusKiB(const std::string& field) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(field + ':', 0) == 0) return std::stoll(line.substr(field.size() + 1));
+        return 0;
+    }
+    bool m_usable = false;
+    qint64 m_start = 0;
 };
 
 } // namespace
@@ -360,4 +387,90 @@ TEST_F(ProfileTest, MillionsOfBlankLinesCostNoMoreThanTheirBytes) {
         },
         20, 256);
     EXPECT_TRUE(outcome.passed) << outcome.description;
+}
+
+// Any file under the size limit costs at most about twice its size: read with the settings' keys
+// looked up, and read again at close, written to and replaced. Lines, keys and sections of their
+// own once cost some 46 times the file.
+TEST_F(ProfileTest, AnyFileCostsAtMostAboutTwiceItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory and counts its own in the process's";
+#endif
+    constexpr qsizetype kSize = 16 * 1024 * 1024;
+    const auto fill = [](const std::function<QByteArray(int)>& line) {
+        QByteArray text;
+        text.reserve(kSize + 64);
+        for (int n = 0; text.size() < kSize; ++n)
+            text += line(n);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> make;
+    };
+    const Case cases[] = {
+        {"alternating lines", [] { return QByteArray("a\nb\n").repeated(kSize / 4); }},
+        {"distinct keys in the section read",
+         [&] {
+             return "[System]\n" + fill([](int n) { return "k" + QByteArray::number(n) + "=1\n"; });
+         }},
+        {"one short key on every line of the section read",
+         [] { return "[System]\n" + QByteArray("k=\n").repeated(kSize / 3); }},
+        {"distinct sections",
+         [&] { return fill([](int n) { return "[" + QByteArray::number(n) + "]\n"; }); }},
+        {"distinct sections of one key each, the one read last",
+         [&] {
+             return fill([](int n) { return "[" + QByteArray::number(n) + "]\nk=1\n"; }) +
+                    "[System]\nWndTop=5\n";
+         }},
+    };
+    for (const Case& c : cases) {
+        qsizetype size = 0;
+        {
+            const QByteArray text = c.make();
+            size = text.size();
+            put(text);
+        }
+        const qint64 allowed = 2 * size + size / 4 + 8 * 1024 * 1024;
+        {
+            const PeakMemory peak;
+            if (!peak.usable()) GTEST_SKIP() << "no /proc/self/clear_refs to measure with";
+            const ProfileFile profile(path());
+            const int top = profile.GetInt(QStringLiteral("System"), QStringLiteral("WndTop"), -1);
+            EXPECT_EQ(profile.GetString(QStringLiteral("View"), QStringLiteral("Vision"), {}), "");
+            EXPECT_EQ(top, QByteArrayView(c.name).startsWith("distinct sections of") ? 5 : -1)
+                << c.name;
+            EXPECT_LE(peak.extraBytes(), allowed) << c.name << ": read";
+        }
+        {
+            const PeakMemory peak;
+            ProfileFile profile(path());
+            for (const char* key : {"WndTop", "WndLeft", "WndWidth", "Col", "Row", "LeftCol"})
+                profile.Write(QStringLiteral("System"), QString::fromLatin1(key),
+                              QStringLiteral("7"));
+            profile.Write(QStringLiteral("View"), QStringLiteral("Vision"), QStringLiteral("x"));
+            ASSERT_TRUE(profile.commit()) << c.name;
+            EXPECT_LE(peak.extraBytes(), allowed) << c.name << ": read, written and replaced";
+        }
+        EXPECT_EQ(
+            GetPrivateProfileIntA(QStringLiteral("System"), QStringLiteral("Col"), -1, path()), 7)
+            << c.name;
+    }
+}
+
+// A text given in place of a file is held to the file's size limit: beyond it nothing is read and
+// nothing is written, as with such a file on disk.
+TEST_F(ProfileTest, ATextOverTheSizeLimitIsRefusedAsTheFileWouldBe) {
+    constexpr qsizetype kLimit = 64 * 1024 * 1024;
+    const QByteArray atTheLimit = "[S]\n" + QByteArray(kLimit - 9, ';') + "\nk=5\n";
+    ASSERT_EQ(atTheLimit.size(), kLimit);
+    ProfileFile fits(path(), atTheLimit);
+    EXPECT_EQ(fits.GetInt(QStringLiteral("S"), QStringLiteral("k"), -1), 5);
+
+    ProfileFile over(path(), atTheLimit + "j=6\n");
+    EXPECT_EQ(over.GetInt(QStringLiteral("S"), QStringLiteral("j"), -1), -1);
+    over.Write(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("7"));
+    EXPECT_FALSE(over.commit());
+    EXPECT_EQ(over.error().reason, FileError::Reason::TooLarge);
+    EXPECT_FALSE(QFileInfo::exists(path()));
 }
