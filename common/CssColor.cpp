@@ -194,6 +194,16 @@ Triple HwbToSrgb(const Triple& hwb) {
     return rgb;
 }
 
+Triple SrgbToDisplayP3(const Triple& rgb) {
+    // Linear display-p3 from XYZ at D65, the inverse of CSS Color 4's matrix.
+    constexpr Matrix kXyzToLinearP3{{
+        {446124.0 / 178915, -333277.0 / 357830, -72051.0 / 178915},
+        {-14852.0 / 17905, 63121.0 / 35810, 423.0 / 17905},
+        {11844.0 / 330415, -50337.0 / 660830, 316169.0 / 330415},
+    }};
+    return LinearToSrgb(multiply(kXyzToLinearP3, multiply(kLinearSrgbToXyz, SrgbToLinear(rgb))));
+}
+
 std::int32_t ClampedValue(const Triple& rgb) {
     std::array<int, 3> channel{};
     for (int i = 0; i < 3; ++i) {
@@ -229,6 +239,7 @@ constexpr int kOklchLightnessPlaces = 2; // of the percentage
 constexpr int kOklchChromaPlaces = 5;
 constexpr int kOklchHuePlaces = 2;
 constexpr int kHslPlaces = 1;
+constexpr int kP3Places = 5;
 
 QString oklchCode(std::int32_t color) {
     const Triple lch = ToPolar(SrgbToOklab(Channels(color)));
@@ -239,6 +250,12 @@ QString oklchCode(std::int32_t color) {
     return QStringLiteral("oklch(%1% %2 %3)")
         .arg(decimal(lch[0] * 100, kOklchLightnessPlaces), chroma,
              hue == u"360" ? QStringLiteral("0") : hue);
+}
+
+QString p3Code(std::int32_t color) {
+    const Triple p3 = SrgbToDisplayP3(Channels(color));
+    return QStringLiteral("color(display-p3 %1 %2 %3)")
+        .arg(decimal(p3[0], kP3Places), decimal(p3[1], kP3Places), decimal(p3[2], kP3Places));
 }
 
 QString hslCode(std::int32_t color) {
@@ -266,6 +283,10 @@ QString Code(CodeFormat format, std::int32_t color) {
         return oklchCode(color);
     case CodeFormat::Vb:
         return colorcodes::VbCode(r, g, b);
+    case CodeFormat::P3:
+        return p3Code(color);
+    case CodeFormat::Lower:
+        return colorcodes::HashCode(color).toLower();
     }
     return {};
 }
@@ -284,6 +305,10 @@ QString FormatName(CodeFormat format) {
         return QStringLiteral("oklch");
     case CodeFormat::Vb:
         return QStringLiteral("vb");
+    case CodeFormat::P3:
+        return QStringLiteral("p3");
+    case CodeFormat::Lower:
+        return QStringLiteral("lower");
     }
     return {};
 }
@@ -291,178 +316,6 @@ QString FormatName(CodeFormat format) {
 std::optional<CodeFormat> FormatNamed(const QString& name) {
     for (CodeFormat format : kCodeFormats)
         if (FormatName(format) == name) return format;
-    return std::nullopt;
-}
-
-namespace {
-
-// One component of a colour function: a number, perhaps with a unit, or "none".
-struct Component {
-    enum class Kind { Number, Percentage, Angle, None } kind = Kind::None;
-    double value = 0; // an angle in degrees
-};
-
-std::optional<Component> component(QStringView token) {
-    if (token.compare(u"none", Qt::CaseInsensitive) == 0) return Component{};
-    // The CSS number: sign, digits with an optional fraction (or a fraction alone), exponent.
-    qsizetype i = 0;
-    const auto digits = [&] {
-        const qsizetype from = i;
-        while (i < token.size() && token[i] >= u'0' && token[i] <= u'9')
-            ++i;
-        return i > from;
-    };
-    if (i < token.size() && (token[i] == u'+' || token[i] == u'-')) ++i;
-    const bool whole = digits();
-    bool fraction = false;
-    if (i < token.size() && token[i] == u'.') {
-        ++i;
-        if (!(fraction = digits())) return std::nullopt;
-    }
-    if (!whole && !fraction) return std::nullopt;
-    if (i + 1 < token.size() && (token[i] == u'e' || token[i] == u'E')) {
-        const qsizetype mark = i++;
-        if (token[i] == u'+' || token[i] == u'-') ++i;
-        if (!digits()) i = mark; // "e" begins a unit, as in 1em
-    }
-    bool ok = false;
-    const double value = token.first(i).toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    const QString unit = token.sliced(i).toString().toLower();
-    if (unit.isEmpty()) return Component{Component::Kind::Number, value};
-    if (unit == u"%") return Component{Component::Kind::Percentage, value};
-    if (unit == u"deg") return Component{Component::Kind::Angle, value};
-    if (unit == u"grad") return Component{Component::Kind::Angle, value * 0.9};
-    if (unit == u"rad") return Component{Component::Kind::Angle, value * kDegreesPerRadian};
-    if (unit == u"turn") return Component{Component::Kind::Angle, value * 360};
-    return std::nullopt;
-}
-
-// What each component of a function may be: a hue, or a value where 100% is `percentScale`.
-struct Slot {
-    bool hue = false;
-    double percentScale = 0; // 0: a percentage is not allowed
-    bool numberAllowed = true;
-};
-
-std::optional<double> slotValue(const Component& c, const Slot& slot) {
-    switch (c.kind) {
-    case Component::Kind::None:
-        return 0.0;
-    case Component::Kind::Number:
-        if (!slot.numberAllowed) return std::nullopt;
-        return c.value;
-    case Component::Kind::Angle:
-        if (!slot.hue) return std::nullopt;
-        return c.value;
-    case Component::Kind::Percentage:
-        if (slot.percentScale == 0) return std::nullopt;
-        return c.value / 100 * slot.percentScale;
-    }
-    return std::nullopt;
-}
-
-std::optional<double> alphaValue(QStringView token) {
-    const std::optional<Component> c = component(token);
-    if (!c || c->kind == Component::Kind::Angle) return std::nullopt;
-    return c->value;
-}
-
-struct Function {
-    QString name;
-    std::array<QStringView, 3> parts;
-    bool legacy = false; // commas between the components
-};
-
-// Splits "name(a b c / alpha)" or "name(a, b, c, alpha)"; the alpha is checked and dropped.
-std::optional<Function> split(const QString& text, QString& storage) {
-    storage = text.trimmed();
-    const qsizetype open = storage.indexOf(u'(');
-    if (open <= 0 || !storage.endsWith(u')')) return std::nullopt;
-    Function f;
-    f.name = storage.left(open).toLower();
-    const QStringView inside = QStringView(storage).sliced(open + 1, storage.size() - open - 2);
-    QList<QStringView> parts;
-    if (inside.contains(u',')) {
-        f.legacy = true;
-        for (QStringView p : inside.split(u','))
-            parts.append(p.trimmed());
-        if (parts.size() == 4) {
-            if (!alphaValue(parts.back())) return std::nullopt;
-            parts.removeLast();
-        }
-    } else {
-        const QList<QStringView> halves = inside.split(u'/');
-        if (halves.size() > 2) return std::nullopt;
-        if (halves.size() == 2 && !alphaValue(halves[1].trimmed())) return std::nullopt;
-        for (QStringView p : halves[0].split(u' ', Qt::SkipEmptyParts))
-            for (QStringView q : p.split(u'\t', Qt::SkipEmptyParts))
-                for (QStringView r : q.split(u'\n', Qt::SkipEmptyParts))
-                    parts.append(r);
-    }
-    if (parts.size() != 3) return std::nullopt;
-    for (int i = 0; i < 3; ++i) {
-        if (parts[i].isEmpty()) return std::nullopt;
-        f.parts[i] = parts[i];
-    }
-    return f;
-}
-
-std::optional<Triple> values(const Function& f, const std::array<Slot, 3>& expected) {
-    Triple out{};
-    for (int i = 0; i < 3; ++i) {
-        const std::optional<Component> c = component(f.parts[i]);
-        if (!c || (f.legacy && c->kind == Component::Kind::None)) return std::nullopt;
-        const std::optional<double> v = slotValue(*c, expected[i]);
-        if (!v) return std::nullopt;
-        out[i] = *v;
-    }
-    return out;
-}
-
-constexpr Slot kHue{true, 0, true};
-
-} // namespace
-
-std::optional<std::int32_t> ReadColorFunction(const QString& text) {
-    QString storage;
-    const std::optional<Function> f = split(text, storage);
-    if (!f) return std::nullopt;
-    const QString& name = f->name;
-    if (name == u"hsl" || name == u"hsla") {
-        // The older comma form takes percentages only; the newer one plain numbers too.
-        const Slot part{false, 100, !f->legacy};
-        const auto v = values(*f, {kHue, part, part});
-        if (!v) return std::nullopt;
-        return ClampedValue(HslToSrgb({(*v)[0], std::max(0.0, (*v)[1]), (*v)[2]}));
-    }
-    if (f->legacy) return std::nullopt;
-    if (name == u"hwb") {
-        const Slot part{false, 100, true};
-        const auto v = values(*f, {kHue, part, part});
-        if (!v) return std::nullopt;
-        return ClampedValue(HwbToSrgb({(*v)[0], std::max(0.0, (*v)[1]), std::max(0.0, (*v)[2])}));
-    }
-    if (name == u"lab" || name == u"lch") {
-        const bool polar = name == u"lch";
-        const Slot lightness{false, 100, true};
-        const Slot axis{false, polar ? 150.0 : 125.0, true};
-        const auto v = values(*f, {lightness, axis, polar ? kHue : axis});
-        if (!v) return std::nullopt;
-        Triple lab{std::clamp((*v)[0], 0.0, 100.0), (*v)[1], (*v)[2]};
-        if (polar) lab = FromPolar({lab[0], std::max(0.0, lab[1]), lab[2]});
-        return ClampedValue(LabToSrgb(lab));
-    }
-    if (name == u"oklab" || name == u"oklch") {
-        const bool polar = name == u"oklch";
-        const Slot lightness{false, 1, true};
-        const Slot axis{false, 0.4, true};
-        const auto v = values(*f, {lightness, axis, polar ? kHue : axis});
-        if (!v) return std::nullopt;
-        Triple lab{std::clamp((*v)[0], 0.0, 1.0), (*v)[1], (*v)[2]};
-        if (polar) lab = FromPolar({lab[0], std::max(0.0, lab[1]), lab[2]});
-        return ClampedValue(OklabToSrgb(lab));
-    }
     return std::nullopt;
 }
 

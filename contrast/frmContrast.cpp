@@ -1,6 +1,7 @@
 #include "contrast/frmContrast.h"
 
 #include "common/ColorCodes.h"
+#include "common/RefusedColor.h"
 #include "palette/ColorDragDrop.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Placement.h"
@@ -209,7 +210,7 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     connect(m_referenceCode, &QLineEdit::returnPressed, this, &frmContrast::referenceTyped);
     connect(m_referenceCode, &QLineEdit::editingFinished, this, [this] {
         // A code left half typed shows the reference in force again.
-        if (!colorcodes::ReadWebColor(m_referenceCode->text()))
+        if (!colorcodes::ReadWebColor(m_referenceCode->text()).color)
             m_referenceCode->setText(colorcodes::HashCode(m_reference));
     });
     connect(ColorDragDrop::Attach(*this, [](QPoint) { return std::optional<std::int32_t>(); }),
@@ -253,16 +254,17 @@ void frmContrast::exchange() {
 }
 
 void frmContrast::referenceTyped() {
-    if (const std::optional<std::int32_t> color = colorcodes::ReadWebColor(m_referenceCode->text()))
-        setReferenceFromUser(*color);
+    const csscolor::Reading read = colorcodes::ReadWebColor(m_referenceCode->text());
+    if (read.color)
+        setReferenceFromUser(*read.color);
     else
-        QApplication::beep();
+        ShowRefusedColor(m_referenceCode, read.refusal);
 }
 
 void frmContrast::showPair() {
     m_currentCode->setText(colorcodes::HashCode(m_current));
     if (!m_referenceCode->hasFocus() ||
-        colorcodes::ReadWebColor(m_referenceCode->text()) != m_reference)
+        colorcodes::ReadWebColor(m_referenceCode->text()).color != m_reference)
         m_referenceCode->setText(colorcodes::HashCode(m_reference));
     m_samples[0]->show(m_current, m_reference, m_vision);
     m_samples[1]->show(m_reference, m_current, m_vision);

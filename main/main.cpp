@@ -1,3 +1,4 @@
+#include "common/ColorCodes.h"
 #include "common/CssColor.h"
 #include "eyedropper/ColorCapture.h"
 #include "eyedropper/PickMessages.h"
@@ -65,6 +66,41 @@ int pickAndPrint(csscolor::CodeFormat format) {
     return kExitFailed;
 }
 
+// --convert: each text read as the HTML box reads it, printed in the format, one line each (empty
+// for a text refused, whose reason goes to standard error). No display, settings or palette: this
+// runs before any application object is made.
+int convertAndPrint(const CommandLine& line) {
+    bool refused = false;
+    const auto convertOne = [&](const QString& text) {
+        const csscolor::Reading read = colorcodes::ReadWebColor(text);
+        if (read.color) {
+            print(stdout, csscolor::Code(line.format, *read.color) + u'\n');
+            return;
+        }
+        refused = true;
+        print(stdout, QStringLiteral("\n"));
+        print(stderr, QStringLiteral("hueloom: %1: %2\n")
+                          .arg(text.trimmed(), csscolor::RefusalText(read.refusal)));
+    };
+    for (const QString& text : line.texts) {
+        if (text != u"-") {
+            convertOne(text);
+            continue;
+        }
+        QByteArray bytes;
+        char chunk[4096];
+        while (std::fgets(chunk, sizeof chunk, stdin)) {
+            bytes += chunk;
+            if (!bytes.endsWith('\n') && !std::feof(stdin)) continue;
+            if (bytes.endsWith('\n')) bytes.chop(1);
+            convertOne(QString::fromLocal8Bit(bytes));
+            bytes.clear();
+        }
+        if (!bytes.isEmpty()) convertOne(QString::fromLocal8Bit(bytes));
+    }
+    return refused ? kExitFailed : kExitPicked;
+}
+
 // Runs `then` once the window is on the screen: a pick started earlier would freeze a screen the
 // window then covers.
 class WhenExposed final : public QObject {
@@ -108,6 +144,7 @@ int main(int argc, char** argv) {
         print(stderr, QStringLiteral("hueloom: ") + CommandLineErrorText(early.error) + u'\n');
         return kExitFailed;
     }
+    if (early.mode == CommandLine::Mode::Convert) return convertAndPrint(early);
     if (early.mode == CommandLine::Mode::Pick && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -123,6 +160,7 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     if (line.mode == CommandLine::Mode::Pick) return pickAndPrint(line.format);
+    if (line.mode == CommandLine::Mode::Convert) return convertAndPrint(line);
 
     // The help file sits beside the program; an installed copy keeps it with its shared data.
     QString help = platform::App::Path() + QStringLiteral("/Hueloom.hlp");
