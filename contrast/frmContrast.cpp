@@ -133,10 +133,11 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     m_referenceCode->setObjectName(QStringLiteral("referenceCode"));
     m_referenceCode->setToolTip(tr("#RRGGBB、rgb() または色の名前を入力して Enter"));
     referenceLabel->setBuddy(m_referenceCode);
-    for (QLineEdit* box : {m_currentCode, m_referenceCode}) {
+    for (QLineEdit* box : {m_currentCode, m_referenceCode})
         box->setAcceptDrops(false); // a colour dropped anywhere in the window sets the reference
-        box->setMaxLength(32);
-    }
+    // The reference box takes whatever the HTML box takes, color-mix() and relative colours of any
+    // length included; the current colour's box only ever shows #RRGGBB.
+    m_currentCode->setMaxLength(32);
     m_currentCode->setAccessibleName(tr("現在のカラー"));
     m_referenceCode->setAccessibleName(tr("基準色"));
     codes->addWidget(currentLabel, 0, 0);
