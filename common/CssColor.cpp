@@ -1,6 +1,7 @@
 #include "common/CssColor.h"
 
 #include "common/ColorCodes.h"
+#include "common/CssMatrices.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -11,39 +12,8 @@ namespace csscolor {
 
 namespace {
 
-using Matrix = std::array<Triple, 3>;
+using namespace matrix;
 
-Triple multiply(const Matrix& m, const Triple& v) {
-    Triple out{};
-    for (int i = 0; i < 3; ++i)
-        out[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
-    return out;
-}
-
-// The matrices as CSS Color 4 publishes them. Linear sRGB to XYZ at D65, and back, in their exact
-// rational form.
-constexpr Matrix kLinearSrgbToXyz{{
-    {506752.0 / 1228815, 87881.0 / 245763, 12673.0 / 70218},
-    {87098.0 / 409605, 175762.0 / 245763, 12673.0 / 175545},
-    {7918.0 / 409605, 87881.0 / 737289, 1001167.0 / 1053270},
-}};
-constexpr Matrix kXyzToLinearSrgb{{
-    {12831.0 / 3959, -329.0 / 214, -1974.0 / 3959},
-    {-851781.0 / 878810, 1648619.0 / 878810, 36519.0 / 878810},
-    {705.0 / 12673, -2585.0 / 12673, 705.0 / 667},
-}};
-
-// Bradford adaptation between the D65 white of sRGB and the D50 white of CIE Lab.
-constexpr Matrix kD65ToD50{{
-    {1.0479297925449969, 0.022946870601609652, -0.05019226628920524},
-    {0.02962780877005599, 0.9904344267538799, -0.017073799063418826},
-    {-0.009243040646204504, 0.015055191490298152, 0.7518742814281371},
-}};
-constexpr Matrix kD50ToD65{{
-    {0.955473421488075, -0.02309845494876471, 0.06325924320057072},
-    {-0.0283697093338637, 1.0099953980813041, 0.021041441191917323},
-    {0.012314014864481998, -0.020507649298898964, 1.330365926242124},
-}};
 // D50 from its four-figure CIE chromaticity.
 constexpr Triple kD50White{0.3457 / 0.3585, 1.0, (1.0 - 0.3457 - 0.3585) / 0.3585};
 
@@ -103,21 +73,21 @@ Triple LinearToSrgb(const Triple& linear) {
 }
 
 Triple SrgbToOklab(const Triple& rgb) {
-    Triple lms = multiply(kXyzToLms, multiply(kLinearSrgbToXyz, SrgbToLinear(rgb)));
+    Triple lms = Multiply(kXyzToLms, Multiply(kLinearSrgbToXyz, SrgbToLinear(rgb)));
     for (double& c : lms)
         c = std::cbrt(c);
-    return multiply(kLmsToOklab, lms);
+    return Multiply(kLmsToOklab, lms);
 }
 
 Triple OklabToSrgb(const Triple& lab) {
-    Triple lms = multiply(kOklabToLms, lab);
+    Triple lms = Multiply(kOklabToLms, lab);
     for (double& c : lms)
         c = c * c * c;
-    return LinearToSrgb(multiply(kXyzToLinearSrgb, multiply(kLmsToXyz, lms)));
+    return LinearToSrgb(Multiply(kXyzToLinearSrgb, Multiply(kLmsToXyz, lms)));
 }
 
 Triple SrgbToLab(const Triple& rgb) {
-    const Triple xyz = multiply(kD65ToD50, multiply(kLinearSrgbToXyz, SrgbToLinear(rgb)));
+    const Triple xyz = Multiply(kD65ToD50, Multiply(kLinearSrgbToXyz, SrgbToLinear(rgb)));
     Triple f{};
     for (int i = 0; i < 3; ++i) {
         const double v = xyz[i] / kD50White[i];
@@ -136,7 +106,7 @@ Triple LabToSrgb(const Triple& lab) {
         (lab[0] > kLabKappa * kLabEpsilon ? cube(f1) : lab[0] / kLabKappa) * kD50White[1],
         (cube(f2) > kLabEpsilon ? cube(f2) : (116 * f2 - 16) / kLabKappa) * kD50White[2],
     };
-    return LinearToSrgb(multiply(kXyzToLinearSrgb, multiply(kD50ToD65, xyz)));
+    return LinearToSrgb(Multiply(kXyzToLinearSrgb, Multiply(kD50ToD65, xyz)));
 }
 
 Triple ToPolar(const Triple& lab) {
@@ -192,16 +162,6 @@ Triple HwbToSrgb(const Triple& hwb) {
     for (double& c : rgb)
         c = c * (1 - white - black) + white;
     return rgb;
-}
-
-Triple SrgbToDisplayP3(const Triple& rgb) {
-    // Linear display-p3 from XYZ at D65, the inverse of CSS Color 4's matrix.
-    constexpr Matrix kXyzToLinearP3{{
-        {446124.0 / 178915, -333277.0 / 357830, -72051.0 / 178915},
-        {-14852.0 / 17905, 63121.0 / 35810, 423.0 / 17905},
-        {11844.0 / 330415, -50337.0 / 660830, 316169.0 / 330415},
-    }};
-    return LinearToSrgb(multiply(kXyzToLinearP3, multiply(kLinearSrgbToXyz, SrgbToLinear(rgb))));
 }
 
 std::int32_t ClampedValue(const Triple& rgb) {

@@ -3,6 +3,7 @@
 #include "common/CssColor.h"
 
 #include "common/ColorCodes.h"
+#include "common/CssMatrices.h"
 
 #include <QColor>
 #include <algorithm>
@@ -17,14 +18,7 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Colour spaces beyond the ones CssColor.cpp converts, all through XYZ relative to D65.
 
-using Matrix = std::array<Triple, 3>;
-
-Triple multiply(const Matrix& m, const Triple& v) {
-    Triple out{};
-    for (int i = 0; i < 3; ++i)
-        out[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
-    return out;
-}
+using namespace matrix;
 
 Matrix inverse(const Matrix& m) {
     const double a = m[0][0], b = m[0][1], c = m[0][2];
@@ -40,11 +34,6 @@ Matrix inverse(const Matrix& m) {
 
 // Each RGB space's linear channels to XYZ at its own white, as CSS Color 4 publishes them; the
 // other direction is the inverse.
-constexpr Matrix kSrgbToXyz{{
-    {506752.0 / 1228815, 87881.0 / 245763, 12673.0 / 70218},
-    {87098.0 / 409605, 175762.0 / 245763, 12673.0 / 175545},
-    {7918.0 / 409605, 87881.0 / 737289, 1001167.0 / 1053270},
-}};
 constexpr Matrix kP3ToXyz{{
     {608311.0 / 1250200, 189793.0 / 714400, 198249.0 / 1000160},
     {35783.0 / 156275, 247089.0 / 357200, 198249.0 / 2500400},
@@ -65,19 +54,11 @@ constexpr Matrix kRec2020ToXyz{{
     {26158966.0 / 99577255, 472592308.0 / 697040785, 8267143.0 / 139408157},
     {0.0, 19567812.0 / 697040785, 295819943.0 / 278816314},
 }};
-constexpr Matrix kD65ToD50{{
-    {1.0479297925449969, 0.022946870601609652, -0.05019226628920524},
-    {0.02962780877005599, 0.9904344267538799, -0.017073799063418826},
-    {-0.009243040646204504, 0.015055191490298152, 0.7518742814281371},
-}};
-
 struct Matrices {
-    Matrix xyzToSrgb = inverse(kSrgbToXyz);
     Matrix xyzToP3 = inverse(kP3ToXyz);
     Matrix xyzToA98 = inverse(kA98ToXyz);
     Matrix xyzD50ToProphoto = inverse(kProphotoToXyzD50);
     Matrix xyzToRec2020 = inverse(kRec2020ToXyz);
-    Matrix d50ToD65 = inverse(kD65ToD50);
 };
 
 const Matrices& matrices() {
@@ -172,34 +153,33 @@ Triple hwbFromSrgb(const Triple& rgb) {
 
 Triple labFromXyzD65(const Triple& xyz) {
     // SrgbToLab takes gamma-encoded sRGB; go there without clipping.
-    return SrgbToLab(LinearToSrgb(multiply(matrices().xyzToSrgb, xyz)));
+    return SrgbToLab(LinearToSrgb(Multiply(kXyzToLinearSrgb, xyz)));
 }
 
 Triple toXyzD65(Space s, const Triple& c) {
-    const Matrices& m = matrices();
     switch (s) {
     case Space::Srgb:
-        return multiply(kSrgbToXyz, SrgbToLinear(c));
+        return Multiply(kLinearSrgbToXyz, SrgbToLinear(c));
     case Space::SrgbLinear:
-        return multiply(kSrgbToXyz, c);
+        return Multiply(kLinearSrgbToXyz, c);
     case Space::DisplayP3:
-        return multiply(kP3ToXyz, SrgbToLinear(c));
+        return Multiply(kP3ToXyz, SrgbToLinear(c));
     case Space::A98:
-        return multiply(kA98ToXyz, each(c, a98ToLinear));
+        return Multiply(kA98ToXyz, each(c, a98ToLinear));
     case Space::Prophoto:
-        return multiply(m.d50ToD65, multiply(kProphotoToXyzD50, each(c, prophotoToLinear)));
+        return Multiply(kD50ToD65, Multiply(kProphotoToXyzD50, each(c, prophotoToLinear)));
     case Space::Rec2020:
-        return multiply(kRec2020ToXyz, each(c, rec2020ToLinear));
+        return Multiply(kRec2020ToXyz, each(c, rec2020ToLinear));
     case Space::XyzD50:
-        return multiply(m.d50ToD65, c);
+        return Multiply(kD50ToD65, c);
     case Space::XyzD65:
         return c;
     case Space::Lab:
-        return multiply(kSrgbToXyz, SrgbToLinear(LabToSrgb(c)));
+        return Multiply(kLinearSrgbToXyz, SrgbToLinear(LabToSrgb(c)));
     case Space::Lch:
         return toXyzD65(Space::Lab, FromPolar(c));
     case Space::Oklab:
-        return multiply(kSrgbToXyz, SrgbToLinear(OklabToSrgb(c)));
+        return Multiply(kLinearSrgbToXyz, SrgbToLinear(OklabToSrgb(c)));
     case Space::Oklch:
         return toXyzD65(Space::Oklab, FromPolar(c));
     case Space::Hsl:
@@ -214,19 +194,19 @@ Triple fromXyzD65(Space s, const Triple& xyz) {
     const Matrices& m = matrices();
     switch (s) {
     case Space::Srgb:
-        return LinearToSrgb(multiply(m.xyzToSrgb, xyz));
+        return LinearToSrgb(Multiply(kXyzToLinearSrgb, xyz));
     case Space::SrgbLinear:
-        return multiply(m.xyzToSrgb, xyz);
+        return Multiply(kXyzToLinearSrgb, xyz);
     case Space::DisplayP3:
-        return LinearToSrgb(multiply(m.xyzToP3, xyz));
+        return LinearToSrgb(Multiply(m.xyzToP3, xyz));
     case Space::A98:
-        return each(multiply(m.xyzToA98, xyz), a98FromLinear);
+        return each(Multiply(m.xyzToA98, xyz), a98FromLinear);
     case Space::Prophoto:
-        return each(multiply(m.xyzD50ToProphoto, multiply(kD65ToD50, xyz)), prophotoFromLinear);
+        return each(Multiply(m.xyzD50ToProphoto, Multiply(kD65ToD50, xyz)), prophotoFromLinear);
     case Space::Rec2020:
-        return each(multiply(m.xyzToRec2020, xyz), rec2020FromLinear);
+        return each(Multiply(m.xyzToRec2020, xyz), rec2020FromLinear);
     case Space::XyzD50:
-        return multiply(kD65ToD50, xyz);
+        return Multiply(kD65ToD50, xyz);
     case Space::XyzD65:
         return xyz;
     case Space::Lab:
@@ -234,13 +214,13 @@ Triple fromXyzD65(Space s, const Triple& xyz) {
     case Space::Lch:
         return ToPolar(labFromXyzD65(xyz));
     case Space::Oklab:
-        return SrgbToOklab(LinearToSrgb(multiply(m.xyzToSrgb, xyz)));
+        return SrgbToOklab(LinearToSrgb(Multiply(kXyzToLinearSrgb, xyz)));
     case Space::Oklch:
-        return ToPolar(SrgbToOklab(LinearToSrgb(multiply(m.xyzToSrgb, xyz))));
+        return ToPolar(SrgbToOklab(LinearToSrgb(Multiply(kXyzToLinearSrgb, xyz))));
     case Space::Hsl:
-        return hslFromSrgb(LinearToSrgb(multiply(m.xyzToSrgb, xyz)));
+        return hslFromSrgb(LinearToSrgb(Multiply(kXyzToLinearSrgb, xyz)));
     case Space::Hwb:
-        return hwbFromSrgb(LinearToSrgb(multiply(m.xyzToSrgb, xyz)));
+        return hwbFromSrgb(LinearToSrgb(Multiply(kXyzToLinearSrgb, xyz)));
     }
     return xyz;
 }
@@ -787,17 +767,8 @@ private:
         if (!skipSpace()) return fail(Refusal::Unreadable), true;
         const std::optional<Color> origin = color();
         if (!origin) return true;
-        const Color inSpace = originIn(*origin, s);
-        // The legacy functions' channels run 0..255 and 0..100.
-        Triple value = components(inSpace);
-        if (s == Space::Srgb)
-            for (double& v : value)
-                v *= 255;
-        keywords.names = keywordNames(s);
-        for (int i = 0; i < 3; ++i)
-            keywords.values[i] = std::isfinite(value[i]) ? value[i] : 0;
-        keywords.values[3] = inSpace.missing[3] ? 0 : inSpace.c[3];
-        keywords.active = true;
+        // rgb()'s channels run 0..255.
+        keywords = keywordsOf(*origin, s, s == Space::Srgb ? 255 : 1);
         return true;
     }
 
@@ -811,6 +782,19 @@ private:
         out.c = {v[0], v[1], v[2], origin.c[3]};
         out.missing[3] = origin.missing[3];
         return out;
+    }
+
+    // The channel keywords of a relative colour in space `s`, each component times `scale`.
+    static Keywords keywordsOf(const Color& origin, Space s, double scale) {
+        const Color inSpace = originIn(origin, s);
+        const Triple value = components(inSpace);
+        Keywords keywords;
+        keywords.names = keywordNames(s);
+        for (int i = 0; i < 3; ++i)
+            keywords.values[i] = std::isfinite(value[i]) ? value[i] * scale : 0;
+        keywords.values[3] = inSpace.missing[3] ? 0 : inSpace.c[3];
+        keywords.active = true;
+        return keywords;
     }
 
     // rgb(), hsl(), hwb(), lab(), lch(), oklab(), oklch(), with or without "from".
@@ -976,7 +960,7 @@ private:
     }
 
     static std::optional<Space> predefinedSpace(const QString& name) {
-        static const std::array<std::pair<const char16_t*, Space>, 10> kSpaces{{
+        static const std::array<std::pair<const char16_t*, Space>, 9> kSpaces{{
             {u"srgb", Space::Srgb},
             {u"srgb-linear", Space::SrgbLinear},
             {u"display-p3", Space::DisplayP3},
@@ -986,10 +970,9 @@ private:
             {u"xyz", Space::XyzD65},
             {u"xyz-d50", Space::XyzD50},
             {u"xyz-d65", Space::XyzD65},
-            {u"", Space::Srgb},
         }};
         for (const auto& [n, s] : kSpaces)
-            if (*n && name == QStringView(n)) return s;
+            if (name == QStringView(n)) return s;
         return std::nullopt;
     }
 
@@ -1007,16 +990,7 @@ private:
         if (peek().type != Token::Type::Ident) return fail(Refusal::Unreadable);
         const std::optional<Space> s = predefinedSpace(take().text);
         if (!s) return fail(Refusal::UnknownSpace);
-        Keywords keywords;
-        if (origin) {
-            const Color inSpace = originIn(*origin, *s);
-            keywords.names = keywordNames(*s);
-            for (int i = 0; i < 3; ++i)
-                keywords.values[i] =
-                    inSpace.missing[i] || !std::isfinite(inSpace.c[i]) ? 0 : inSpace.c[i];
-            keywords.values[3] = inSpace.missing[3] ? 0 : inSpace.c[3];
-            keywords.active = true;
-        }
+        const Keywords keywords = origin ? keywordsOf(*origin, *s, 1) : Keywords{};
         std::array<Value, 3> v;
         for (int i = 0; i < 3; ++i) {
             const bool blank = skipSpace();
@@ -1494,6 +1468,10 @@ private:
 };
 
 } // namespace
+
+Triple SrgbToDisplayP3(const Triple& rgb) {
+    return fromXyzD65(Space::DisplayP3, toXyzD65(Space::Srgb, rgb));
+}
 
 Reading ReadCssColor(QStringView text) {
     // Longer than any colour a page writes; reading it would still be linear, but no paste of
