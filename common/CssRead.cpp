@@ -959,20 +959,33 @@ private:
                 c.c[i] = std::isnan(c.c[i]) ? 0 : std::copysign(1e300, c.c[i]);
     }
 
-    static std::optional<Space> predefinedSpace(const QString& name) {
-        static const std::array<std::pair<const char16_t*, Space>, 9> kSpaces{{
-            {u"srgb", Space::Srgb},
-            {u"srgb-linear", Space::SrgbLinear},
-            {u"display-p3", Space::DisplayP3},
-            {u"a98-rgb", Space::A98},
-            {u"prophoto-rgb", Space::Prophoto},
-            {u"rec2020", Space::Rec2020},
-            {u"xyz", Space::XyzD65},
-            {u"xyz-d50", Space::XyzD50},
-            {u"xyz-d65", Space::XyzD65},
+    // A space by its CSS name: color() takes the predefined ones, color-mix() the cylinders and
+    // the Lab spaces too.
+    static std::optional<Space> spaceNamed(const QString& name, bool predefinedOnly) {
+        struct Named {
+            const char16_t* name;
+            Space space;
+            bool predefined;
+        };
+        static const std::array<Named, 15> kSpaces{{
+            {u"srgb", Space::Srgb, true},
+            {u"srgb-linear", Space::SrgbLinear, true},
+            {u"display-p3", Space::DisplayP3, true},
+            {u"a98-rgb", Space::A98, true},
+            {u"prophoto-rgb", Space::Prophoto, true},
+            {u"rec2020", Space::Rec2020, true},
+            {u"xyz", Space::XyzD65, true},
+            {u"xyz-d50", Space::XyzD50, true},
+            {u"xyz-d65", Space::XyzD65, true},
+            {u"hsl", Space::Hsl, false},
+            {u"hwb", Space::Hwb, false},
+            {u"lab", Space::Lab, false},
+            {u"lch", Space::Lch, false},
+            {u"oklab", Space::Oklab, false},
+            {u"oklch", Space::Oklch, false},
         }};
-        for (const auto& [n, s] : kSpaces)
-            if (name == QStringView(n)) return s;
+        for (const Named& n : kSpaces)
+            if (name == QStringView(n.name) && (n.predefined || !predefinedOnly)) return n.space;
         return std::nullopt;
     }
 
@@ -988,7 +1001,7 @@ private:
             if (!skipSpace()) return fail(Refusal::Unreadable);
         }
         if (peek().type != Token::Type::Ident) return fail(Refusal::Unreadable);
-        const std::optional<Space> s = predefinedSpace(take().text);
+        const std::optional<Space> s = spaceNamed(take().text, true);
         if (!s) return fail(Refusal::UnknownSpace);
         const Keywords keywords = origin ? keywordsOf(*origin, *s, 1) : Keywords{};
         std::array<Value, 3> v;
@@ -1025,19 +1038,7 @@ private:
             if (!skipSpace() || peek().type != Token::Type::Ident) return fail(Refusal::Unreadable);
             spaceName = take().text;
         }
-        std::optional<Space> s = predefinedSpace(spaceName);
-        if (!s) {
-            static const std::array<std::pair<const char16_t*, Space>, 6> kCylinders{{
-                {u"hsl", Space::Hsl},
-                {u"hwb", Space::Hwb},
-                {u"lab", Space::Lab},
-                {u"lch", Space::Lch},
-                {u"oklab", Space::Oklab},
-                {u"oklch", Space::Oklch},
-            }};
-            for (const auto& [n, sp] : kCylinders)
-                if (spaceName == QStringView(n)) s = sp;
-        }
+        const std::optional<Space> s = spaceNamed(spaceName, false);
         if (!s) return fail(Refusal::UnknownSpace);
         HueMethod method = HueMethod::Shorter;
         skipSpace();
