@@ -221,7 +221,11 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     showPair();
 }
 
-frmContrast::~frmContrast() = default;
+frmContrast::~frmContrast() {
+    // The box loses the focus as the window's children go, after this object has: its
+    // editingFinished must not reach the reference that is no longer there.
+    m_referenceCode->disconnect(this);
+}
 
 void frmContrast::SetCurrent(std::int32_t color) {
     if (color == m_current) return;
