@@ -760,11 +760,15 @@ private:
 
     // "from <colour>" of a relative colour: the origin in the function's space, its components
     // named for the channels.
+    // Whether the function is a relative one; a refused origin is left in m_refusal.
     bool relativeOrigin(Space s, Keywords& keywords) {
         skipSpace();
         if (!isIdent(u"from")) return false;
         take();
-        if (!skipSpace()) return fail(Refusal::Unreadable), true;
+        if (!skipSpace()) {
+            fail(Refusal::Unreadable);
+            return true;
+        }
         const std::optional<Color> origin = color();
         if (!origin) return true;
         // rgb()'s channels run 0..255.
