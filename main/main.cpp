@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
         print(stdout, CommandLineHelp());
         return 0;
     }
+    if (early.mode == CommandLine::Mode::Convert) return convertAndPrint(early);
     if (early.mode == CommandLine::Mode::Version) {
         print(stdout, VersionText());
         return 0;
@@ -144,7 +145,6 @@ int main(int argc, char** argv) {
         print(stderr, QStringLiteral("hueloom: ") + CommandLineErrorText(early.error) + u'\n');
         return kExitFailed;
     }
-    if (early.mode == CommandLine::Mode::Convert) return convertAndPrint(early);
     if (early.mode == CommandLine::Mode::Pick && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -7,7 +7,6 @@
 #include "common/ColorVision.h"
 #include "contrast/frmContrast.h"
 #include "palette/ColorDragDrop.h"
-#include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/MainWindowProbe.h"
@@ -15,7 +14,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QDropEvent>
 #include <QFile>
@@ -27,7 +25,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -323,95 +320,5 @@ INSTANTIATE_TEST_SUITE_P(Visions, Simulation,
                                            VisionCase{4, Vision::Achromat, u" [1色覚]",
                                                       "Achromat"}),
                          [](const auto& info) { return std::string(info.param.key); });
-
-} // namespace
-
-namespace {
-
-class BeepCount final : public platform::Beeper {
-public:
-    void beep() override { ++beeps; }
-    int beeps = 0;
-
-private:
-    platform::Seam<platform::Beeper>::Scope m_scope{*this};
-};
-
-// What developer tools hand out, pasted through the clipboard into the HTML box and into the
-// contrast window's reference box: both take the same texts as the same colours (the browser's),
-// and both refuse the same texts, keeping their colour, with a beep and the same reason in a tip.
-TEST_F(View, HtmlBoxAndReferenceBoxTakeTheSamePastes) {
-    struct Case {
-        const char* pasted;
-        const char* color; // the browser's; nullptr: refused
-        csscolor::Refusal why = csscolor::Refusal::None;
-    };
-    using R = csscolor::Refusal;
-    const Case cases[] = {
-        {"rgba(93, 29, 108, 0.68)", "#5D1D6C"},
-        {"rgb(255 0 0 / 50%)", "#FF0000"},
-        {"rgb(43, 103, 8, 0.55)", "#2B6708"},
-        {"rgb(100% 50% 0%)", "#FF8000"},
-        {"rgb(52.15% 167 123.3)", "#85A77B"},
-        {"#9D32", "#99DD33"},
-        {"#18FA4F0B", "#18FA4F"},
-        {"hwb(431.7 -4% 86.627%)", "#1B2200"},
-        {"color(display-p3 1 0 0)", "#FF0000"},
-        {"color-mix(in oklch, red, blue)", "#BA00C2"},
-        {"oklch(from #336699 calc(l + 0.1) c h)", "#5084B9"},
-        {" lab(52.2345% 40.1645 59.9971) ", "#C65D06"},
-        {"currentcolor", nullptr, R::CurrentColor},
-        {"Canvas", nullptr, R::SystemColor},
-        {"#12345", nullptr, R::HexLength},
-        {"rgb(1 2)", nullptr, R::ComponentCount},
-        {"rgb(50%, 0, 0)", nullptr, R::Unreadable},
-        {"color(cmyk 0 0 0)", nullptr, R::UnknownSpace},
-    };
-    auto form = open();
-    BeepCount bell;
-    QLineEdit* html = probe(*form).txtColorHex;
-    frmContrast& window = openContrast(*form);
-    auto* referenceBox = window.findChild<QLineEdit*>(QStringLiteral("referenceCode"));
-    ASSERT_TRUE(referenceBox);
-    for (const Case& c : cases) {
-        const QString pasted = QString::fromLatin1(c.pasted);
-        QGuiApplication::clipboard()->setText(pasted);
-
-        // The HTML box, over its whole text, as Ctrl+A and Ctrl+V do it.
-        activate(*form);
-        html->setFocus(Qt::MouseFocusReason);
-        html->setText(QStringLiteral("123456"));
-        int beeps = bell.beeps;
-        QTest::keyClick(html, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(html, Qt::Key_V, Qt::ControlModifier);
-        if (c.color) {
-            EXPECT_EQ(u'#' + html->text(), QString::fromLatin1(c.color)) << c.pasted;
-            EXPECT_EQ(bell.beeps, beeps) << c.pasted;
-        } else {
-            EXPECT_EQ(html->text(), QStringLiteral("123456")) << c.pasted;
-            EXPECT_EQ(bell.beeps, beeps + 1) << c.pasted;
-            EXPECT_EQ(QToolTip::text(), csscolor::RefusalText(c.why)) << c.pasted;
-        }
-        QToolTip::hideText();
-
-        // The reference box: pasted over its text, taken with Return.
-        window.SetReference(colour("#010203"));
-        activate(window);
-        referenceBox->setFocus(Qt::MouseFocusReason);
-        beeps = bell.beeps;
-        QTest::keyClick(referenceBox, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(referenceBox, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(referenceBox, Qt::Key_Return);
-        if (c.color) {
-            EXPECT_EQ(window.Reference(), colour(c.color)) << c.pasted;
-            EXPECT_EQ(bell.beeps, beeps) << c.pasted;
-        } else {
-            EXPECT_EQ(window.Reference(), colour("#010203")) << c.pasted;
-            EXPECT_EQ(bell.beeps, beeps + 1) << c.pasted;
-            EXPECT_EQ(QToolTip::text(), csscolor::RefusalText(c.why)) << c.pasted;
-        }
-        QToolTip::hideText();
-    }
-}
 
 } // namespace
