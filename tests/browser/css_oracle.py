@@ -30,10 +30,15 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 
-# Forms whose sRGB bytes come out of arithmetic on fractions: CSS fixes the colour, not how its
-# channels round to 8 bits (nor the matrices' last digits), so one level either way is allowed.
-# Hex codes, names and integer rgb() must be exact.
-EXACT = {"hex", "hex-bad", "name", "name-bad", "rgb-legacy-int", "rgb-modern-int"}
+# Forms whose bytes must be exact: sRGB given as it is (hex codes, names, rgb() with integers,
+# fractions or percentages, color(srgb), rgb(from ...)) and hsl(), whose conversion has only
+# halves to round. The others pass through matrices and transfer functions (hwb() through its
+# normalising division): CSS fixes the colour, not how its channels round to 8 bits nor the
+# matrices' last digits (the browser computes in single precision), so one level either way is
+# allowed there.
+EXACT = {"hex", "hex-bad", "name", "name-bad", "rgb-legacy-int", "rgb-modern-int",
+         "rgb-legacy-frac", "rgb-modern-frac", "hsl-legacy", "hsl-modern", "color-srgb",
+         "relative-rgb", "mixed-syntax"}
 
 # Texts where the program is known to answer otherwise than this browser, each with the reason; they
 # are listed, not counted as failures. Anything else that differs fails.
