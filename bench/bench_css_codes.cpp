@@ -28,7 +28,7 @@ long long roundTripFailures(csscolor::CodeFormat format) {
             for (std::int32_t color = std::int32_t(t); color < kColours;
                  color += std::int32_t(threads)) {
                 const QString code = csscolor::Code(format, color);
-                if (colorcodes::ReadWebColor(code) == color) continue;
+                if (colorcodes::ReadWebColor(code).color == color) continue;
                 if (++mine == 1 && !shown.exchange(true))
                     std::printf("  %s does not read back as %s\n", qPrintable(code),
                                 qPrintable(colorcodes::HashCode(color)));

@@ -2,7 +2,6 @@
 
 #include "common/CssColor.h"
 
-#include <QColor>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -94,89 +93,29 @@ bool isBoxCode(QStringView text) {
     return text.size() <= kHtmlCodeLength && isHexDigits(text);
 }
 
-std::optional<int> channel(QStringView text) {
-    if (text.isEmpty() || text.size() > 3) return std::nullopt;
-    int value = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value <= 255 ? std::optional<int>(value) : std::nullopt;
-}
-
-std::optional<std::int32_t> readRgbFunction(const QString& text) {
-    if (!text.startsWith(QStringLiteral("rgb("), Qt::CaseInsensitive) || !text.endsWith(u')'))
-        return std::nullopt;
-    const QString inside = text.mid(4, text.size() - 5);
-    const QStringList parts =
-        inside.contains(u',') ? inside.split(u',') : inside.simplified().split(u' ');
-    if (parts.size() != 3) return std::nullopt;
-    std::array<int, 3> rgb{};
-    for (int i = 0; i < 3; ++i) {
-        const auto value = channel(QStringView(parts[i]).trimmed());
-        if (!value) return std::nullopt;
-        rgb[i] = *value;
-    }
-    return ColorValue(rgb[0], rgb[1], rgb[2]);
-}
-
-std::optional<std::int32_t> readColorName(const QString& text) {
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) {
-            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        }))
-        return std::nullopt;
-    const QString name = text.toLower();
-    // Qt knows the SVG names, which CSS took over; CSS added one more, and "transparent" is no
-    // colour.
-    if (name == u"rebeccapurple") return ColorValue(0x66, 0x33, 0x99);
-    if (name == u"transparent" || !QColor::isValidColorName(name)) return std::nullopt;
-    const QColor color = QColor::fromString(name);
-    return ColorValue(color.red(), color.green(), color.blue());
-}
 } // namespace
 
-std::optional<std::int32_t> ReadWebColor(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.startsWith(u'#')) {
-        const QStringView digits = QStringView(t).mid(1);
-        if (!isHexDigits(digits)) return std::nullopt;
-        if (digits.size() == 3) {
-            std::array<int, 3> rgb{};
-            for (int i = 0; i < 3; ++i)
-                rgb[i] = hexDigit(digits[i]) * 17;
-            return ColorValue(rgb[0], rgb[1], rgb[2]);
-        }
-        if (digits.size() == kHtmlCodeLength) {
-            const auto pair = [&](int i) {
-                return hexDigit(digits[i]) * 16 + hexDigit(digits[i + 1]);
-            };
-            return ColorValue(pair(0), pair(2), pair(4));
-        }
-        return std::nullopt;
-    }
-    if (const auto rgb = readRgbFunction(t)) return rgb;
-    if (const auto other = csscolor::ReadColorFunction(t)) return other;
-    return readColorName(t);
+csscolor::Reading ReadWebColor(const QString& text) {
+    return csscolor::ReadCssColor(text);
 }
 
-std::optional<QString> EditedHtmlBoxText(const QString& before, const QString& after) {
+BoxEdit EditedHtmlBoxText(const QString& before, const QString& after) {
     const QString t = after.trimmed();
     if (isBoxCode(t)) {
         // Blanks typed around the digits change nothing; pasted with a code, they go.
-        if (t == after || t != before) return t;
-        return std::nullopt;
+        if (t == after || t != before) return {t};
+        return {std::nullopt, csscolor::Refusal::Unreadable};
     }
     if (t.startsWith(u'#') && isBoxCode(QStringView(t).mid(1))) {
         const QString digits = t.mid(1);
         // "#" typed in front of what the box holds is dropped and the reading stays.
-        if (digits == before) return before;
-        // "#" with three digits is the short form of a whole colour; with 1 to 6 digits the "#"
-        // is dropped and the digits keep their own reading, as typed.
-        if (digits.size() != 3) return digits;
+        if (digits == before) return {before};
+        if (digits.size() == kHtmlCodeLength) return {digits};
+        // Other counts are the short forms of a whole colour (#RGB, #RGBA), or no colour.
     }
-    if (const auto color = ReadWebColor(t))
-        return HtmlCode(Red(*color), Green(*color), Blue(*color));
-    return std::nullopt;
+    const csscolor::Reading read = ReadWebColor(t);
+    if (read.color) return {HtmlCode(Red(*read.color), Green(*read.color), Blue(*read.color))};
+    return {std::nullopt, read.refusal};
 }
 
 QString ChannelTip(int value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CssColor.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -39,16 +41,20 @@ std::optional<std::int32_t> ReadHashCode(const QString& text);
 // single-width characters (a full-width character counts as two).
 std::optional<std::int32_t> ReadHtmlCode(const QString& typed);
 
-// A whole colour as web pages write it: #rgb, #rrggbb, rgb(r, g, b) with channels 0 to 255 (commas
-// or blanks between them), hsl(), hwb(), lab(), lch(), oklab() or oklch() (clipped into sRGB), or a
-// CSS colour name, in any case; blanks around it do not matter. Nothing for any other text.
-std::optional<std::int32_t> ReadWebColor(const QString& text);
+// A whole colour as web pages write it (csscolor::ReadCssColor): what the HTML box and the contrast
+// window's reference box take when a colour is pasted or typed in whole.
+csscolor::Reading ReadWebColor(const QString& text);
 
-// The text the HTML box keeps when an edit turns `before` into `after`, or nothing when the edit is
-// refused (a character that is not a hex digit, a seventh digit). A leading "#" is dropped, and a
-// whole colour pasted in becomes its six digits; typed digits stay as typed, so each prefix keeps
-// its own reading (F is F00000).
-std::optional<QString> EditedHtmlBoxText(const QString& before, const QString& after);
+// The text the HTML box keeps when an edit turns `before` into `after`, or nothing and why when
+// the edit is refused (a character that is not a hex digit, a seventh digit, a pasted text that
+// is no colour). A leading "#" typed in front of the box's digits is dropped; a whole colour
+// pasted in becomes its six digits ("#" with 3, 4 or 8 digits included); typed digits stay as
+// typed, so each prefix keeps its own reading (F is F00000).
+struct BoxEdit {
+    std::optional<QString> text;
+    csscolor::Refusal refusal = csscolor::Refusal::None;
+};
+BoxEdit EditedHtmlBoxText(const QString& before, const QString& after);
 
 // The tooltip of a channel value label: 10 (0A).
 QString ChannelTip(int value);

@@ -1,6 +1,7 @@
 #include "common/CssColor.h"
 
 #include "common/ColorCodes.h"
+#include "common/CssMatrices.h"
 
 #include <QStringView>
 #include <algorithm>
@@ -11,39 +12,8 @@ namespace csscolor {
 
 namespace {
 
-using Matrix = std::array<Triple, 3>;
+using namespace matrix;
 
-Triple multiply(const Matrix& m, const Triple& v) {
-    Triple out{};
-    for (int i = 0; i < 3; ++i)
-        out[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
-    return out;
-}
-
-// The matrices as CSS Color 4 publishes them. Linear sRGB to XYZ at D65, and back, in their exact
-// rational form.
-constexpr Matrix kLinearSrgbToXyz{{
-    {506752.0 / 1228815, 87881.0 / 245763, 12673.0 / 70218},
-    {87098.0 / 409605, 175762.0 / 245763, 12673.0 / 175545},
-    {7918.0 / 409605, 87881.0 / 737289, 1001167.0 / 1053270},
-}};
-constexpr Matrix kXyzToLinearSrgb{{
-    {12831.0 / 3959, -329.0 / 214, -1974.0 / 3959},
-    {-851781.0 / 878810, 1648619.0 / 878810, 36519.0 / 878810},
-    {705.0 / 12673, -2585.0 / 12673, 705.0 / 667},
-}};
-
-// Bradford adaptation between the D65 white of sRGB and the D50 white of CIE Lab.
-constexpr Matrix kD65ToD50{{
-    {1.0479297925449969, 0.022946870601609652, -0.05019226628920524},
-    {0.02962780877005599, 0.9904344267538799, -0.017073799063418826},
-    {-0.009243040646204504, 0.015055191490298152, 0.7518742814281371},
-}};
-constexpr Matrix kD50ToD65{{
-    {0.955473421488075, -0.02309845494876471, 0.06325924320057072},
-    {-0.0283697093338637, 1.0099953980813041, 0.021041441191917323},
-    {0.012314014864481998, -0.020507649298898964, 1.330365926242124},
-}};
 // D50 from its four-figure CIE chromaticity.
 constexpr Triple kD50White{0.3457 / 0.3585, 1.0, (1.0 - 0.3457 - 0.3585) / 0.3585};
 
@@ -103,21 +73,21 @@ Triple LinearToSrgb(const Triple& linear) {
 }
 
 Triple SrgbToOklab(const Triple& rgb) {
-    Triple lms = multiply(kXyzToLms, multiply(kLinearSrgbToXyz, SrgbToLinear(rgb)));
+    Triple lms = Multiply(kXyzToLms, Multiply(kLinearSrgbToXyz, SrgbToLinear(rgb)));
     for (double& c : lms)
         c = std::cbrt(c);
-    return multiply(kLmsToOklab, lms);
+    return Multiply(kLmsToOklab, lms);
 }
 
 Triple OklabToSrgb(const Triple& lab) {
-    Triple lms = multiply(kOklabToLms, lab);
+    Triple lms = Multiply(kOklabToLms, lab);
     for (double& c : lms)
         c = c * c * c;
-    return LinearToSrgb(multiply(kXyzToLinearSrgb, multiply(kLmsToXyz, lms)));
+    return LinearToSrgb(Multiply(kXyzToLinearSrgb, Multiply(kLmsToXyz, lms)));
 }
 
 Triple SrgbToLab(const Triple& rgb) {
-    const Triple xyz = multiply(kD65ToD50, multiply(kLinearSrgbToXyz, SrgbToLinear(rgb)));
+    const Triple xyz = Multiply(kD65ToD50, Multiply(kLinearSrgbToXyz, SrgbToLinear(rgb)));
     Triple f{};
     for (int i = 0; i < 3; ++i) {
         const double v = xyz[i] / kD50White[i];
@@ -136,7 +106,7 @@ Triple LabToSrgb(const Triple& lab) {
         (lab[0] > kLabKappa * kLabEpsilon ? cube(f1) : lab[0] / kLabKappa) * kD50White[1],
         (cube(f2) > kLabEpsilon ? cube(f2) : (116 * f2 - 16) / kLabKappa) * kD50White[2],
     };
-    return LinearToSrgb(multiply(kXyzToLinearSrgb, multiply(kD50ToD65, xyz)));
+    return LinearToSrgb(Multiply(kXyzToLinearSrgb, Multiply(kD50ToD65, xyz)));
 }
 
 Triple ToPolar(const Triple& lab) {
@@ -229,6 +199,7 @@ constexpr int kOklchLightnessPlaces = 2; // of the percentage
 constexpr int kOklchChromaPlaces = 5;
 constexpr int kOklchHuePlaces = 2;
 constexpr int kHslPlaces = 1;
+constexpr int kP3Places = 5;
 
 QString oklchCode(std::int32_t color) {
     const Triple lch = ToPolar(SrgbToOklab(Channels(color)));
@@ -239,6 +210,12 @@ QString oklchCode(std::int32_t color) {
     return QStringLiteral("oklch(%1% %2 %3)")
         .arg(decimal(lch[0] * 100, kOklchLightnessPlaces), chroma,
              hue == u"360" ? QStringLiteral("0") : hue);
+}
+
+QString p3Code(std::int32_t color) {
+    const Triple p3 = SrgbToDisplayP3(Channels(color));
+    return QStringLiteral("color(display-p3 %1 %2 %3)")
+        .arg(decimal(p3[0], kP3Places), decimal(p3[1], kP3Places), decimal(p3[2], kP3Places));
 }
 
 QString hslCode(std::int32_t color) {
@@ -266,6 +243,10 @@ QString Code(CodeFormat format, std::int32_t color) {
         return oklchCode(color);
     case CodeFormat::Vb:
         return colorcodes::VbCode(r, g, b);
+    case CodeFormat::P3:
+        return p3Code(color);
+    case CodeFormat::Lower:
+        return colorcodes::HashCode(color).toLower();
     }
     return {};
 }
@@ -284,6 +265,10 @@ QString FormatName(CodeFormat format) {
         return QStringLiteral("oklch");
     case CodeFormat::Vb:
         return QStringLiteral("vb");
+    case CodeFormat::P3:
+        return QStringLiteral("p3");
+    case CodeFormat::Lower:
+        return QStringLiteral("lower");
     }
     return {};
 }
@@ -291,178 +276,6 @@ QString FormatName(CodeFormat format) {
 std::optional<CodeFormat> FormatNamed(const QString& name) {
     for (CodeFormat format : kCodeFormats)
         if (FormatName(format) == name) return format;
-    return std::nullopt;
-}
-
-namespace {
-
-// One component of a colour function: a number, perhaps with a unit, or "none".
-struct Component {
-    enum class Kind { Number, Percentage, Angle, None } kind = Kind::None;
-    double value = 0; // an angle in degrees
-};
-
-std::optional<Component> component(QStringView token) {
-    if (token.compare(u"none", Qt::CaseInsensitive) == 0) return Component{};
-    // The CSS number: sign, digits with an optional fraction (or a fraction alone), exponent.
-    qsizetype i = 0;
-    const auto digits = [&] {
-        const qsizetype from = i;
-        while (i < token.size() && token[i] >= u'0' && token[i] <= u'9')
-            ++i;
-        return i > from;
-    };
-    if (i < token.size() && (token[i] == u'+' || token[i] == u'-')) ++i;
-    const bool whole = digits();
-    bool fraction = false;
-    if (i < token.size() && token[i] == u'.') {
-        ++i;
-        if (!(fraction = digits())) return std::nullopt;
-    }
-    if (!whole && !fraction) return std::nullopt;
-    if (i + 1 < token.size() && (token[i] == u'e' || token[i] == u'E')) {
-        const qsizetype mark = i++;
-        if (token[i] == u'+' || token[i] == u'-') ++i;
-        if (!digits()) i = mark; // "e" begins a unit, as in 1em
-    }
-    bool ok = false;
-    const double value = token.first(i).toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    const QString unit = token.sliced(i).toString().toLower();
-    if (unit.isEmpty()) return Component{Component::Kind::Number, value};
-    if (unit == u"%") return Component{Component::Kind::Percentage, value};
-    if (unit == u"deg") return Component{Component::Kind::Angle, value};
-    if (unit == u"grad") return Component{Component::Kind::Angle, value * 0.9};
-    if (unit == u"rad") return Component{Component::Kind::Angle, value * kDegreesPerRadian};
-    if (unit == u"turn") return Component{Component::Kind::Angle, value * 360};
-    return std::nullopt;
-}
-
-// What each component of a function may be: a hue, or a value where 100% is `percentScale`.
-struct Slot {
-    bool hue = false;
-    double percentScale = 0; // 0: a percentage is not allowed
-    bool numberAllowed = true;
-};
-
-std::optional<double> slotValue(const Component& c, const Slot& slot) {
-    switch (c.kind) {
-    case Component::Kind::None:
-        return 0.0;
-    case Component::Kind::Number:
-        if (!slot.numberAllowed) return std::nullopt;
-        return c.value;
-    case Component::Kind::Angle:
-        if (!slot.hue) return std::nullopt;
-        return c.value;
-    case Component::Kind::Percentage:
-        if (slot.percentScale == 0) return std::nullopt;
-        return c.value / 100 * slot.percentScale;
-    }
-    return std::nullopt;
-}
-
-std::optional<double> alphaValue(QStringView token) {
-    const std::optional<Component> c = component(token);
-    if (!c || c->kind == Component::Kind::Angle) return std::nullopt;
-    return c->value;
-}
-
-struct Function {
-    QString name;
-    std::array<QStringView, 3> parts;
-    bool legacy = false; // commas between the components
-};
-
-// Splits "name(a b c / alpha)" or "name(a, b, c, alpha)"; the alpha is checked and dropped.
-std::optional<Function> split(const QString& text, QString& storage) {
-    storage = text.trimmed();
-    const qsizetype open = storage.indexOf(u'(');
-    if (open <= 0 || !storage.endsWith(u')')) return std::nullopt;
-    Function f;
-    f.name = storage.left(open).toLower();
-    const QStringView inside = QStringView(storage).sliced(open + 1, storage.size() - open - 2);
-    QList<QStringView> parts;
-    if (inside.contains(u',')) {
-        f.legacy = true;
-        for (QStringView p : inside.split(u','))
-            parts.append(p.trimmed());
-        if (parts.size() == 4) {
-            if (!alphaValue(parts.back())) return std::nullopt;
-            parts.removeLast();
-        }
-    } else {
-        const QList<QStringView> halves = inside.split(u'/');
-        if (halves.size() > 2) return std::nullopt;
-        if (halves.size() == 2 && !alphaValue(halves[1].trimmed())) return std::nullopt;
-        for (QStringView p : halves[0].split(u' ', Qt::SkipEmptyParts))
-            for (QStringView q : p.split(u'\t', Qt::SkipEmptyParts))
-                for (QStringView r : q.split(u'\n', Qt::SkipEmptyParts))
-                    parts.append(r);
-    }
-    if (parts.size() != 3) return std::nullopt;
-    for (int i = 0; i < 3; ++i) {
-        if (parts[i].isEmpty()) return std::nullopt;
-        f.parts[i] = parts[i];
-    }
-    return f;
-}
-
-std::optional<Triple> values(const Function& f, const std::array<Slot, 3>& expected) {
-    Triple out{};
-    for (int i = 0; i < 3; ++i) {
-        const std::optional<Component> c = component(f.parts[i]);
-        if (!c || (f.legacy && c->kind == Component::Kind::None)) return std::nullopt;
-        const std::optional<double> v = slotValue(*c, expected[i]);
-        if (!v) return std::nullopt;
-        out[i] = *v;
-    }
-    return out;
-}
-
-constexpr Slot kHue{true, 0, true};
-
-} // namespace
-
-std::optional<std::int32_t> ReadColorFunction(const QString& text) {
-    QString storage;
-    const std::optional<Function> f = split(text, storage);
-    if (!f) return std::nullopt;
-    const QString& name = f->name;
-    if (name == u"hsl" || name == u"hsla") {
-        // The older comma form takes percentages only; the newer one plain numbers too.
-        const Slot part{false, 100, !f->legacy};
-        const auto v = values(*f, {kHue, part, part});
-        if (!v) return std::nullopt;
-        return ClampedValue(HslToSrgb({(*v)[0], std::max(0.0, (*v)[1]), (*v)[2]}));
-    }
-    if (f->legacy) return std::nullopt;
-    if (name == u"hwb") {
-        const Slot part{false, 100, true};
-        const auto v = values(*f, {kHue, part, part});
-        if (!v) return std::nullopt;
-        return ClampedValue(HwbToSrgb({(*v)[0], std::max(0.0, (*v)[1]), std::max(0.0, (*v)[2])}));
-    }
-    if (name == u"lab" || name == u"lch") {
-        const bool polar = name == u"lch";
-        const Slot lightness{false, 100, true};
-        const Slot axis{false, polar ? 150.0 : 125.0, true};
-        const auto v = values(*f, {lightness, axis, polar ? kHue : axis});
-        if (!v) return std::nullopt;
-        Triple lab{std::clamp((*v)[0], 0.0, 100.0), (*v)[1], (*v)[2]};
-        if (polar) lab = FromPolar({lab[0], std::max(0.0, lab[1]), lab[2]});
-        return ClampedValue(LabToSrgb(lab));
-    }
-    if (name == u"oklab" || name == u"oklch") {
-        const bool polar = name == u"oklch";
-        const Slot lightness{false, 1, true};
-        const Slot axis{false, 0.4, true};
-        const auto v = values(*f, {lightness, axis, polar ? kHue : axis});
-        if (!v) return std::nullopt;
-        Triple lab{std::clamp((*v)[0], 0.0, 1.0), (*v)[1], (*v)[2]};
-        if (polar) lab = FromPolar({lab[0], std::max(0.0, lab[1]), lab[2]});
-        return ClampedValue(OklabToSrgb(lab));
-    }
     return std::nullopt;
 }
 

@@ -32,6 +32,8 @@ Triple FromPolar(const Triple& lch);
 Triple SrgbToHsl(const Triple& rgb);
 Triple HslToSrgb(const Triple& hsl);
 Triple HwbToSrgb(const Triple& hwb);
+// Gamma-encoded display-p3 channels of sRGB ones.
+Triple SrgbToDisplayP3(const Triple& rgb);
 
 // The colour value of sRGB channels, each clipped into 0..1 first.
 std::int32_t ClampedValue(const Triple& rgb);
@@ -45,19 +47,46 @@ enum class CodeFormat {
     Hsl,   // hsl(30.1 100% 50%)
     Oklch, // oklch(73.19% 0.1858 52.98)
     Vb,    // the VB literal, as the VB box shows it
+    P3,    // color(display-p3 1 0.5 0)
+    Lower, // #ff8000, as most style guides write it
 };
 inline constexpr std::array kCodeFormats{CodeFormat::Html, CodeFormat::Hex,   CodeFormat::Rgb,
-                                         CodeFormat::Hsl,  CodeFormat::Oklch, CodeFormat::Vb};
+                                         CodeFormat::Hsl,  CodeFormat::Oklch, CodeFormat::Vb,
+                                         CodeFormat::P3,   CodeFormat::Lower};
 
 QString Code(CodeFormat format, std::int32_t color);
-// The format's name on the command line: html, hex, rgb, hsl, oklch, vb.
+// The format's name on the command line and in the settings file: html, hex, rgb, hsl, oklch,
+// vb, p3, lower.
 QString FormatName(CodeFormat format);
 std::optional<CodeFormat> FormatNamed(const QString& name);
 
-// A CSS colour function other than rgb(): hsl(), hsla(), hwb(), lab(), lch(), oklab(), oklch(),
-// in any case, with blanks around it allowed, angles in any CSS unit and "none" for a missing
-// component. An alpha after "/" is read and left out, since a cell has none. A colour outside sRGB
-// is clipped into it. Nothing for any other text.
-std::optional<std::int32_t> ReadColorFunction(const QString& text);
+// Why a text is no colour the program takes; RefusalText says it in a few words.
+enum class Refusal {
+    None,
+    Empty,          // nothing but blanks
+    Unreadable,     // no colour value CSS knows
+    HexLength,      // "#" and a count of hex digits other than 3, 4, 6 and 8
+    ComponentCount, // a function with more or fewer components than three and an alpha
+    UnknownName,    // a word that names no colour
+    UnknownSpace,   // color() or color-mix() in a space CSS does not define
+    CurrentColor,   // currentcolor: the colour of the text around it, which a cell has not
+    SystemColor, // Canvas, ButtonFace...: the desktop's colours, which differ from one to another
+    TooDeep,     // functions nested deeper than any page writes them
+};
+
+struct Reading {
+    std::optional<std::int32_t> color;
+    Refusal refusal = Refusal::None;
+};
+
+// A colour value as a browser reads it, in any case with blanks and comments around it: #RGB,
+// #RGBA, #RRGGBB, #RRGGBBAA, the named colours and transparent, rgb(), rgba(), hsl(), hsla() in
+// the comma and the blank form, hwb(), lab(), lch(), oklab(), oklch(), color() in each predefined
+// space, color-mix() and relative colours ("from"), with calc() and the other math functions in
+// the components. The alpha is read and dropped, since a cell has none; a colour outside sRGB is
+// clipped channel by channel, as browsers paint it.
+Reading ReadCssColor(QStringView text);
+// A short sentence for the user: why the text was not taken.
+QString RefusalText(Refusal refusal);
 
 } // namespace csscolor

@@ -1,6 +1,7 @@
 #include "contrast/frmContrast.h"
 
 #include "common/ColorCodes.h"
+#include "common/RefusedColor.h"
 #include "palette/ColorDragDrop.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Placement.h"
@@ -152,10 +153,11 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     m_referenceCode->setObjectName(QStringLiteral("referenceCode"));
     m_referenceCode->setToolTip(tr("#RRGGBB、rgb() または色の名前を入力して Enter"));
     referenceLabel->setBuddy(m_referenceCode);
-    for (QLineEdit* box : {m_currentCode, m_referenceCode}) {
+    for (QLineEdit* box : {m_currentCode, m_referenceCode})
         box->setAcceptDrops(false); // a colour dropped anywhere in the window sets the reference
-        box->setMaxLength(32);
-    }
+    // The reference box takes whatever the HTML box takes, color-mix() and relative colours of any
+    // length included; the current colour's box only ever shows #RRGGBB.
+    m_currentCode->setMaxLength(32);
     m_currentCode->setAccessibleName(tr("現在のカラー"));
     m_referenceCode->setAccessibleName(tr("基準色"));
     codes->addWidget(currentLabel, 0, 0);
@@ -231,7 +233,7 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     connect(m_referenceCode, &QLineEdit::returnPressed, this, &frmContrast::referenceTyped);
     connect(m_referenceCode, &QLineEdit::editingFinished, this, [this] {
         // A code left half typed shows the reference in force again.
-        if (!colorcodes::ReadWebColor(m_referenceCode->text()))
+        if (!colorcodes::ReadWebColor(m_referenceCode->text()).color)
             m_referenceCode->setText(colorcodes::HashCode(m_reference));
     });
     connect(ColorDragDrop::Attach(*this, [](QPoint) { return std::optional<std::int32_t>(); }),
@@ -241,7 +243,11 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     showPair();
 }
 
-frmContrast::~frmContrast() = default;
+frmContrast::~frmContrast() {
+    // The box loses the focus as the window's children go, after this object has: its
+    // editingFinished must not reach the reference that is no longer there.
+    m_referenceCode->disconnect(this);
+}
 
 void frmContrast::SetCurrent(std::int32_t color) {
     if (color == m_current) return;
@@ -282,16 +288,17 @@ void frmContrast::exchange() {
 }
 
 void frmContrast::referenceTyped() {
-    if (const std::optional<std::int32_t> color = colorcodes::ReadWebColor(m_referenceCode->text()))
-        setReferenceFromUser(*color);
+    const csscolor::Reading read = colorcodes::ReadWebColor(m_referenceCode->text());
+    if (read.color)
+        setReferenceFromUser(*read.color);
     else
-        QApplication::beep();
+        ShowRefusedColor(m_referenceCode, read.refusal);
 }
 
 void frmContrast::showPair() {
     m_currentCode->setText(colorcodes::HashCode(m_current));
     if (!m_referenceCode->hasFocus() ||
-        colorcodes::ReadWebColor(m_referenceCode->text()) != m_reference)
+        colorcodes::ReadWebColor(m_referenceCode->text()).color != m_reference)
         m_referenceCode->setText(colorcodes::HashCode(m_reference));
     const colorvision::Vision drawn = m_simulationShown ? m_vision : colorvision::Vision::Normal;
     m_samples[0]->show(m_current, m_reference, drawn);

@@ -9,16 +9,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 3) {
         const std::int32_t color = colorcodes::ColorValue(data[0], data[1], data[2]);
         for (csscolor::CodeFormat format : {csscolor::CodeFormat::Oklch, csscolor::CodeFormat::Hsl})
-            FUZZ_CHECK(csscolor::ReadColorFunction(csscolor::Code(format, color)) == color);
+            FUZZ_CHECK(csscolor::ReadCssColor(csscolor::Code(format, color)).color == color);
     }
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    const std::optional<std::int32_t> function = csscolor::ReadColorFunction(text);
+    const csscolor::Reading read = csscolor::ReadCssColor(text);
+    const std::optional<std::int32_t> function = read.color;
+    // A colour, or no colour and a reason to tell.
     if (function) FUZZ_CHECK(*function >= 0 && *function <= colorcodes::kWhite);
-    const std::optional<std::int32_t> web = colorcodes::ReadWebColor(text);
-    if (web) FUZZ_CHECK(*web >= 0 && *web <= colorcodes::kWhite);
-    if (const std::optional<QString> kept = colorcodes::EditedHtmlBoxText(QString(), text)) {
+    FUZZ_CHECK(function.has_value() == (read.refusal == csscolor::Refusal::None));
+    if (!function) FUZZ_CHECK(!csscolor::RefusalText(read.refusal).isEmpty());
+    const std::optional<std::int32_t> web = colorcodes::ReadWebColor(text).color;
+    FUZZ_CHECK(web == function);
+    if (const std::optional<QString> kept = colorcodes::EditedHtmlBoxText(QString(), text).text) {
         FUZZ_CHECK(kept->size() <= colorcodes::kHtmlCodeLength);
-        if (function)
+        if (function && !QStringView(text).trimmed().startsWith(u'#'))
             FUZZ_CHECK(*kept == colorcodes::HtmlCode(colorcodes::Red(*function),
                                                      colorcodes::Green(*function),
                                                      colorcodes::Blue(*function)));

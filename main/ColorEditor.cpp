@@ -3,6 +3,7 @@
 
 #include "common/ColorCodes.h"
 #include "common/HtmlCodeValidator.h"
+#include "common/RefusedColor.h"
 #include "common/basHueloom.h"
 #include "palette/ColorDragDrop.h"
 #include "platform/forms/App.h"
@@ -65,7 +66,9 @@ void ColorEditor::createControls() {
     txtColorHex->setObjectName(QStringLiteral("txtColorHex"));
     place(txtColorHex, 630, 300, 945, 285);
     // Six hex digits at most; the rule that keeps them lets a longer pasted colour in first.
-    new HtmlCodeValidator(txtColorHex);
+    // A refused paste keeps the box's colour and says why.
+    connect(new HtmlCodeValidator(txtColorHex), &HtmlCodeValidator::Refused, txtColorHex,
+            [this](csscolor::Refusal why) { ShowRefusedColor(txtColorHex, why); });
     txtColorHex->setFont(codeFont);
     txtColorHex->setToolTip(tr("HTML で記述する場合のカラーコードです"));
     txtColorVb = new QLineEdit(this);

@@ -58,9 +58,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption pick(QStringLiteral("pick"));
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"));
     const QCommandLineOption eyedropper(QStringLiteral("eyedropper"));
+    const QCommandLineOption convert(QStringLiteral("convert"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({pick, format, eyedropper, help, version});
+    parser.addOptions({pick, format, eyedropper, convert, help, version});
 
     CommandLine line;
     using Reason = CommandLineError::Reason;
@@ -85,9 +86,18 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         const std::optional<csscolor::CodeFormat> chosen = csscolor::FormatNamed(name);
         if (!chosen) return error(Reason::UnknownFormat, name);
         line.format = *chosen;
-        if (!parser.isSet(pick)) return error(Reason::FormatWithoutPick);
+        if (!parser.isSet(pick) && !parser.isSet(convert)) return error(Reason::FormatWithoutPick);
     }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(convert)) {
+        if (parser.isSet(pick)) return error(Reason::ConvertWith, QStringLiteral("--pick"));
+        if (parser.isSet(eyedropper))
+            return error(Reason::ConvertWith, QStringLiteral("--eyedropper"));
+        if (files.isEmpty()) return error(Reason::ConvertWithout);
+        line.mode = CommandLine::Mode::Convert;
+        line.texts = files;
+        return line;
+    }
     if (parser.isSet(pick)) {
         if (parser.isSet(eyedropper)) return error(Reason::PickWithEyedropper);
         if (!files.isEmpty()) return error(Reason::PickWithFile, files.constFirst());
@@ -131,7 +141,11 @@ QString CommandLineErrorText(const CommandLineError& error) {
     case Reason::UnknownFormat:
         return Texts::tr("知らない形式です: %1 (使える形式: %2)").arg(error.argument, formatList());
     case Reason::FormatWithoutPick:
-        return Texts::tr("--format は --pick と一緒に使います");
+        return Texts::tr("--format は --pick か --convert と一緒に使います");
+    case Reason::ConvertWithout:
+        return Texts::tr("--convert には色を続けてください (- で標準入力の各行)");
+    case Reason::ConvertWith:
+        return Texts::tr("--convert と %1 は一緒に使えません").arg(error.argument);
     case Reason::PickWithEyedropper:
         return Texts::tr("--pick と --eyedropper は一緒に使えません");
     case Reason::PickWithFile:
@@ -177,6 +191,7 @@ QString CommandLineHelp() {
     return Texts::
         tr("使い方: hueloom [--eyedropper] [ファイル]\n"
            "        hueloom --pick [--format 形式]\n"
+           "        hueloom --convert 色... [--format 形式]\n"
            "HTML と VB のカラーコードで色とパレットを扱います。\n"
            "\n"
            "ウィンドウでは:\n"
@@ -197,13 +212,20 @@ QString CommandLineHelp() {
            "(Ctrl+T と同じ)\n"
            "  --pick             "
            "ウィンドウを開かずにスポイトで画面の色を取り、そのコードを標準出力に書きます\n"
-           "  --format 形式      --pick が書くコードの形式: %1 (既定は html の #RRGGBB)\n"
+           "  --convert 色...    "
+           "ウィンドウを開かずに CSS の色の値を読み、1 つごとに 1 行のコードを書きます (- "
+           "は標準入力の各行)\n"
+           "  --format 形式      --pick と --convert が書くコードの形式: %1 (既定は html の "
+           "#RRGGBB)\n"
            "  -h, --help         この説明を表示して終わります\n"
            "  -v, --version      バージョンを表示して終わります\n"
            "\n"
            "--pick の終了ステータス: 0 色を取った、1 Esc で取り消した、2 "
            "スポイトを始められなかった (理由は標準エラー出力)、\n"
-           "コマンド ラインの誤りも 2 です。詳しくは man hueloom を参照してください。\n")
+           "コマンド ラインの誤りも 2 です。--convert は読めない色があれば 2 です "
+           "(その行は空で、理由は"
+           "標準エラー出力)。\n"
+           "詳しくは man hueloom を参照してください。\n")
             .arg(formatList());
 }
 

@@ -13,7 +13,9 @@ struct CommandLineError {
         UnknownOption,      // argument: the option
         FormatMissing,      // --format without a name
         UnknownFormat,      // argument: the name
-        FormatWithoutPick,  // --format alone
+        FormatWithoutPick,  // --format without --pick or --convert
+        ConvertWithout,     // --convert without a text
+        ConvertWith,        // argument: the other option (--pick, --eyedropper)
         PickWithEyedropper, // --pick and --eyedropper
         PickWithFile,       // argument: the file
         MoreThanOneFile,    // argument: the files
@@ -25,21 +27,23 @@ struct CommandLineError {
 };
 
 // What the command line asks for: the window (perhaps with a palette and the eyedropper at once),
-// a pick without the window, or a text to print.
+// a pick without the window, colours to convert, or a text to print.
 struct CommandLine {
-    enum class Mode { Window, Pick, Help, Version, Error };
+    enum class Mode { Window, Pick, Convert, Help, Version, Error };
     Mode mode = Mode::Window;
     bool eyedropper = false; // --eyedropper: Ctrl+T once the window is up
-    csscolor::CodeFormat format = csscolor::CodeFormat::Html; // --format, for --pick
+    csscolor::CodeFormat format = csscolor::CodeFormat::Html; // --format, for --pick, --convert
     QString file;                                             // the palette to open
-    CommandLineError error;                                   // Mode::Error: what is wrong
+    QStringList texts;      // --convert: the colours, "-" for the lines of standard input
+    CommandLineError error; // Mode::Error: what is wrong
 };
 
 // The program's exit statuses.
 enum ExitStatus : int {
     kExitPicked = 0,    // and the window's normal end
     kExitCancelled = 1, // Esc ended --pick
-    kExitFailed = 2,    // --pick could not start, or the command line is wrong
+    kExitFailed = 2,    // --pick could not start, --convert refused a text, or the command line
+                        // is wrong
 };
 
 // Reads the arguments after the program's name (Qt's own options already taken out).

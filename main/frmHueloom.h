@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ColorVision.h"
+#include "common/CssColor.h"
 #include "main/ColorEditor.h"
 #include "main/CommandTable.h"
 #include "palette/CellClipboard.h"
@@ -90,6 +91,9 @@ private:
     // from the colour the editor showed before.
     void fraColor_Edited(std::int32_t color, std::int32_t before, ColorEditor::Edit how);
     void sCopyColorCode(int vintFormat); // a csscolor::CodeFormat to the clipboard
+    void sShowCopyCodeKey();             // Ctrl+Shift+C on the entry of the format last chosen
+    void sLoadCopySettings(const platform::ProfileFile& settings);
+    void sSaveCopySettings(platform::ProfileFile& settings) const;
 
     // --- palette grid ---
     void sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol, std::int32_t vlngRow,
@@ -185,6 +189,8 @@ private:
     std::int32_t mlngContrastReference = 0xFFFFFF;
     std::optional<QPoint> m_contrastPlace; // twips, from the settings file
     frmContrast* m_contrast = nullptr;     // child of the window
+    // 形式を選んでコピー's last choice, which Ctrl+Shift+C copies.
+    csscolor::CodeFormat m_copyFormat = csscolor::CodeFormat::Html;
 
     // --- controls, children of the window ---
     QWidget* tbrHueloom = nullptr; // the toolbar control; its first child is the native toolbar

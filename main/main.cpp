@@ -1,3 +1,4 @@
+#include "common/ColorCodes.h"
 #include "common/CssColor.h"
 #include "eyedropper/ColorCapture.h"
 #include "eyedropper/PickMessages.h"
@@ -67,6 +68,41 @@ int pickAndPrint(csscolor::CodeFormat format) {
     return kExitFailed;
 }
 
+// --convert: each text read as the HTML box reads it, printed in the format, one line each (empty
+// for a text refused, whose reason goes to standard error). No display, settings or palette: this
+// runs before any application object is made.
+int convertAndPrint(const CommandLine& line) {
+    bool refused = false;
+    const auto convertOne = [&](const QString& text) {
+        const csscolor::Reading read = colorcodes::ReadWebColor(text);
+        if (read.color) {
+            print(stdout, csscolor::Code(line.format, *read.color) + u'\n');
+            return;
+        }
+        refused = true;
+        print(stdout, QStringLiteral("\n"));
+        print(stderr, QStringLiteral("hueloom: %1: %2\n")
+                          .arg(text.trimmed(), csscolor::RefusalText(read.refusal)));
+    };
+    for (const QString& text : line.texts) {
+        if (text != u"-") {
+            convertOne(text);
+            continue;
+        }
+        QByteArray bytes;
+        char chunk[4096];
+        while (std::fgets(chunk, sizeof chunk, stdin)) {
+            bytes += chunk;
+            if (!bytes.endsWith('\n') && !std::feof(stdin)) continue;
+            if (bytes.endsWith('\n')) bytes.chop(1);
+            convertOne(QString::fromLocal8Bit(bytes));
+            bytes.clear();
+        }
+        if (!bytes.isEmpty()) convertOne(QString::fromLocal8Bit(bytes));
+    }
+    return refused ? kExitFailed : kExitPicked;
+}
+
 // Runs `then` once the window is on the screen: a pick started earlier would freeze a screen the
 // window then covers.
 class WhenExposed final : public QObject {
@@ -121,6 +157,7 @@ int main(int argc, char** argv) {
         print(stdout, CommandLineHelp());
         return 0;
     }
+    if (early.mode == CommandLine::Mode::Convert) return convertAndPrint(early);
     if (early.mode == CommandLine::Mode::Version) {
         print(stdout, VersionText());
         return 0;
@@ -144,6 +181,7 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     if (line.mode == CommandLine::Mode::Pick) return pickAndPrint(line.format);
+    if (line.mode == CommandLine::Mode::Convert) return convertAndPrint(line);
 
     // The help file sits beside the program; an installed copy keeps it with its shared data.
     QString help = platform::App::Path() + QStringLiteral("/Hueloom.hlp");

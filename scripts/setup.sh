@@ -24,6 +24,7 @@ test_packages=(
   at-spi2-core python3-pyatspi
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   valgrind
+  chromium-headless-shell
 )
 # The desktops themselves, headless: GNOME's shell with its portal, and KWin with KDE's portal (which
 # needs the Qt 5 Wayland plugin and these QML modules to answer), the fake-input protocol and

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -399,6 +400,63 @@ TEST_F(Routing, RightButtonOnTheGridOpensTheEditMenu) {
     EXPECT_TRUE(separated);
     EXPECT_EQ(ownEntry, QStringLiteral("コントラストの基準にする(&B)"));
     probe(*form).flxColor_MouseDown(1, 0, 0, 0); // other buttons do nothing here
+}
+
+} // namespace
+
+namespace {
+
+// 形式を選んでコピー: every format with its code of the current colour, the format last chosen
+// remembered across runs and given to Ctrl+Shift+C, which copies from the grid and the code boxes
+// alike; Ctrl+C keeps copying cells.
+TEST_F(Routing, CopyFormatsAndTheRememberedChoiceOnCtrlShiftC) {
+    QMenu* formats = probe(*form).mnuEdits->findChild<QMenu*>(QStringLiteral("mnuCopyCode"));
+    ASSERT_TRUE(formats);
+    const QList<QAction*> entries = formats->actions();
+    const std::pair<const char16_t*, const char*> expected[] = {
+        {u"HTML の値 #RRGGBB (&H)", "#FF8000"},
+        {u"CSS の #rrggbb (小文字) (&L)", "#ff8000"},
+        {u"CSS の rgb(R G B) (&R)", "rgb(255 128 0)"},
+        {u"CSS の hsl(H S% L%) (&S)", "hsl(30.1 100% 50%)"},
+        {u"CSS の oklch(L C H) (&O)", "oklch(73.19% 0.1858 52.98)"},
+        {u"CSS の color(display-p3 R G B) (&D)", "color(display-p3 0.93612 0.52902 0.19873)"},
+        {u"VB の値 &&HBBGGRR (&V)", "&H80FF&"},
+    };
+    ASSERT_EQ(entries.size(), std::ssize(expected));
+    probe(*form).sSetRGBScroll(0x0080FF);
+    const QKeySequence ctrlShiftC(QStringLiteral("Ctrl+Shift+C"));
+    // The first run's choice is the HTML code.
+    EXPECT_EQ(entries[0]->shortcut(), ctrlShiftC);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(entries[i]->text(), QString::fromUtf16(expected[i].first));
+        entries[i]->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(expected[i].second));
+        // The key moves to the entry chosen last, and only there.
+        for (std::size_t j = 0; j < std::size(expected); ++j)
+            EXPECT_EQ(entries[j]->shortcut(), j == i ? ctrlShiftC : QKeySequence()) << i << j;
+    }
+    entries[5]->trigger(); // display-p3, for the next run
+    ASSERT_TRUE(form->Unload());
+    form = std::make_unique<frmHueloom>();
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    probe(*form).sSetRGBScroll(0x0000FF);
+    for (QWidget* where : {static_cast<QWidget*>(probe(*form).flxColor),
+                           static_cast<QWidget*>(probe(*form).txtColorHex)}) {
+        where->setFocus(Qt::MouseFocusReason);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(where, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  QStringLiteral("color(display-p3 0.91749 0.20029 0.13856)"))
+            << where->objectName().toStdString();
+    }
+    // Ctrl+C on the grid is still the cells' copy: the palette's paste comes alive.
+    probe(*form).flxColor->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(probe(*form).flxColor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(probe(*form).mnuEdit[2]->isEnabled());
 }
 
 } // namespace

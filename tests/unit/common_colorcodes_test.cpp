@@ -70,7 +70,7 @@ class WebColorReading : public ::testing::TestWithParam<WebCase> {};
 
 TEST_P(WebColorReading, WholeColourAsPagesWriteIt) {
     const WebCase& c = GetParam();
-    EXPECT_EQ(colorcodes::ReadWebColor(QString::fromUtf16(c.text)), c.color)
+    EXPECT_EQ(colorcodes::ReadWebColor(QString::fromUtf16(c.text)).color, c.color)
         << QString::fromUtf16(c.text).toStdString();
 }
 
@@ -90,13 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         WebCase{u"Orange", rgb(255, 165, 0)}, WebCase{u"black", 0}, WebCase{u"white", 0xFFFFFF},
         WebCase{u"grey", rgb(128, 128, 128)}, WebCase{u"rebeccapurple", rgb(0x66, 0x33, 0x99)},
         WebCase{u"FF8000", std::nullopt}, // a code without "#" is the box's own reading
-        WebCase{u"#FF80", std::nullopt}, WebCase{u"#FF80001", std::nullopt},
-        WebCase{u"#GG0000", std::nullopt}, WebCase{u"#", std::nullopt},
-        WebCase{u"rgb(256,0,0)", std::nullopt}, WebCase{u"rgb(1,2)", std::nullopt},
-        WebCase{u"rgb(1,2,3,4)", std::nullopt}, WebCase{u"rgb(-1,2,3)", std::nullopt},
+        // #RGBA and #RRGGBBAA, the alpha dropped; channels past the ends held to them.
+        WebCase{u"#FF80", rgb(255, 255, 0x88)}, WebCase{u"#FF800080", rgb(255, 128, 0)},
+        WebCase{u"rgb(256,0,0)", rgb(255, 0, 0)}, WebCase{u"rgb(1,2,3,4)", rgb(1, 2, 3)},
+        WebCase{u"rgb(-1,2,3)", rgb(0, 2, 3)}, WebCase{u"transparent", 0},
+        WebCase{u"#FF80001", std::nullopt}, WebCase{u"#GG0000", std::nullopt},
+        WebCase{u"#", std::nullopt}, WebCase{u"rgb(1,2)", std::nullopt},
         WebCase{u"rgb(1, 2 3)", std::nullopt}, WebCase{u"rgb(50%,0,0)", std::nullopt},
-        WebCase{u"transparent", std::nullopt}, WebCase{u"light blue", std::nullopt},
-        WebCase{u"notacolour", std::nullopt}, WebCase{u"", std::nullopt}));
+        WebCase{u"light blue", std::nullopt}, WebCase{u"notacolour", std::nullopt},
+        WebCase{u"", std::nullopt}));
 
 struct EditCase {
     const char16_t* before;
@@ -109,7 +111,8 @@ class HtmlBoxEditing : public ::testing::TestWithParam<EditCase> {};
 TEST_P(HtmlBoxEditing, KeepsOnlyHexDigits) {
     const EditCase& c = GetParam();
     const std::optional<QString> kept =
-        colorcodes::EditedHtmlBoxText(QString::fromUtf16(c.before), QString::fromUtf16(c.after));
+        colorcodes::EditedHtmlBoxText(QString::fromUtf16(c.before), QString::fromUtf16(c.after))
+            .text;
     if (c.kept)
         EXPECT_EQ(kept, QString::fromUtf16(c.kept)) << QString::fromUtf16(c.after).toStdString();
     else
@@ -130,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{u"FF8000", u"#FF8000", u"FF8000"}, EditCase{u"FF", u"F#F", nullptr},
         // Pasted into an empty box or over the whole text.
         EditCase{u"", u"#FF8000", u"FF8000"}, EditCase{u"123456", u"#ff8000", u"ff8000"},
-        EditCase{u"", u"#f80", u"FF8800"}, EditCase{u"", u"#FF80", u"FF80"},
+        EditCase{u"", u"#f80", u"FF8800"}, EditCase{u"", u"#9D32", u"99DD33"},
+        EditCase{u"", u"#18FA4F0B", u"18FA4F"}, EditCase{u"", u"#12345", nullptr},
+        EditCase{u"", u"rgba(93, 29, 108, 0.68)", u"5D1D6C"},
         EditCase{u"", u"rgb(255,128,0)", u"FF8000"}, EditCase{u"", u"orange", u"FFA500"},
         EditCase{u"", u"FF8000\n", u"FF8000"}, EditCase{u"", u"GGHHZZ", nullptr},
         EditCase{u"", u"#FF80001", nullptr}, EditCase{u"12", u"1orange2", nullptr}));

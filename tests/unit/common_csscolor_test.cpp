@@ -23,7 +23,7 @@ class ColorFunctionReading : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ColorFunctionReading, Colour) {
     const ReadCase& c = GetParam();
     const QString text = QString::fromUtf16(c.text);
-    EXPECT_EQ(hash(csscolor::ReadColorFunction(text)),
+    EXPECT_EQ(hash(csscolor::ReadCssColor(text).color),
               c.color ? QString::fromLatin1(c.color) : QStringLiteral("(none)"))
         << text.toStdString();
 }
@@ -83,49 +83,54 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{u"hsl(120 100%)", nullptr}, ReadCase{u"hsl(120 100% 50% 1)", nullptr},
         ReadCase{u"hsl(120, 100, 50)", nullptr}, ReadCase{u"hsl(120, 100%, 50% / 1)", nullptr},
         ReadCase{u"hsl(120, none, 50%)", nullptr}, ReadCase{u"hsl(120 100% 50% / )", nullptr},
-        ReadCase{u"hsl(120 100% 50% / 1 / 1)", nullptr}, ReadCase{u"hsl(120 100% 50%", nullptr},
-        ReadCase{u"hsl()", nullptr}, ReadCase{u"hsl(120px 100% 50%)", nullptr},
-        ReadCase{u"hsl(120 100deg 50%)", nullptr}, ReadCase{u"hsl(1e999 100% 50%)", nullptr},
+        ReadCase{u"hsl(120 100% 50% / 1 / 1)", nullptr}, ReadCase{u"hsl()", nullptr},
+        ReadCase{u"hsl(120px 100% 50%)", nullptr}, ReadCase{u"hsl(120 100deg 50%)", nullptr},
         ReadCase{u"hsl(1. 100% 50%)", nullptr}, ReadCase{u"hsl(- 100% 50%)", nullptr},
         ReadCase{u"hwb(0, 0%, 0%)", nullptr}, ReadCase{u"lab(50% 10deg 0)", nullptr},
         ReadCase{u"oklch(0.5 0.1 10deg 3)", nullptr}, ReadCase{u"oklch(0.5 0.1 10%)", nullptr},
-        ReadCase{u"color(srgb 1 0 0)", nullptr}, ReadCase{u"rgb(1 2 3)", nullptr},
         ReadCase{u"(1 2 3)", nullptr}, ReadCase{u"hsl (120 100% 50%)", nullptr},
-        ReadCase{u"orange", nullptr}));
+        // As a style sheet has them, and as the browser paints them: the end of the text closes
+        // a function, a number too large for a double is the largest one.
+        ReadCase{u"hsl(120 100% 50%", "#00FF00"}, ReadCase{u"hsl(1e999 100% 50%)", "#FF0000"}));
 
 // Codes worked out apart from the module: OKLCH through OKLab's original matrix from linear sRGB
-// straight to the cone responses (red is L 0.62796 C 0.25768 h 29.23 there too), HSL by hand.
+// straight to the cone responses (red is L 0.62796 C 0.25768 h 29.23 there too), HSL by hand,
+// display-p3 with exact fractions through CSS Color 4's matrices.
 TEST(CssCodes, EveryFormat) {
     struct Case {
         std::int32_t color;
-        const char* codes[6]; // html, hex, rgb, hsl, oklch, vb
+        const char* codes[8]; // html, hex, rgb, hsl, oklch, vb, p3, lower
     };
     const Case cases[] = {
         {rgb(255, 128, 0),
          {"#FF8000", "FF8000", "rgb(255 128 0)", "hsl(30.1 100% 50%)", "oklch(73.19% 0.1858 52.98)",
-          "&H80FF&"}},
+          "&H80FF&", "color(display-p3 0.93612 0.52902 0.19873)", "#ff8000"}},
         {rgb(255, 0, 0),
          {"#FF0000", "FF0000", "rgb(255 0 0)", "hsl(0 100% 50%)", "oklch(62.8% 0.25768 29.23)",
-          "&HFF&"}},
+          "&HFF&", "color(display-p3 0.91749 0.20029 0.13856)", "#ff0000"}},
         {rgb(0, 255, 0),
          {"#00FF00", "00FF00", "rgb(0 255 0)", "hsl(120 100% 50%)", "oklch(86.64% 0.29483 142.5)",
-          "&HFF00&"}},
+          "&HFF00&", "color(display-p3 0.4584 0.98526 0.29829)", "#00ff00"}},
         {rgb(0, 0, 255),
          {"#0000FF", "0000FF", "rgb(0 0 255)", "hsl(240 100% 50%)", "oklch(45.2% 0.31321 264.05)",
-          "&HFF0000"}},
+          "&HFF0000", "color(display-p3 0 0 0.95959)", "#0000ff"}},
         {rgb(255, 255, 255),
-         {"#FFFFFF", "FFFFFF", "rgb(255 255 255)", "hsl(0 0% 100%)", "oklch(100% 0 0)",
-          "&HFFFFFF"}},
-        {0, {"#000000", "000000", "rgb(0 0 0)", "hsl(0 0% 0%)", "oklch(0% 0 0)", "&H0&"}},
+         {"#FFFFFF", "FFFFFF", "rgb(255 255 255)", "hsl(0 0% 100%)", "oklch(100% 0 0)", "&HFFFFFF",
+          "color(display-p3 1 1 1)", "#ffffff"}},
+        {0,
+         {"#000000", "000000", "rgb(0 0 0)", "hsl(0 0% 0%)", "oklch(0% 0 0)", "&H0&",
+          "color(display-p3 0 0 0)", "#000000"}},
         {rgb(0x33, 0x66, 0x99),
          {"#336699", "336699", "rgb(51 102 153)", "hsl(210 50% 40%)",
-          "oklch(49.93% 0.09866 250.43)", "&H996633"}},
+          "oklch(49.93% 0.09866 250.43)", "&H996633", "color(display-p3 0.24985 0.39524 0.58403)",
+          "#336699"}},
         {rgb(0xC6, 0x5D, 0x06),
          {"#C65D06", "C65D06", "rgb(198 93 6)", "hsl(27.2 94.1% 40%)",
-          "oklch(59.75% 0.15613 49.94)", "&H065DC6"}},
+          "oklch(59.75% 0.15613 49.94)", "&H065DC6", "color(display-p3 0.72464 0.38794 0.14835)",
+          "#c65d06"}},
         {rgb(128, 128, 128),
          {"#808080", "808080", "rgb(128 128 128)", "hsl(0 0% 50.2%)", "oklch(59.99% 0 0)",
-          "&H808080"}},
+          "&H808080", "color(display-p3 0.50196 0.50196 0.50196)", "#808080"}},
     };
     for (const Case& c : cases)
         for (std::size_t i = 0; i < csscolor::kCodeFormats.size(); ++i)
@@ -149,7 +154,7 @@ void expectRoundTrip(csscolor::CodeFormat format, int step) {
     const auto check = [&](int r, int g, int b) {
         const std::int32_t color = rgb(r, g, b);
         const QString code = csscolor::Code(format, color);
-        const std::optional<std::int32_t> back = csscolor::ReadColorFunction(code);
+        const std::optional<std::int32_t> back = csscolor::ReadCssColor(code).color;
         if (back != color && ++wrong <= 5)
             ADD_FAILURE() << code.toStdString() << " of "
                           << colorcodes::HashCode(color).toStdString() << " reads back as "
@@ -176,6 +181,9 @@ TEST(CssCodes, OklchReadsBackExactly) {
 TEST(CssCodes, HslReadsBackExactly) {
     expectRoundTrip(csscolor::CodeFormat::Hsl, 3);
 }
+TEST(CssCodes, DisplayP3ReadsBackExactly) {
+    expectRoundTrip(csscolor::CodeFormat::P3, 3);
+}
 
 // The conversions each way agree with one another beyond the printed places: white is L 1 (100)
 // in both Lab spaces with no chroma, and the trip through each space returns the channels.
@@ -201,6 +209,118 @@ TEST(CssConversions, WhiteAndTrips) {
             csscolor::OklabToSrgb(csscolor::FromPolar(csscolor::ToPolar(csscolor::SrgbToOklab(c)))),
             1e-9, "oklch");
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every form a browser reads, with the colour headless Chromium paints for it (the alpha left
+// out): the pastes of developer tools that used to be refused or misread, each predefined space,
+// mixes with their hue methods and weights, relative colours and math in the channels.
+class BrowserReading : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(BrowserReading, SameColourAsTheBrowser) {
+    const QString text = QString::fromUtf16(GetParam().text);
+    EXPECT_EQ(hash(csscolor::ReadCssColor(text).color), QString::fromLatin1(GetParam().color))
+        << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, BrowserReading,
+    ::testing::Values(
+        ReadCase{u"rgba(93, 29, 108, 0.68)", "#5D1D6C"}, ReadCase{u"rgb(255 0 0 / 50%)", "#FF0000"},
+        ReadCase{u"rgb(43, 103, 8, 0.55)", "#2B6708"}, ReadCase{u"rgb(100% 50% 0%)", "#FF8000"},
+        ReadCase{u"rgb(52.15% 167 123.3)", "#85A77B"}, ReadCase{u"#9D32", "#99DD33"},
+        ReadCase{u"#18FA4F0B", "#18FA4F"},
+        // Negative whiteness is taken as 0, as the browser does; past 100% in sum, a grey.
+        ReadCase{u"hwb(431.7 -4% 86.627%)", "#1B2200"}, ReadCase{u"hwb(0 70% 50%)", "#959595"},
+        ReadCase{u"color(display-p3 1 0 0)", "#FF0000"},
+        ReadCase{u"color(rec2020 0.5 0.3 0.2)", "#A3533D"},
+        ReadCase{u"color(a98-rgb 0.2 0.6 0.4)", "#009A63"},
+        ReadCase{u"color(prophoto-rgb 0.4 0.3 0.6)", "#7757B2"},
+        ReadCase{u"color(xyz-d50 0.3 0.2 0.1)", "#C65660"},
+        ReadCase{u"color(xyz 0.3 0.2 0.1)", "#CE5451"},
+        ReadCase{u"color(srgb-linear 0.5 0.2 0.1)", "#BC7C59"},
+        ReadCase{u"color-mix(in oklch, red, blue)", "#BA00C2"},
+        ReadCase{u"color-mix(in hsl longer hue, red, blue)", "#00FF00"},
+        ReadCase{u"color-mix(in lch decreasing hue, red 30%, blue)", "#CB00BB"},
+        ReadCase{u"color-mix(in srgb, red 20%, blue 20%)", "#800080"},
+        ReadCase{u"color-mix(red, blue)", "#8C53A2"},
+        // Premultiplied: the translucent red weighs less.
+        ReadCase{u"color-mix(in oklab, rgb(255 0 0 / 0.2), blue)", "#3B3DE1"},
+        ReadCase{u"oklch(from #336699 calc(l + 0.1) c h)", "#5084B9"},
+        ReadCase{u"rgb(from red calc(r / 2) g b)", "#800000"},
+        ReadCase{u"hsl(from #336699 calc(h + 180) s l)", "#996633"},
+        ReadCase{u"color(from red display-p3 r g b)", "#FF0000"},
+        ReadCase{u"rgb(calc(100 + 55) min(10, 20) clamp(0, 300, 128))", "#9B0A80"},
+        ReadCase{u"TRANSPARENT", "#000000"}, ReadCase{u"RebeccaPurple", "#663399"},
+        ReadCase{u"rgb(/* c */ 10 20 30)", "#0A141E"}, ReadCase{u"rgb(10,20,30", "#0A141E"}));
+
+struct RefusalCase {
+    const char16_t* text;
+    csscolor::Refusal why;
+};
+
+class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusals, NoColourAndTheReason) {
+    const QString text = QString::fromUtf16(GetParam().text);
+    const csscolor::Reading read = csscolor::ReadCssColor(text);
+    EXPECT_EQ(read.color, std::nullopt) << text.toStdString();
+    EXPECT_EQ(read.refusal, GetParam().why) << text.toStdString();
+    EXPECT_FALSE(csscolor::RefusalText(read.refusal).isEmpty());
+}
+
+using R = csscolor::Refusal;
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Refusals,
+    ::testing::Values(
+        RefusalCase{u"currentcolor", R::CurrentColor},
+        RefusalCase{u"CurrentColor", R::CurrentColor},
+        RefusalCase{u"color-mix(in srgb, currentcolor, red)", R::CurrentColor},
+        RefusalCase{u"rgb(from currentColor r g b)", R::CurrentColor},
+        RefusalCase{u"Canvas", R::SystemColor}, RefusalCase{u"ButtonFace", R::SystemColor},
+        RefusalCase{u"#12345", R::HexLength}, RefusalCase{u"#1", R::HexLength},
+        RefusalCase{u"rgb(1 2)", R::ComponentCount}, RefusalCase{u"rgb(1, 2)", R::ComponentCount},
+        RefusalCase{u"rgb(1 2 3 4)", R::ComponentCount},
+        RefusalCase{u"color(srgb 1 0)", R::ComponentCount},
+        RefusalCase{u"lightblu", R::UnknownName},
+        RefusalCase{u"color(cmyk 1 0 0)", R::UnknownSpace},
+        RefusalCase{u"color-mix(in cmyk, red, blue)", R::UnknownSpace},
+        RefusalCase{u"rgb(50%, 0, 0)", R::Unreadable}, RefusalCase{u"rgb(1 2 3) x", R::Unreadable},
+        RefusalCase{u"rgb(calc(1 +2) 0 0)", R::Unreadable},
+        RefusalCase{u"rgb(calc(50% + 10) 0 0)", R::Unreadable},
+        RefusalCase{u"color-mix(in srgb, red -10%, blue)", R::Unreadable},
+        RefusalCase{u"color-mix(in srgb longer hue, red, blue)", R::Unreadable},
+        RefusalCase{u"hsl(from red calc(h + 30deg) s l)", R::Unreadable},
+        RefusalCase{u"   ", R::Empty}));
+
+// Hostile pastes: nesting far past any style sheet's is refused at a fixed depth, quickly and
+// without running down the stack, and a long flat text is read in one pass.
+TEST(HostileCss, DeepNestingIsRefused) {
+    const int depth = 2000; // short of the longest text read, far past the depth
+    const QString calcs =
+        QStringLiteral("rgb(") + QStringLiteral("calc(").repeated(depth) + QStringLiteral("1");
+    EXPECT_EQ(csscolor::ReadCssColor(calcs).refusal, csscolor::Refusal::TooDeep);
+    const QString parens = QStringLiteral("rgb(calc(") + QStringLiteral("(").repeated(depth);
+    EXPECT_EQ(csscolor::ReadCssColor(parens).refusal, csscolor::Refusal::TooDeep);
+    const QString mixes = QStringLiteral("color-mix(in srgb, red, ").repeated(depth);
+    EXPECT_EQ(csscolor::ReadCssColor(mixes).refusal, csscolor::Refusal::TooDeep);
+    const QString origins = QStringLiteral("rgb(from ").repeated(depth);
+    EXPECT_EQ(csscolor::ReadCssColor(origins).refusal, csscolor::Refusal::TooDeep);
+    // Within the depth, it still reads.
+    const QString fine = QStringLiteral("rgb(") + QStringLiteral("calc(").repeated(20) +
+                         QStringLiteral("7") + QStringLiteral(")").repeated(20) +
+                         QStringLiteral(" 0 0)");
+    EXPECT_EQ(hash(csscolor::ReadCssColor(fine).color), QStringLiteral("#070000"));
+}
+
+TEST(HostileCss, LongSumsReadInLinearTime) {
+    // 6,000 terms in one calc(), near the longest text read.
+    const QString sum = QStringLiteral("rgb(calc(0") + QStringLiteral(" + 0.001").repeated(6000) +
+                        QStringLiteral(") 0 0)");
+    EXPECT_EQ(hash(csscolor::ReadCssColor(sum).color), QStringLiteral("#060000"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@ struct LineCase {
     const char* file = "";
     bool eyedropper = false;
     bool unknownOption = false;
+    std::vector<const char*> texts = {}; // Mode::Convert
 };
 
 class CommandLineReading : public ::testing::TestWithParam<LineCase> {};
@@ -28,8 +29,14 @@ TEST_P(CommandLineReading, Meaning) {
     EXPECT_EQ(line.mode, c.mode) << shown << ": " << CommandLineErrorText(line.error).toStdString();
     EXPECT_EQ(line.mode == Mode::Error, bool(line.error)) << shown;
     EXPECT_EQ(line.mode == Mode::Error, !CommandLineErrorText(line.error).isEmpty()) << shown;
-    if (c.mode == Mode::Pick) {
+    if (c.mode == Mode::Pick || c.mode == Mode::Convert) {
         EXPECT_EQ(line.format, c.format) << shown;
+    }
+    if (c.mode == Mode::Convert) {
+        QStringList texts;
+        for (const char* t : c.texts)
+            texts << QString::fromUtf8(t);
+        EXPECT_EQ(line.texts, texts) << shown;
     }
     if (c.mode == Mode::Window) {
         EXPECT_EQ(line.file, QString::fromUtf8(c.file)) << shown;
@@ -54,6 +61,24 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"--pick", "--format", "rgb"}, Mode::Pick, Format::Rgb},
         LineCase{{"--pick", "--format", "hsl"}, Mode::Pick, Format::Hsl},
         LineCase{{"--pick", "--format", "html"}, Mode::Pick, Format::Html},
+        // Colours to convert, in any order with --format; "-" is standard input.
+        LineCase{{"--convert", "red"}, Mode::Convert, Format::Html, "", false, false, {"red"}},
+        LineCase{{"--convert", "rgb(1 2 3)", "#fff", "--format", "p3"},
+                 Mode::Convert,
+                 Format::P3,
+                 "",
+                 false,
+                 false,
+                 {"rgb(1 2 3)", "#fff"}},
+        LineCase{{"--format=lower", "--convert", "-"},
+                 Mode::Convert,
+                 Format::Lower,
+                 "",
+                 false,
+                 false,
+                 {"-"}},
+        LineCase{{"--convert"}, Mode::Error}, LineCase{{"--convert", "red", "--pick"}, Mode::Error},
+        LineCase{{"--convert", "red", "--eyedropper"}, Mode::Error},
         // Wrong: each is told before anything else happens.
         LineCase{{"--pick", "--format", "lab"}, Mode::Error},
         LineCase{{"--pick", "--format", "HTML"}, Mode::Error},
@@ -82,13 +107,15 @@ TEST(CommandLineErrors, SayWhatIsWrongWithTheArgument) {
         const char* text;
     } cases[] = {
         {{"--pick", "--format", "lab"},
-         "知らない形式です: lab (使える形式: html, hex, rgb, hsl, oklch, vb)"},
+         "知らない形式です: lab (使える形式: html, hex, rgb, hsl, oklch, vb, p3, lower)"},
         {{"--pick", "--format"},
-         "--format には形式を続けてください (html, hex, rgb, hsl, oklch, vb)"},
+         "--format には形式を続けてください (html, hex, rgb, hsl, oklch, vb, p3, lower)"},
         {{"--bogus"}, "知らないオプションです: bogus"},
         {{"--pick", "色.hlm"}, "--pick はファイルを開きません: 色.hlm"},
         {{"a.hlm", "b.hlm"}, "開けるパレット ファイルは 1 つです: a.hlm b.hlm"},
-        {{"--format", "hex"}, "--format は --pick と一緒に使います"},
+        {{"--format", "hex"}, "--format は --pick か --convert と一緒に使います"},
+        {{"--convert"}, "--convert には色を続けてください (- で標準入力の各行)"},
+        {{"--convert", "red", "--pick"}, "--convert と --pick は一緒に使えません"},
         {{"--pick", "--eyedropper"}, "--pick と --eyedropper は一緒に使えません"},
     };
     for (const auto& c : cases) {
