@@ -151,7 +151,8 @@ frmContrast::frmContrast(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     auto* referenceLabel = new QLabel(tr("基準色(&B):"), this);
     m_referenceCode = new QLineEdit(this);
     m_referenceCode->setObjectName(QStringLiteral("referenceCode"));
-    m_referenceCode->setToolTip(tr("#RRGGBB、rgb() または色の名前を入力して Enter"));
+    m_referenceCode->setToolTip(
+        tr("CSS の色 (#RRGGBB、rgb()、hsl()、oklch()、color()、色の名前など) を入力して Enter"));
     referenceLabel->setBuddy(m_referenceCode);
     for (QLineEdit* box : {m_currentCode, m_referenceCode})
         box->setAcceptDrops(false); // a colour dropped anywhere in the window sets the reference

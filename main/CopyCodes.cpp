@@ -34,10 +34,10 @@ void frmHueloom::createCopyCodeMenu() {
         entry->setData(int(format));
         connect(entry, &QAction::triggered, this, [this, format] { sCopyColorCode(int(format)); });
     }
-    sShowCopyCodeKey();
+    showCopyCodeKey();
 }
 
-void frmHueloom::sShowCopyCodeKey() {
+void frmHueloom::showCopyCodeKey() {
     for (QAction* entry : mnuCopyCode->actions())
         entry->setShortcut(entry->data().toInt() == int(m_copyFormat) ? kCopyCodeKey
                                                                       : QKeySequence());
@@ -48,7 +48,7 @@ void frmHueloom::sCopyColorCode(int vintFormat) {
     platform::Clipboard::SetText(
         csscolor::Code(csscolor::CodeFormat(vintFormat), fraColor->color()));
     m_copyFormat = csscolor::CodeFormat(vintFormat);
-    sShowCopyCodeKey();
+    showCopyCodeKey();
 }
 
 namespace {
@@ -56,13 +56,13 @@ const QString kCopySection = QStringLiteral("Copy");
 const QString kCopyFormatKey = QStringLiteral("Format");
 } // namespace
 
-void frmHueloom::sLoadCopySettings(const platform::ProfileFile& settings) {
+void frmHueloom::loadCopySettings(const platform::ProfileFile& settings) {
     m_copyFormat =
         csscolor::FormatNamed(settings.GetString(kCopySection, kCopyFormatKey, QString()))
             .value_or(csscolor::CodeFormat::Html);
-    if (mnuCopyCode) sShowCopyCodeKey();
+    if (mnuCopyCode) showCopyCodeKey();
 }
 
-void frmHueloom::sSaveCopySettings(platform::ProfileFile& settings) const {
+void frmHueloom::saveCopySettings(platform::ProfileFile& settings) const {
     settings.Write(kCopySection, kCopyFormatKey, csscolor::FormatName(m_copyFormat));
 }

@@ -214,7 +214,7 @@ bool frmHueloom::fLoadSettings() {
     mlngCol = ini.GetInt(kSection, QStringLiteral("Col"), 0);
     mlngRow = ini.GetInt(kSection, QStringLiteral("Row"), 0);
     sLoadViewSettings(ini);
-    sLoadCopySettings(ini);
+    loadCopySettings(ini);
     // The whole value: a path cut to fit a buffer would name another file, and be saved so.
     // The name's bytes as the file system has them: one that is not UTF-8 still names its file.
     const std::optional<QByteArray> remembered =
@@ -280,7 +280,7 @@ void frmHueloom::sSaveSettings() {
     settings.WriteBytes(kSection, QStringLiteral("HueloomFile"),
                         platform::PathToSystem(m_state.fileName));
     sSaveViewSettings(settings);
-    sSaveCopySettings(settings);
+    saveCopySettings(settings);
     (void)settings.commit();
 }
 

@@ -91,9 +91,9 @@ private:
     // from the colour the editor showed before.
     void fraColor_Edited(std::int32_t color, std::int32_t before, ColorEditor::Edit how);
     void sCopyColorCode(int vintFormat); // a csscolor::CodeFormat to the clipboard
-    void sShowCopyCodeKey();             // Ctrl+Shift+C on the entry of the format last chosen
-    void sLoadCopySettings(const platform::ProfileFile& settings);
-    void sSaveCopySettings(platform::ProfileFile& settings) const;
+    void showCopyCodeKey();              // Ctrl+Shift+C on the entry of the format last chosen
+    void loadCopySettings(const platform::ProfileFile& settings);
+    void saveCopySettings(platform::ProfileFile& settings) const;
 
     // --- palette grid ---
     void sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCol, std::int32_t vlngRow,
