@@ -8,6 +8,7 @@
 #include "platform/screen/PortalScreenshot.h"
 #include "platform/screen/ScreenSource.h"
 
+#include <QStandardPaths>
 #include <memory>
 
 namespace eyedropper {
@@ -21,7 +22,13 @@ bool offerDesktopsDialog() {
     static bool told = false;
     if (told) return false;
     told = true;
-    return platform::MsgBox(RefusalQuestion(), platform::vbYesNo | platform::vbQuestion,
+    AllowAgain ways;
+    ways.gnome = qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+                     .split(u':')
+                     .contains(QStringLiteral("GNOME"), Qt::CaseInsensitive);
+    ways.flatpak = !QStandardPaths::findExecutable(QStringLiteral("flatpak")).isEmpty();
+    ways.gdbus = !QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty();
+    return platform::MsgBox(RefusalQuestion(ways), platform::vbYesNo | platform::vbQuestion,
                             platform::App::Title()) == platform::vbYes;
 }
 
