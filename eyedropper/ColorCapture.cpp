@@ -4,8 +4,6 @@
 #include "eyedropper/PickMessages.h"
 #include "eyedropper/frmCapture.h"
 #include "platform/forms/App.h"
-#include "platform/screen/KWinScreenshot.h"
-#include "platform/screen/PortalScreenshot.h"
 #include "platform/screen/ScreenSource.h"
 
 #include <QStandardPaths>
@@ -58,9 +56,7 @@ PickResult Pick(PictureFrom from) {
     } else if (captured == frmCapture::Captured::Refused) {
         result.outcome = PickResult::Outcome::Refused;
     } else {
-        result.source = platform::ChooseScreenSource(platform::CurrentSession(),
-                                                     platform::KWinScreenshot().offered(),
-                                                     platform::PortalScreenshot().available());
+        result.source = platform::CurrentScreenSource();
     }
     capture->Unload();
     return result;

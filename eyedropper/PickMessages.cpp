@@ -20,6 +20,7 @@ QString notFrozen(platform::ScreenSourceKind source) {
         return Texts::tr(
             "画面を読み取れません: Wayland のセッションにデスクトップ ポータルがありません");
     case platform::ScreenSourceKind::KWin:
+    case platform::ScreenSourceKind::Screencopy:
     case platform::ScreenSourceKind::Portal:
         return Texts::tr("画面を読み取れません: デスクトップ "
                          "ポータルが画面の画像を渡しませんでした (断られたか、応答がありません)");

@@ -27,6 +27,10 @@ public:
         m_seen.reset();
         m_nudged.reset();
     }
+    void heardOf(QPoint device) override {
+        m_seen = device;
+        m_nudged.reset();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
