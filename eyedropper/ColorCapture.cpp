@@ -4,10 +4,9 @@
 #include "eyedropper/PickMessages.h"
 #include "eyedropper/frmCapture.h"
 #include "platform/forms/App.h"
-#include "platform/screen/KWinScreenshot.h"
-#include "platform/screen/PortalScreenshot.h"
 #include "platform/screen/ScreenSource.h"
 
+#include <QStandardPaths>
 #include <memory>
 
 namespace eyedropper {
@@ -21,7 +20,13 @@ bool offerDesktopsDialog() {
     static bool told = false;
     if (told) return false;
     told = true;
-    return platform::MsgBox(RefusalQuestion(), platform::vbYesNo | platform::vbQuestion,
+    AllowAgain ways;
+    ways.gnome = qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+                     .split(u':')
+                     .contains(QStringLiteral("GNOME"), Qt::CaseInsensitive);
+    ways.flatpak = !QStandardPaths::findExecutable(QStringLiteral("flatpak")).isEmpty();
+    ways.gdbus = !QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty();
+    return platform::MsgBox(RefusalQuestion(ways), platform::vbYesNo | platform::vbQuestion,
                             platform::App::Title()) == platform::vbYes;
 }
 
@@ -53,9 +58,7 @@ PickResult Pick(PictureFrom from, const BeforeUncover& beforeUncover) {
     } else if (captured == frmCapture::Captured::Refused) {
         result.outcome = PickResult::Outcome::Refused;
     } else {
-        result.source = platform::ChooseScreenSource(platform::CurrentSession(),
-                                                     platform::KWinScreenshot().offered(),
-                                                     platform::PortalScreenshot().available());
+        result.source = platform::CurrentScreenSource();
         result.picture = frozen.refusal;
     }
     capture->Unload();

@@ -21,6 +21,7 @@ QString notFrozen(platform::ScreenSourceKind source) {
         return Texts::tr(
             "画面を読み取れません: Wayland のセッションにデスクトップ ポータルがありません");
     case platform::ScreenSourceKind::KWin:
+    case platform::ScreenSourceKind::Screencopy:
     case platform::ScreenSourceKind::Portal:
         return Texts::tr("画面を読み取れません: デスクトップ "
                          "ポータルが画面の画像を渡しませんでした (断られたか、応答がありません)");
@@ -79,15 +80,39 @@ QString PickFailureText(const PickResult& result) {
     return {};
 }
 
-QString RefusalQuestion() {
-    return Texts::
-        tr("デスクトップが %1 による画面の撮影を拒否したため、スポイトで色を取り込めません。\n\n"
-           "撮影を許可し直すには、デスクトップの設定（プライバシー、またはアプリケーションの権限）"
-           "で "
-           "%1 のスクリーンショットを許可するか、端末で次のコマンドを実行して、記録された拒否を"
-           "取り消してください。\n\n    flatpak permission-remove screenshot screenshot\n\n"
-           "今回は、デスクトップのスクリーンショット画面で画面全体を撮影しますか？")
-            .arg(platform::App::Title());
+QString DisplayLostText() {
+    return Texts::tr("ディスプレイとの接続が切れました");
+}
+
+QString RefusalQuestion(const AllowAgain& ways) {
+    // Each way only where the user's desktop has it: the settings page GNOME has, and the command
+    // of a tool that is installed (flatpak's, else the session bus's own on the portal's store).
+    const QString settings =
+        ways.gnome ? Texts::tr("GNOME の「設定 > アプリ > %1」でスクリーンショットを許可する")
+                         .arg(platform::App::Title())
+                   : Texts::tr("デスクトップの設定（プライバシー、またはアプリケーションの権限）で "
+                               "%1 のスクリーンショットを許可する")
+                         .arg(platform::App::Title());
+    QString command;
+    if (ways.flatpak)
+        command = QStringLiteral("flatpak permission-remove screenshot screenshot");
+    else if (ways.gdbus)
+        command = QStringLiteral(
+            "gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore "
+            "--object-path /org/freedesktop/impl/portal/PermissionStore "
+            "--method org.freedesktop.impl.portal.PermissionStore.Delete screenshot screenshot");
+    const QString how =
+        command.isEmpty()
+            ? Texts::tr("撮影を許可し直すには、%1か、デスクトップ ポータルに記録された拒否を"
+                        "取り消してください。")
+                  .arg(settings)
+            : Texts::tr("撮影を許可し直すには、%1か、端末で次のコマンドを実行して、記録された拒否"
+                        "を取り消してください。\n\n    %2")
+                  .arg(settings, command);
+    return Texts::tr("デスクトップが %1 による画面の撮影を拒否したため、スポイトで色を取り込めませ"
+                     "ん。\n\n%2\n\n今回は、デスクトップのスクリーンショット画面で画面全体を撮影"
+                     "しますか？")
+        .arg(platform::App::Title(), how);
 }
 
 } // namespace eyedropper

@@ -107,6 +107,7 @@ frmCapture::Capture frmCapture::ScreenCapture(Grab grab) {
     try {
         picCapture->Cls();
         removeOtherScreens();
+        m_pointerAtGrab.reset();
         // The pictures are read straight from the window system (the clipboard is left alone); a
         // source that has nothing yet is asked again, ten times at most, 100 ms apart, unless
         // asking again would ask the user again.
@@ -122,6 +123,7 @@ frmCapture::Capture frmCapture::ScreenCapture(Grab grab) {
         }
         if (taken.refused) return {Captured::Refused};
         if (taken.picture) return {Captured::No, taken.picture};
+        m_pointerAtGrab = taken.pointer;
         const std::vector<platform::ScreenShot>& shots = taken.shots;
         const std::vector<QRect> screens = platform::ScreenGeometries();
         if (shots.empty() || shots.size() != screens.size()) return {Captured::No};
@@ -177,6 +179,8 @@ void frmCapture::ShowCapture() {
     const bool fullScreen = platform::CompositorPlacesWindows();
     // Where the pointer was in the last capture says nothing of where it is now.
     platform::ForgetPointerPosition();
+    // Unless the screen source heard from the compositor where it is.
+    if (m_pointerAtGrab) platform::PointerHeardAt(*m_pointerAtGrab);
     m_handBackTo = QGuiApplication::focusWindow();
     for (std::size_t i = 1; i < m_pictures.size(); ++i) {
         platform::CoverScreen(m_pictures[i], m_screens[i], m_pictures[i]->DeviceRect());

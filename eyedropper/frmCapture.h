@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRect>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CapturePicture;
@@ -87,5 +88,6 @@ private:
     std::vector<CapturePicture*> m_pictures;
     std::vector<QRect> m_screens; // each picture's screen, logical pixels
     bool m_refusedPick = false;   // the event being handled already beeped for a pick with no pixel
-    QPointer<QWindow> m_handBackTo; // the window that had the keyboard before the capture
+    QPointer<QWindow> m_handBackTo;        // the window that had the keyboard before the capture
+    std::optional<QPoint> m_pointerAtGrab; // where the screen source heard the pointer was
 };

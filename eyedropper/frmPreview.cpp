@@ -289,6 +289,9 @@ void frmPreview::MovePos(CapturePicture& rpicPicture, QPoint vptPixel) {
 void frmPreview::ShowNoPosition() {
     setCaption(lblPosX, QString());
     setCaption(lblPosY, QString());
+    // Neither are the codes: no pixel is under the pointer yet.
+    for (QLabel* code : lblColorCode)
+        setCaption(code, QString());
 }
 
 QString frmPreview::fGetHtmlCaption(std::int32_t vlngColor) {

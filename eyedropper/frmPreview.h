@@ -80,7 +80,7 @@ public:
     // top-left corner): enlarge around it, show its desktop coordinates and colour, and move to
     // the quarter of the picture's screen opposite it.
     void MovePos(CapturePicture& rpicPicture, QPoint vptPixel);
-    // No pointer position is known yet: no coordinates are shown.
+    // No pointer position is known yet: no coordinates and no codes are shown.
     void ShowNoPosition();
 
     // The colour as the labels show it: "#FF8000", and the VB literal with doubled ampersands.

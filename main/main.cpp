@@ -7,6 +7,7 @@
 #include "main/frmHueloom.h"
 #include "platform/files/SafeFile.h"
 #include "platform/forms/App.h"
+#include "platform/forms/DisplayLoss.h"
 #include "platform/forms/QtTexts.h"
 #include "platform/screen/DisplayCheck.h"
 #include <QApplication>
@@ -52,6 +53,9 @@ void setUpApplication() {
 int pickAndPrint(csscolor::CodeFormat format) {
     // Nothing else may end the program while the pick runs: the capture's windows come and go.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A compositor that goes away ends the pick as a failure, not as the user's Esc.
+    platform::EndOnDisplayLoss(QStringLiteral("hueloom: ") + eyedropper::DisplayLostText() + u'\n',
+                               kExitFailed);
     const eyedropper::PickResult result = eyedropper::Pick();
     switch (result.outcome) {
     case eyedropper::PickResult::Outcome::Picked:

@@ -9,7 +9,8 @@ set -euo pipefail
 # package's programs).
 run_packages=(
   build-essential cmake ninja-build pkg-config libcanberra-dev file
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev libwayland-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev
+  libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
   fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
 )
 # What the tests, benchmarks and fuzz targets need besides.

@@ -63,6 +63,18 @@ QSize DesktopDeviceBound(const QList<ScreenArea>& screens) {
            QSize(kRoundingRoom, kRoundingRoom);
 }
 
+QImage ScreenPicture(const QImage& shown, const ScreenArea& screen) {
+    const QSize device =
+        screen.devicePixels.isValid()
+            ? screen.devicePixels
+            : QSize(int(std::lround(screen.geometry.width() * screen.devicePixelRatio)),
+                    int(std::lround(screen.geometry.height() * screen.devicePixelRatio)));
+    if (shown.isNull() || device.isEmpty()) return {};
+    QImage picture = shown.size() == device ? shown : resampleAtMiddles(shown, device);
+    picture.setDevicePixelRatio(screen.devicePixelRatio);
+    return picture;
+}
+
 QList<QImage> CutDesktopPicture(const QImage& desktop, const QList<ScreenArea>& screens) {
     if (desktop.isNull() || screens.isEmpty()) return {};
     QRect bounds;
@@ -79,16 +91,11 @@ QList<QImage> CutDesktopPicture(const QImage& desktop, const QList<ScreenArea>& 
         const QRect source(
             int(std::lround(logical.x() * scale)), int(std::lround(logical.y() * scale)),
             int(std::lround(logical.width() * scale)), int(std::lround(logical.height() * scale)));
-        const QSize device = s.devicePixels.isValid()
-                                 ? s.devicePixels
-                                 : QSize(int(std::lround(logical.width() * s.devicePixelRatio)),
-                                         int(std::lround(logical.height() * s.devicePixelRatio)));
         // At most a pixel's rounding may reach past the picture's edge.
         const QRect inside = source.intersected(desktop.rect());
-        if (inside.isEmpty() || device.isEmpty()) return {};
-        QImage picture = desktop.copy(inside);
-        if (picture.size() != device) picture = resampleAtMiddles(picture, device);
-        picture.setDevicePixelRatio(s.devicePixelRatio);
+        if (inside.isEmpty()) return {};
+        const QImage picture = ScreenPicture(desktop.copy(inside), s);
+        if (picture.isNull()) return {};
         pictures.append(picture);
     }
     return pictures;

@@ -44,6 +44,11 @@ QList<ScreenArea> WithMonitorPixels(QList<ScreenArea> screens, const QList<Monit
 // its rounding. A picture described as larger does not show these screens.
 QSize DesktopDeviceBound(const QList<ScreenArea>& screens);
 
+// What one screen shows, at any scale, as the screen's picture: its size in the screen's own device
+// pixels (devicePixels where given, each the shown pixel under its middle) with its ratio set.
+// Null when there is nothing to show or no pixel to show it in.
+QImage ScreenPicture(const QImage& shown, const ScreenArea& screen);
+
 // One picture per screen, in the order given, each of the screen's size in its own device pixels
 // (devicePixels where given) with its ratio set. The desktop picture may be at any one scale (a
 // compositor renders several screens at the largest ratio among them); a screen at another ratio

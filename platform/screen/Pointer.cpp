@@ -63,4 +63,8 @@ void ForgetPointerPosition() {
     Seam<PointerDevice>::get().forget();
 }
 
+void PointerHeardAt(QPoint device) {
+    Seam<PointerDevice>::get().heardOf(device);
+}
+
 } // namespace platform

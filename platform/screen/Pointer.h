@@ -23,6 +23,9 @@ public:
     // Drops what is known of the pointer's place where the window system tells of it only as it
     // enters or moves over the program's windows: the next place is the next one reported.
     virtual void forget() {}
+    // The compositor told where the pointer is (as a picture was taken), outside the events of the
+    // program's windows: where the window system tells nothing else, that is the place.
+    virtual void heardOf(QPoint device) { Q_UNUSED(device); }
 };
 
 std::optional<QPoint> PointerPosition();
@@ -33,6 +36,9 @@ bool PointerMoves();
 // A new window comes up under the pointer: its place counts from the window system's next report
 // (the pointer's entry into the window), not from whatever another window last heard.
 void ForgetPointerPosition();
+// The compositor told the pointer's place in device pixels some other way than by an event to a
+// window of the program (the screen source's own connection).
+void PointerHeardAt(QPoint device);
 
 namespace detail {
 // The X11 pointer, or nothing when the program does not run on an X server.

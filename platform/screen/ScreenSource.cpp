@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 #include "platform/screen/KWinScreenshot.h"
 #include "platform/screen/PortalScreenshot.h"
+#include "platform/screen/WaylandScreencopy.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,14 +16,15 @@ template <> ScreenSource& Seam<ScreenSource>::defaultInstance() {
     static QtScreenSource qt;
     static PortalScreenSource portal;
     static KWinScreenSource kwin;
+    static ScreencopyScreenSource screencopy;
     static NullScreenSource none;
-    const ScreenSourceKind kind = ChooseScreenSource(CurrentSession(), KWinScreenshot().offered(),
-                                                     PortalScreenshot().available());
-    switch (kind) {
+    switch (CurrentScreenSource()) {
     case ScreenSourceKind::WindowSystem:
         return qt;
     case ScreenSourceKind::KWin:
         return kwin;
+    case ScreenSourceKind::Screencopy:
+        return screencopy;
     case ScreenSourceKind::Portal:
         return portal;
     case ScreenSourceKind::None:
@@ -31,19 +33,33 @@ template <> ScreenSource& Seam<ScreenSource>::defaultInstance() {
     return none;
 }
 
-ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered,
-                                    bool portalAvailable) {
+ScreenSourceKind CurrentScreenSource() {
+    const Session session = CurrentSession();
+    // The compositor is asked for its copy only where a Wayland client would use it.
+    const bool screencopy =
+        session.windowSystem == WindowSystemKind::Wayland && WaylandScreencopy::offered();
+    return ChooseScreenSource(session, KWinScreenshot().offered(), PortalScreenshot().available(),
+                              screencopy);
+}
+
+ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered, bool portalAvailable,
+                                    bool screencopyOffered) {
     // An X11 client of a Wayland compositor reads only the X11 windows: the compositor sees them
     // all.
     if (session.waylandDesktop && kwinOffered) return ScreenSourceKind::KWin;
+    // The copy's outputs are placed as a Wayland client's screens are, not as an X11 client's.
+    if (session.windowSystem == WindowSystemKind::Wayland && screencopyOffered)
+        return ScreenSourceKind::Screencopy;
     if (session.waylandDesktop && portalAvailable) return ScreenSourceKind::Portal;
     return session.windowSystem == WindowSystemKind::Wayland ? ScreenSourceKind::None
                                                              : ScreenSourceKind::WindowSystem;
 }
 
 ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType,
-                                    bool kwinOffered, bool portalAvailable) {
-    return ChooseScreenSource(SessionOf(platformName, sessionType), kwinOffered, portalAvailable);
+                                    bool kwinOffered, bool portalAvailable,
+                                    bool screencopyOffered) {
+    return ChooseScreenSource(SessionOf(platformName, sessionType), kwinOffered, portalAvailable,
+                              screencopyOffered);
 }
 
 QRect DeviceRect(const ScreenShot& shot) {

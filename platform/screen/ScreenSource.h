@@ -6,12 +6,15 @@
 
 #include <QImage>
 #include <QRect>
+#include <optional>
 #include <vector>
 
 class QWidget;
 
 // Where the eyedropper's frozen pictures of the screens come from.
 namespace platform {
+
+struct ScreencopyResult;
 
 // One screen, frozen.
 struct ScreenShot {
@@ -29,6 +32,9 @@ struct ScreenGrab {
                                    // screen cannot be read
     bool refused = false;          // the desktop refuses this program pictures of the screen
     PictureRefusal picture = {};   // the desktop's picture was there but not read, and why
+    // Where the pointer was as the pictures were taken, in the desktop's device pixels, where the
+    // source heard it from the compositor.
+    std::optional<QPoint> pointer = std::nullopt;
 };
 
 class ScreenSource {
@@ -58,18 +64,35 @@ public:
     bool retryable() const override { return false; }
 };
 
-// Takes the picture from KWin itself where it offers its screenshot service and lets the program
-// use it: no file, and no pointer in the picture. The portal otherwise, and for the desktop's
-// dialog.
-class KWinScreenSource final : public ScreenSource {
+// A compositor's own way to the picture, with the portal behind it where that way gives none, and
+// for the desktop's dialog.
+class PortalBackedScreenSource : public ScreenSource {
 public:
-    ScreenGrab grab() override;
     ScreenGrab grabWithDesktopsDialog() override { return m_portal.grabWithDesktopsDialog(); }
     bool retryable() const override { return false; }
 
+protected:
+    ScreenGrab portalGrab() { return m_portal.grab(); }
+
 private:
     PortalScreenSource m_portal;
+};
+
+// Takes the picture from KWin itself where it offers its screenshot service and lets the program
+// use it: no file, and no pointer in the picture.
+class KWinScreenSource final : public PortalBackedScreenSource {
+public:
+    ScreenGrab grab() override;
+
+private:
     bool m_kwinRefuses = false; // KWin said no, or left: it is not asked again in this run
+};
+
+// Copies the outputs of a wlroots compositor itself, without the pointer and without a file,
+// where the compositor offers the screen copy protocol.
+class ScreencopyScreenSource final : public PortalBackedScreenSource {
+public:
+    ScreenGrab grab() override;
 };
 
 // Where nothing can read the screen (a Wayland session without an X server).
@@ -78,13 +101,17 @@ public:
     ScreenGrab grab() override { return {}; }
 };
 
-enum class ScreenSourceKind { WindowSystem, KWin, Portal, None };
+enum class ScreenSourceKind { WindowSystem, KWin, Screencopy, Portal, None };
 // Which source reads the screen on this platform (Qt's platform name), in this kind of session
 // (XDG_SESSION_TYPE), with or without KWin's screenshot service and a desktop portal on the
-// session bus.
+// session bus, and the compositor's screen copy for a Wayland client.
 ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType,
-                                    bool kwinOffered, bool portalAvailable);
-ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered, bool portalAvailable);
+                                    bool kwinOffered, bool portalAvailable,
+                                    bool screencopyOffered = false);
+ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered, bool portalAvailable,
+                                    bool screencopyOffered = false);
+// The source for this program's session, from what its desktop offers now.
+ScreenSourceKind CurrentScreenSource();
 
 // Every screen from the source in place (the real one unless a test replaced it).
 ScreenGrab GrabScreens();
@@ -101,6 +128,9 @@ bool CoverScreen(QWidget* window, const QRect& screenGeometry, const QRect& devi
 namespace detail {
 // The screens in a picture of the whole desktop (the portal's, KWin's), cut by their layout.
 ScreenGrab screensOfDesktopPicture(const QImage& desktop, const char* from);
+// Each screen's picture from the compositor's copy of its output (the output whose corner is the
+// screen's), and the pointer's device pixel; nothing when a screen has no output.
+ScreenGrab screensOfOutputCopies(const ScreencopyResult& copies);
 // False when the program does not run on an X server.
 bool setX11DeviceGeometry(QWidget* window, const QRect& device);
 } // namespace detail

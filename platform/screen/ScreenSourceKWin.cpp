@@ -13,7 +13,7 @@ ScreenGrab KWinScreenSource::grab() {
         // A refusal stands for the session (the desktop entry decides); a failure may pass.
         m_kwinRefuses = shot.outcome != KWinScreenshotResult::Outcome::Failed;
     }
-    return m_portal.grab();
+    return portalGrab();
 }
 
 } // namespace platform

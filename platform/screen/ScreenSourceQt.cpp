@@ -23,7 +23,9 @@ ScreenGrab QtScreenSource::grab() {
         image.setDevicePixelRatio(pixmap.devicePixelRatio());
         shots.push_back({std::move(image), screen->geometry()});
     }
-    return {std::move(shots)};
+    ScreenGrab grab;
+    grab.shots = std::move(shots);
+    return grab;
 }
 
 } // namespace platform

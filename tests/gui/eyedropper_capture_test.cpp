@@ -262,12 +262,15 @@ TEST_F(Eyedropper, AKeyPicksNothingUntilThePointersPlaceIsKnown) {
     ASSERT_EQ(probe(*form).picColor->BackColor(), desktopValue(700, 80));
 
     // The pointer rests elsewhere now; the compositor reports nothing until it enters the capture.
-    QString shownX = QStringLiteral("unread"), shownY = shownX;
+    QString shownX = QStringLiteral("unread"), shownY = shownX, shownVb = shownX,
+            shownHtml = shownX;
     bool openAfterKey = false;
     int beepsAfterKey = -1;
     ASSERT_TRUE(run([&](frmCapture& capture) {
         shownX = capture.mfrmPreview->lblPosX->text();
         shownY = capture.mfrmPreview->lblPosY->text();
+        shownVb = capture.mfrmPreview->lblColorCode[0]->text();
+        shownHtml = capture.mfrmPreview->lblColorCode[1]->text();
         QTest::keyClick(capture.picCapture, Qt::Key_Return);
         openAfterKey = capture.isVisible();
         beepsAfterKey = beeper.beeps;
@@ -276,6 +279,8 @@ TEST_F(Eyedropper, AKeyPicksNothingUntilThePointersPlaceIsKnown) {
     }));
     EXPECT_EQ(shownX, QString()) << "coordinates shown before the pointer's place was known";
     EXPECT_EQ(shownY, QString());
+    EXPECT_EQ(shownVb, QString()) << "a code shown before any pixel was under the pointer";
+    EXPECT_EQ(shownHtml, QString());
     EXPECT_TRUE(openAfterKey) << "the key ended the pick";
     EXPECT_EQ(beepsAfterKey, 1);
     EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(300, 500));

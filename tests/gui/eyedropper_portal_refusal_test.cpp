@@ -10,6 +10,7 @@
 #include "platform/forms/App.h"
 #include "platform/screen/ScreenSource.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -34,6 +35,16 @@ TEST(EyedropperRefused, SaysOnceWhyAndTakesThePictureThroughTheDesktopsDialogWhe
     dialog.uri = QUrl::fromLocalFile(files.filePath(QStringLiteral("shot.png"))).toString();
     dialog.save = primaryDesktopPicture();
     portal.setDialogAnswer(dialog);
+
+    // A GNOME desktop with gdbus but without flatpak: the word names what is there.
+    QTemporaryDir tools;
+    QFile gdbus(tools.filePath(QStringLiteral("gdbus")));
+    ASSERT_TRUE(gdbus.open(QIODevice::WriteOnly));
+    gdbus.write("#!/bin/sh\n");
+    gdbus.close();
+    gdbus.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", tools.path().toUtf8());
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
 
     platform::PortalScreenSource source;
     platform::Seam<platform::ScreenSource>::Scope useThePortal(source);
@@ -71,9 +82,12 @@ TEST(EyedropperRefused, SaysOnceWhyAndTakesThePictureThroughTheDesktopsDialogWhe
     EXPECT_EQ(beeper.beeps, 4);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].style & 7, int(platform::vbYesNo));
-    EXPECT_TRUE(messages.shown[0].prompt.contains(
-        QStringLiteral("flatpak permission-remove screenshot screenshot")))
-        << "no way to allow screenshots again";
+    const QString& prompt = messages.shown[0].prompt;
+    EXPECT_TRUE(prompt.contains(QStringLiteral("gdbus call --session")) &&
+                prompt.contains(QStringLiteral("PermissionStore.Delete screenshot screenshot")))
+        << "no command to allow screenshots again: " << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("設定 > アプリ > Hueloom"))) << "no GNOME settings";
+    EXPECT_FALSE(prompt.contains(QStringLiteral("flatpak"))) << "names a command not installed";
     EXPECT_EQ(interactiveCalls(), 1);
     EXPECT_FALSE(QFile::exists(QUrl(dialog.uri).toLocalFile())) << "the dialog's picture stayed";
 

@@ -3,7 +3,10 @@
 #include "platform/screen/DesktopPicture.h"
 #include "platform/screen/MutterDisplayConfig.h"
 #include "platform/screen/ScreenSource.h"
+#include "platform/screen/WaylandScreencopy.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -240,35 +243,69 @@ TEST(MonitorModesOf, TheCurrentModeOfEachMonitorTurnedAsItsLogicalMonitor) {
     EXPECT_EQ(modes[1].devicePixels, QSize(1080, 1920)) << "a turned monitor";
 }
 
-TEST(ChooseScreenSource, TheWindowSystemWhereItSeesEverythingKWinOrThePortalWhereNot) {
+TEST(ChooseScreenSource, TheWindowSystemWhereItSeesEverythingKWinTheCopyOrThePortalWhereNot) {
     using platform::ScreenSourceKind;
     const struct {
         const char* platform;
         const char* session;
         bool kwin;
         bool portal;
+        bool screencopy;
         ScreenSourceKind kind;
     } cases[] = {
-        {"xcb", "x11", false, true, ScreenSourceKind::WindowSystem},
-        {"xcb", "", false, false, ScreenSourceKind::WindowSystem},
+        {"xcb", "x11", false, true, false, ScreenSourceKind::WindowSystem},
+        {"xcb", "", false, false, false, ScreenSourceKind::WindowSystem},
         // KWin as an X11 window manager: the window system reads the screen.
-        {"xcb", "x11", true, true, ScreenSourceKind::WindowSystem},
-        {"wayland", "wayland", false, true, ScreenSourceKind::Portal},
-        {"wayland-egl", "wayland", false, true, ScreenSourceKind::Portal},
-        {"wayland", "wayland", false, false, ScreenSourceKind::None},
-        {"wayland", "wayland", true, true, ScreenSourceKind::KWin},
-        {"wayland", "wayland", true, false, ScreenSourceKind::KWin},
-        // An X11 client of a Wayland compositor would see only the X11 windows.
-        {"xcb", "wayland", false, true, ScreenSourceKind::Portal},
-        {"xcb", "wayland", true, true, ScreenSourceKind::KWin},
-        {"xcb", "wayland", false, false, ScreenSourceKind::WindowSystem},
-        {"offscreen", "", false, false, ScreenSourceKind::WindowSystem},
+        {"xcb", "x11", true, true, false, ScreenSourceKind::WindowSystem},
+        {"wayland", "wayland", false, true, false, ScreenSourceKind::Portal},
+        {"wayland-egl", "wayland", false, true, false, ScreenSourceKind::Portal},
+        {"wayland", "wayland", false, false, false, ScreenSourceKind::None},
+        {"wayland", "wayland", true, true, false, ScreenSourceKind::KWin},
+        {"wayland", "wayland", true, false, false, ScreenSourceKind::KWin},
+        // A wlroots compositor's own copy before the portal, with or without one.
+        {"wayland", "wayland", false, true, true, ScreenSourceKind::Screencopy},
+        {"wayland", "wayland", false, false, true, ScreenSourceKind::Screencopy},
+        {"wayland", "wayland", true, true, true, ScreenSourceKind::KWin},
+        // An X11 client of a Wayland compositor would see only the X11 windows; the copy's outputs
+        // lie where its Wayland clients' screens do.
+        {"xcb", "wayland", false, true, false, ScreenSourceKind::Portal},
+        {"xcb", "wayland", false, true, true, ScreenSourceKind::Portal},
+        {"xcb", "wayland", true, true, false, ScreenSourceKind::KWin},
+        {"xcb", "wayland", false, false, false, ScreenSourceKind::WindowSystem},
+        {"offscreen", "", false, false, false, ScreenSourceKind::WindowSystem},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::ChooseScreenSource(QString::fromLatin1(c.platform),
-                                               QString::fromLatin1(c.session), c.kwin, c.portal),
+                                               QString::fromLatin1(c.session), c.kwin, c.portal,
+                                               c.screencopy),
                   c.kind)
-            << c.platform << " " << c.session << " " << c.kwin << " " << c.portal;
+            << c.platform << " " << c.session << " " << c.kwin << " " << c.portal << " "
+            << c.screencopy;
+}
+
+// The compositor's copies become the screens' pictures by where each output lies, and the pointer
+// it heard of is a device pixel of that screen.
+TEST(ScreensOfOutputCopies, EachScreenTakesTheCopyOfItsOutputAndThePointerItsDevicePixel) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    QImage copy(screen.size() * ratio, QImage::Format_RGB32);
+    copy.fill(qRgb(10, 200, 30));
+    platform::ScreencopyResult copies;
+    copies.outcome = platform::ScreencopyResult::Outcome::Taken;
+    copies.outputs.push_back({copy, screen.topLeft() + QPoint(screen.width(), 0)});
+    EXPECT_TRUE(platform::detail::screensOfOutputCopies(copies).shots.empty())
+        << "a screen took the copy of an output elsewhere";
+
+    copies.outputs.push_back({copy, screen.topLeft()});
+    copies.pointerOutput = screen.topLeft();
+    copies.pointerOnOutput = QPointF(10.75, 20.5);
+    const platform::ScreenGrab grab = platform::detail::screensOfOutputCopies(copies);
+    ASSERT_EQ(grab.shots.size(), 1u);
+    EXPECT_EQ(grab.shots[0].geometry, screen);
+    EXPECT_EQ(grab.shots[0].picture.size(), copy.size());
+    EXPECT_EQ(grab.shots[0].picture.pixel(5, 5), qRgb(10, 200, 30));
+    ASSERT_TRUE(grab.pointer);
+    EXPECT_EQ(*grab.pointer, screen.topLeft() + QPoint(int(10.75 * ratio), int(20.5 * ratio)));
 }
 
 } // namespace

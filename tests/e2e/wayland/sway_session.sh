@@ -37,6 +37,8 @@ if [ -z "${socket:-}" ] || [ -z "${ipc:-}" ]; then
     exit 1
 fi
 export WAYLAND_DISPLAY=${socket##*/} SWAYSOCK=$ipc
+# For the scripts that take the compositor away from under the program.
+export SWAY_PID=${pids[0]}
 for _ in $(seq 100); do swaymsg -t get_outputs > /dev/null 2>&1 && break; sleep 0.05; done
 dbus-update-activation-environment XDG_RUNTIME_DIR WAYLAND_DISPLAY XDG_CURRENT_DESKTOP SWAYSOCK
 pipewire > "$E2E_DIR/pipewire.log" 2>&1 &

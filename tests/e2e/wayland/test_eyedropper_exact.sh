@@ -28,10 +28,9 @@ x0=$((101 * SCALE)); y0=$((61 * SCALE))
 for i in $(seq 0 9); do pick $((x0 + i)) "$y0"; done
 for i in $(seq 1 9); do pick "$x0" $((y0 + i)); done
 
-# Still: the capture appears under the resting pointer, which the program learns only from the
-# compositor's entering the new window. The headless compositor draws the pointer into its
-# pictures, so the pixel under it is the pointer's own: the one in a picture taken the same way with
-# the pointer where it was (the portal's own file is gone once read).
+# Still: the capture appears under the resting pointer. The headless compositor draws the pointer
+# into every frame, yet the program's copy of the output leaves it out: the click takes the
+# gradient's own pixel under it.
 x=$((x0 + 13)); y=$((y0 + 7))
 pointer_at "$(centre "$x")" "$(centre "$y")"
 ctrl_key t
@@ -40,10 +39,8 @@ sleep 0.3
 click
 wait_capture_gone
 saved_pick
-grim -c "$E2E_DIR/still.png"
-rgb=$(pixel_of "$E2E_DIR/still.png" "$x" "$y")
-want=$((0x${rgb:0:2} + 256 * 0x${rgb:2:2} + 65536 * 0x${rgb:4:2}))
-[ "$PICKED" = "$want" ] || fail "a click without movement at $x,$y picked $PICKED, want $want (#$rgb)"
+want=$(gradient_value "$x" "$y")
+[ "$PICKED" = "$want" ] || fail "a click without movement at $x,$y picked $PICKED, want $want"
 # No pick keeps a picture of the screen: nothing new in the user's home or /tmp but the run's own.
 new=$(find "$HOME" /tmp \( -path "$E2E_DIR" -o -path "$XDG_RUNTIME_DIR" \) -prune -o -type f \
       -newer "$E2E_DIR/before-picks" -print 2> /dev/null || true)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A key pick with the pointer resting where the compositor last told of it in another window: one
-# pick by click, the pointer moved on over the desktop, then Ctrl+T and Enter without any movement
-# over the capture. Enter takes the pixel under the pointer where the capture learnt of it from the
-# pointer's entry (sway tells), or picks nothing with a beep; never the last capture's place.
+# Picks with the pointer at rest, where it stood when the screen was frozen: a click and Enter
+# without any movement over the capture each take the pixel under the pointer, never the
+# pointer's own picture (sway draws the pointer into every frame of a headless output) nor the
+# last capture's place.
 source "$E2E_BIN/wayland_lib.sh"
 start_real_portal
 start_gradient_and_app
@@ -19,31 +19,26 @@ saved_pick
 [ "$PICKED" = "$(gradient_value $((150 * SCALE)) $((60 * SCALE)))" ] || fail "the first pick took $PICKED"
 first=$PICKED
 
-# The pointer rests elsewhere over the gradient; the next capture opens under it.
-x=$((40 * SCALE + 1)); y=$((120 * SCALE + 1))
-pointer_at "$(centre "$x")" "$(centre "$y")"
-sleep 0.3
-before=$(beeps)
-ctrl_key t
-wait_capture
-sleep 0.3
-key -k Return
-sleep 0.3
-if [ -n "$(fullscreen_window)" ]; then
-    # Nothing known of the pointer: a beep, and the pick goes on until the pointer moves.
-    [ "$(beeps)" -eq $((before + 1)) ] || fail "Enter with no place known: $(($(beeps) - before)) beeps, want 1"
-    key -k Escape
+# pick_at_rest DEVICE-X DEVICE-Y HOW: the pointer rests over that device pixel of the gradient as the
+# capture opens, and HOW (click or Enter) picks without moving it.
+pick_at_rest() {
+    local x=$1 y=$2 how=$3 before
+    pointer_at "$(centre "$x")" "$(centre "$y")"
+    sleep 0.3
+    before=$(beeps)
+    ctrl_key t
+    wait_capture
+    sleep 0.3
+    if [ "$how" = click ]; then click; else key -k Return; fi
+    sleep 0.3
+    [ -z "$(fullscreen_window)" ] || fail "$how at rest picked nothing ($(($(beeps) - before)) beeps)"
     wait_capture_gone
-    echo "Enter before the pointer's place was known beeped"
-else
     saved_pick
-    [ "$PICKED" != "$first" ] || fail "Enter picked the last capture's place again"
-    # The portal's picture has the pointer drawn in it: the pixel is the one under the pointer in a
-    # picture taken the same way with the pointer where it rests.
-    grim -c "$E2E_DIR/rest.png"
-    rgb=$(pixel_of "$E2E_DIR/rest.png" "$x" "$y")
-    want=$((0x${rgb:0:2} + 256 * 0x${rgb:2:2} + 65536 * 0x${rgb:4:2}))
-    [ "$PICKED" = "$want" ] || fail "Enter at rest picked $PICKED, want $want (#$rgb)"
-    echo "Enter at rest picked the pixel under the pointer"
-fi
+    [ "$PICKED" != "$first" ] || fail "$how at rest picked the last capture's place again"
+    [ "$PICKED" = "$(gradient_value "$x" "$y")" ] ||
+        fail "$how at rest at device $x,$y picked $PICKED, the pixel is $(gradient_value "$x" "$y") (#$(gradient_rgb "$x" "$y"))"
+    echo "$how at rest at device $x,$y picked the pixel under the pointer"
+}
+pick_at_rest $((40 * SCALE + 1)) $((120 * SCALE + 1)) Enter
+pick_at_rest $((170 * SCALE + 1)) $((30 * SCALE + 1)) click
 echo "PASS"

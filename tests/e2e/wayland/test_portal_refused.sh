@@ -6,6 +6,9 @@
 # of the run also says why and how to allow screenshots again, and offers the desktop's own dialog
 # (declined here); a later one says nothing.
 source "$E2E_BIN/wayland_lib.sh"
+# The program copies an output itself only when it is upright: a turned one goes through the
+# portal, which is the test's own here.
+swaymsg -q output HEADLESS-1 transform 90
 
 APP_DIR=$E2E_DIR/app
 mkdir -p "$APP_DIR"
