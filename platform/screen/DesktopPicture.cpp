@@ -63,12 +63,15 @@ QSize DesktopDeviceBound(const QList<ScreenArea>& screens) {
            QSize(kRoundingRoom, kRoundingRoom);
 }
 
+QSize DevicePixelsOf(const ScreenArea& screen) {
+    return screen.devicePixels.isValid()
+               ? screen.devicePixels
+               : QSize(int(std::lround(screen.geometry.width() * screen.devicePixelRatio)),
+                       int(std::lround(screen.geometry.height() * screen.devicePixelRatio)));
+}
+
 QImage ScreenPicture(const QImage& shown, const ScreenArea& screen) {
-    const QSize device =
-        screen.devicePixels.isValid()
-            ? screen.devicePixels
-            : QSize(int(std::lround(screen.geometry.width() * screen.devicePixelRatio)),
-                    int(std::lround(screen.geometry.height() * screen.devicePixelRatio)));
+    const QSize device = DevicePixelsOf(screen);
     if (shown.isNull() || device.isEmpty()) return {};
     QImage picture = shown.size() == device ? shown : resampleAtMiddles(shown, device);
     picture.setDevicePixelRatio(screen.devicePixelRatio);

@@ -48,6 +48,9 @@ QSize DesktopDeviceBound(const QList<ScreenArea>& screens);
 // pixels (devicePixels where given, each the shown pixel under its middle) with its ratio set.
 // Null when there is nothing to show or no pixel to show it in.
 QImage ScreenPicture(const QImage& shown, const ScreenArea& screen);
+// A screen's size in its own device pixels: devicePixels where given, else its geometry times its
+// ratio.
+QSize DevicePixelsOf(const ScreenArea& screen);
 
 // One picture per screen, in the order given, each of the screen's size in its own device pixels
 // (devicePixels where given) with its ratio set. The desktop picture may be at any one scale (a

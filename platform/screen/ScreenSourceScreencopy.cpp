@@ -18,6 +18,17 @@ ScreenGrab detail::screensOfOutputCopies(const ScreencopyResult& copies) {
                   area.geometry.y());
             return {};
         }
+        // A copy of another size than the screen's device pixels comes from an output scaled by a
+        // fraction, whose pixels Qt's screen does not name one for one: resampled, its picks came
+        // a pixel off where the portal's picture of the same screen was exact, so the portal
+        // serves there.
+        if (copy->picture.size() != DevicePixelsOf(area)) {
+            qInfo("hueloom: the copy of the output at %d,%d is %dx%d, not the screen's device "
+                  "pixels",
+                  area.geometry.x(), area.geometry.y(), copy->picture.width(),
+                  copy->picture.height());
+            return {};
+        }
         const QImage picture = ScreenPicture(copy->picture, area);
         if (picture.isNull()) return {};
         grab.shots.push_back({picture, area.geometry});

@@ -295,6 +295,15 @@ TEST(ScreensOfOutputCopies, EachScreenTakesTheCopyOfItsOutputAndThePointerItsDev
     copies.outputs.push_back({copy, screen.topLeft() + QPoint(screen.width(), 0)});
     EXPECT_TRUE(platform::detail::screensOfOutputCopies(copies).shots.empty())
         << "a screen took the copy of an output elsewhere";
+    // An output scaled by a fraction (1.75 of the screen's points where Qt counts 2, say) is
+    // copied at another size than the screen's device pixels: no screen takes it, the portal does.
+    platform::ScreencopyResult fractional;
+    fractional.outcome = platform::ScreencopyResult::Outcome::Taken;
+    fractional.outputs.push_back(
+        {QImage(copy.size() - QSize(copy.width() / 8, copy.height() / 8), QImage::Format_RGB32),
+         screen.topLeft()});
+    EXPECT_TRUE(platform::detail::screensOfOutputCopies(fractional).shots.empty())
+        << "a screen took a copy of another size than its device pixels";
 
     copies.outputs.push_back({copy, screen.topLeft()});
     copies.pointerOutput = screen.topLeft();

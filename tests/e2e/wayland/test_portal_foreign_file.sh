@@ -8,6 +8,8 @@ source "$E2E_BIN/wayland_lib.sh"
 shot_file=/tmp/out.png
 [ -e "$shot_file" ] && [ "$(stat -c %u "$shot_file")" != "$(id -u)" ] ||
     { echo "PASS (skipped: no other user's $shot_file; run as root)"; exit 0; }
+# The program copies an upright output itself; a turned one goes through the portal.
+swaymsg -q output HEADLESS-1 transform 90
 start_real_portal
 start_gradient
 sleep 0.5
