@@ -2,6 +2,8 @@
 #include "main/CommandTable.h"
 #include "main/frmHueloom.h"
 
+#include "common/ColorVision.h"
+#include "common/CssColor.h"
 #include "help/HelpCommands.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MenuText.h"
@@ -9,6 +11,7 @@
 #include "platform/forms/ToolbarLook.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,15 +20,19 @@
 
 using Row = CommandRow;
 using Menu = CommandRow::Menu;
+using colorvision::Vision;
 
 namespace {
 
-// The menu bar's titles, in the order of CommandRow::Menu; the View menu comes before Help.
-constexpr std::array<const char*, 3> kMenuTitles{
+// The menu bar's titles, in the order of CommandRow::Menu.
+constexpr std::array<const char*, 4> kMenuTitles{
     QT_TRANSLATE_NOOP("frmHueloom", "ファイル(&F)"),
     QT_TRANSLATE_NOOP("frmHueloom", "編集(&E)"),
+    // Alt+V is the VB label's, which puts the focus on the VB box: the View menu takes Alt+W.
+    QT_TRANSLATE_NOOP("frmHueloom", "表示(&W)"),
     QT_TRANSLATE_NOOP("frmHueloom", "ヘルプ(&H)"),
 };
+constexpr std::array kMenuBar{Menu::File, Menu::Edit, Menu::View, Menu::Help};
 
 // The pictures come pre-rendered at 16, 24 and 32 pixels, so no SVG is parsed at start-up.
 QIcon toolbarPicture(const QString& key) {
@@ -38,6 +45,31 @@ QIcon toolbarPicture(const QString& key) {
 QList<QKeySequence> shortcutsOf(const Row& row) {
     return QKeySequence::listFromString(QString::fromLatin1(row.shortcuts),
                                         QKeySequence::PortableText);
+}
+
+// The terms alone tell nothing to most readers: each says what it means.
+QString visionText(Vision vision) {
+    QString text = colorvision::VisionName(vision);
+    if (const QString description = colorvision::VisionDescription(vision); !description.isEmpty())
+        text = frmHueloom::tr("%1（%2）").arg(text, description);
+    return text;
+}
+
+// A menu entry as its row has it; what it runs is connected by the caller.
+QAction* addEntry(QMenu& menu, const Row& row) {
+    QString caption = frmHueloom::tr(row.caption);
+    if (row.captionPart) caption = caption.arg(row.captionPart());
+    QAction* entry = menu.addAction(caption);
+    if (*row.name) entry->setObjectName(QLatin1String(row.name));
+    if (!(row.flags & Row::kKeyOnLastChoice)) entry->setShortcuts(shortcutsOf(row));
+    // The menus' shortcuts work wherever the focus is in this window.
+    entry->setShortcutContext(Qt::WindowShortcut);
+    if (row.flags & Row::kStartsDisabled) entry->setEnabled(false);
+    if (row.flags & Row::kExclusive) {
+        entry->setCheckable(true);
+        entry->setChecked(row.flags & Row::kStartsChecked);
+    }
+    return entry;
 }
 
 } // namespace
@@ -117,7 +149,62 @@ std::span<const CommandRow> frmHueloom::fCommands() {
             .button = 4,
             .flags = Row::kOverCodeBoxes,
             .run = [](frmHueloom& w) { w.sEditCommand(ecCopy); }},
-        Row{.menu = Menu::Edit, .kind = Row::Kind::CopyCodeMenu},
+        Row{.menu = Menu::Edit,
+            .kind = Row::Kind::Submenu,
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "形式を選んでコピー(&F)"),
+            .name = "mnuCopyCode",
+            .submenu = Menu::CopyCode},
+        // The current colour's code, each key the format's name as the settings file keeps it.
+        // Ctrl+Shift+C, which no other command has, copies in the format chosen last.
+        Row{.menu = Menu::CopyCode,
+            .key = "html",
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "HTML の値 #RRGGBB (&H)"),
+            .shortcuts = "Ctrl+Shift+C",
+            .flags = Row::kKeyOnLastChoice,
+            .name = "mnuCopyCode_html",
+            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Html)); }},
+        Row{.menu = Menu::CopyCode,
+            .key = "lower",
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "CSS の #rrggbb (小文字) (&L)"),
+            .shortcuts = "Ctrl+Shift+C",
+            .flags = Row::kKeyOnLastChoice,
+            .name = "mnuCopyCode_lower",
+            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Lower)); }},
+        Row{.menu = Menu::CopyCode,
+            .key = "rgb",
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "CSS の rgb(R G B) (&R)"),
+            .shortcuts = "Ctrl+Shift+C",
+            .flags = Row::kKeyOnLastChoice,
+            .name = "mnuCopyCode_rgb",
+            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Rgb)); }},
+        Row{.menu = Menu::CopyCode,
+            .key = "hsl",
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "CSS の hsl(H S% L%) (&S)"),
+            .shortcuts = "Ctrl+Shift+C",
+            .flags = Row::kKeyOnLastChoice,
+            .name = "mnuCopyCode_hsl",
+            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Hsl)); }},
+        Row{.menu = Menu::CopyCode,
+            .key = "oklch",
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "CSS の oklch(L C H) (&O)"),
+            .shortcuts = "Ctrl+Shift+C",
+            .flags = Row::kKeyOnLastChoice,
+            .name = "mnuCopyCode_oklch",
+            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Oklch)); }},
+        Row{.menu = Menu::CopyCode,
+            .key = "p3",
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "CSS の color(display-p3 R G B) (&D)"),
+            .shortcuts = "Ctrl+Shift+C",
+            .flags = Row::kKeyOnLastChoice,
+            .name = "mnuCopyCode_p3",
+            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::P3)); }},
+        Row{.menu = Menu::CopyCode,
+            .key = "vb",
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "VB の値 &&HBBGGRR (&V)"),
+            .shortcuts = "Ctrl+Shift+C",
+            .flags = Row::kKeyOnLastChoice,
+            .name = "mnuCopyCode_vb",
+            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Vb)); }},
         Row{.menu = Menu::Edit,
             .index = 2,
             .key = "Paste",
@@ -154,6 +241,43 @@ std::span<const CommandRow> frmHueloom::fCommands() {
             .flags = Row::kButtonPressed,
             .run = [](frmHueloom& w) { w.mnuColorCapture_Click(); }},
 
+        Row{.menu = Menu::View,
+            .key = "Contrast",
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "コントラスト(&C)..."),
+            .run = [](frmHueloom& w) { w.mnuContrast_Click(); }},
+        Row{.menu = Menu::View, .kind = Row::Kind::Separator},
+        // The simulations, numbered as colorvision::Vision.
+        Row{.menu = Menu::View,
+            .index = 0,
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "%1(&N)"),
+            .flags = Row::kExclusive | Row::kStartsChecked,
+            .captionPart = [] { return visionText(Vision::Normal); },
+            .run = [](frmHueloom& w) { w.sSetVision(Vision::Normal); }},
+        Row{.menu = Menu::View,
+            .index = 1,
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "%1(&P)"),
+            .flags = Row::kExclusive,
+            .captionPart = [] { return visionText(Vision::Protan); },
+            .run = [](frmHueloom& w) { w.sSetVision(Vision::Protan); }},
+        Row{.menu = Menu::View,
+            .index = 2,
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "%1(&D)"),
+            .flags = Row::kExclusive,
+            .captionPart = [] { return visionText(Vision::Deutan); },
+            .run = [](frmHueloom& w) { w.sSetVision(Vision::Deutan); }},
+        Row{.menu = Menu::View,
+            .index = 3,
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "%1(&T)"),
+            .flags = Row::kExclusive,
+            .captionPart = [] { return visionText(Vision::Tritan); },
+            .run = [](frmHueloom& w) { w.sSetVision(Vision::Tritan); }},
+        Row{.menu = Menu::View,
+            .index = 4,
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "%1(&A)"),
+            .flags = Row::kExclusive,
+            .captionPart = [] { return visionText(Vision::Achromat); },
+            .run = [](frmHueloom& w) { w.sSetVision(Vision::Achromat); }},
+
         Row{.menu = Menu::Help,
             .index = 0,
             .key = "Contents",
@@ -171,38 +295,91 @@ std::span<const CommandRow> frmHueloom::fCommands() {
             .key = "About",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "バージョン情報(&A)"),
             .run = [](frmHueloom& w) { helpcommands::ShowAbout(w); }},
+
+        Row{.menu = Menu::GridPopup, .kind = Row::Kind::Separator},
+        Row{.menu = Menu::GridPopup,
+            .key = "ContrastReference",
+            .caption = QT_TRANSLATE_NOOP("frmHueloom", "コントラストの基準にする(&B)"),
+            .name = "mnuContrastReference",
+            .runOnColor = [](frmHueloom& w,
+                             palettecells::Color color) { w.sSetContrastReference(color); }},
     };
     return rows;
 }
 
 void frmHueloom::createMenus() {
+    m_menuItems.assign(fCommands().size(), nullptr);
+    for (Menu which : kMenuBar) {
+        QMenu* menu = menuBar()->addMenu(tr(kMenuTitles[static_cast<std::size_t>(which)]));
+        menuOf(which) = menu;
+        addEntries(*menu, which);
+    }
+    showCopyCodeKey();
+    for (QMenu* menu : {mnuMain, mnuEdits, mnuCopyCode, mnuViews, mnuHelps})
+        platform::FitMenuText(*menu);
+}
+
+void frmHueloom::addEntries(QMenu& menu, Menu which) {
     const std::span<const Row> rows = fCommands();
-    m_menuItems.assign(rows.size(), nullptr);
-    QMenuBar* bar = menuBar();
-    for (Menu which : {Menu::File, Menu::Edit, Menu::Help}) {
-        if (which == Menu::Help) createViewMenu();
-        QMenu* menu = bar->addMenu(tr(kMenuTitles[static_cast<std::size_t>(which)]));
-        (which == Menu::File ? mnuMain : which == Menu::Edit ? mnuEdits : mnuHelps) = menu;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const Row& row = rows[i];
-            if (row.menu != which) continue;
-            if (row.kind == Row::Kind::CopyCodeMenu) {
-                createCopyCodeMenu();
-                continue;
+    QActionGroup* exclusive = nullptr; // made for the menu's first exclusive entry
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        if (row.menu != which) continue;
+        QAction*& item = m_menuItems[i];
+        if (row.kind == Row::Kind::Separator) {
+            item = menu.addSeparator();
+        } else if (row.kind == Row::Kind::Submenu) {
+            QMenu* sub = menu.addMenu(tr(row.caption));
+            sub->setObjectName(QLatin1String(row.name));
+            menuOf(row.submenu) = sub;
+            item = sub->menuAction();
+            addEntries(*sub, row.submenu);
+        } else {
+            item = addEntry(menu, row);
+            if (row.flags & Row::kExclusive) {
+                if (!exclusive) exclusive = new QActionGroup(&menu);
+                exclusive->addAction(item);
             }
-            QAction* item = row.kind == Row::Kind::Separator ? menu->addSeparator()
-                                                             : menu->addAction(tr(row.caption));
-            m_menuItems[i] = item;
-            if (row.kind != Row::Kind::Command) continue;
-            item->setShortcuts(shortcutsOf(row));
-            // The menus' shortcuts work wherever the focus is in this window.
-            item->setShortcutContext(Qt::WindowShortcut);
-            if (row.flags & Row::kStartsDisabled) item->setEnabled(false);
             connect(item, &QAction::triggered, this, [this, run = row.run] { run(*this); });
         }
     }
-    for (QMenu* menu : {mnuMain, mnuEdits, mnuCopyCode, mnuViews, mnuHelps})
-        platform::FitMenuText(*menu);
+}
+
+void frmHueloom::addCellEntries(QMenu& popup, palettecells::Color color) {
+    for (const Row& row : fCommands()) {
+        if (row.menu != Menu::GridPopup) continue;
+        if (row.kind == Row::Kind::Separator) {
+            popup.addSeparator();
+            continue;
+        }
+        connect(addEntry(popup, row), &QAction::triggered, this,
+                [this, run = row.runOnColor, color] { run(*this, color); });
+    }
+}
+
+QMenu*& frmHueloom::menuOf(Menu which) {
+    switch (which) {
+    case Menu::File:
+        return mnuMain;
+    case Menu::Edit:
+        return mnuEdits;
+    case Menu::View:
+        return mnuViews;
+    case Menu::Help:
+        return mnuHelps;
+    case Menu::CopyCode:
+        return mnuCopyCode;
+    case Menu::GridPopup: // made anew for each click
+        break;
+    }
+    Q_UNREACHABLE();
+}
+
+void frmHueloom::showKeyOnChoice(Menu menu, QStringView chosen) {
+    for (const Row& row : fCommands())
+        if (row.menu == menu && row.flags & Row::kKeyOnLastChoice)
+            fMenuItem(&row)->setShortcuts(QLatin1String(row.key) == chosen ? shortcutsOf(row)
+                                                                           : QList<QKeySequence>());
 }
 
 void frmHueloom::createToolbar() {

@@ -12,11 +12,6 @@ void frmHueloom::sRunCommand(const CommandRow* row) {
     if (row && row->run) row->run(*this);
 }
 
-// The menus' numbered items and the toolbar's keys run their rows of the command table.
-void frmHueloom::mnuSystem_Click(int index) {
-    sRunCommand(fCommand(CommandRow::Menu::File, index));
-}
-
 void frmHueloom::mnuPalette_Click() {
     picColor_DblClick();
 }
@@ -25,10 +20,7 @@ void frmHueloom::mnuColorCapture_Click() {
     sColorCapture();
 }
 
-void frmHueloom::mnuHelp_Click(int index) {
-    sRunCommand(fCommand(CommandRow::Menu::Help, index));
-}
-
+// The toolbar's keys run their rows of the command table.
 void frmHueloom::tbrHueloom_ButtonClick(const QString& key) {
     const CommandRow* row = fCommand(key);
     sRunCommand(row);
@@ -46,15 +38,9 @@ void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {
     QMenu popup;
     popup.addActions(mnuEdits->actions());
     if (const std::optional<QPoint> cell =
-            flxColor->cellAt(flxColor->mapFromGlobal(QCursor::pos()))) {
-        popup.addSeparator();
-        const palettecells::Color color =
-            palettecells::ColorAt(*flxColor, palettecells::Cell{cell->x(), cell->y()});
-        QAction* reference = popup.addAction(tr("コントラストの基準にする(&B)"));
-        reference->setObjectName(QStringLiteral("mnuContrastReference"));
-        connect(reference, &QAction::triggered, this,
-                [this, color] { sSetContrastReference(color); });
-    }
+            flxColor->cellAt(flxColor->mapFromGlobal(QCursor::pos())))
+        addCellEntries(popup,
+                       palettecells::ColorAt(*flxColor, palettecells::Cell{cell->x(), cell->y()}));
     platform::FitMenuText(popup);
     popup.exec(QCursor::pos());
 }

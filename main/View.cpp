@@ -10,9 +10,6 @@
 #include "platform/grid/FlexGrid.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QMenu>
-#include <QMenuBar>
 
 using colorvision::Vision;
 
@@ -27,44 +24,13 @@ const std::array<QString, colorvision::kVisionCount> kVisionKeys{
 
 } // namespace
 
-void frmHueloom::createViewMenu() {
-    // Alt+V is the VB label's, which puts the focus on the VB box: the View menu takes Alt+W.
-    mnuViews = menuBar()->addMenu(tr("表示(&W)"));
-    mnuContrast = mnuViews->addAction(tr("コントラスト(&C)..."));
-    mnuViews->addSeparator();
-    auto* group = new QActionGroup(mnuViews);
-    const QStringList keys{tr("(&N)"), tr("(&P)"), tr("(&D)"), tr("(&T)"), tr("(&A)")};
-    for (int i = 0; i < colorvision::kVisionCount; ++i) {
-        const auto vision = static_cast<Vision>(i);
-        // The terms alone tell nothing to most readers: each says what it means.
-        QString text = colorvision::VisionName(vision);
-        if (const QString description = colorvision::VisionDescription(vision);
-            !description.isEmpty())
-            text = tr("%1（%2）").arg(text, description);
-        QAction* a = mnuViews->addAction(text + keys[i]);
-        a->setCheckable(true);
-        a->setChecked(i == 0);
-        group->addAction(a);
-        mnuVision[static_cast<std::size_t>(i)] = a;
-    }
-}
-
-void frmHueloom::connectViewMenu() {
-    connect(mnuContrast, &QAction::triggered, this, &frmHueloom::mnuContrast_Click);
-    for (int i = 0; i < colorvision::kVisionCount; ++i)
-        connect(mnuVision[static_cast<std::size_t>(i)], &QAction::triggered, this,
-                [this, i] { sSetVision(static_cast<Vision>(i)); });
-    connect(fraColor, &ColorEditor::colorChanged, this, [this](std::int32_t color) {
-        if (m_contrast) m_contrast->SetCurrent(color);
-    });
-}
-
 frmContrast& frmHueloom::fContrastWindow() {
     if (!m_contrast) {
         m_contrast = new frmContrast(this);
         m_contrast->SetReference(mlngContrastReference);
         m_contrast->SetCurrent(fraColor->color());
         m_contrast->SetVision(m_vision);
+        connect(fraColor, &ColorEditor::colorChanged, m_contrast, &frmContrast::SetCurrent);
         connect(m_contrast, &frmContrast::ReferenceChanged, this,
                 [this](std::int32_t color) { mlngContrastReference = color; });
         // The exchange makes the old reference current, as any colour given to the editor.
@@ -88,7 +54,7 @@ void frmHueloom::sSetContrastReference(std::int32_t color) {
 
 void frmHueloom::sSetVision(Vision vision) {
     m_vision = vision;
-    mnuVision[static_cast<std::size_t>(vision)]->setChecked(true);
+    mnuVision(static_cast<int>(vision))->setChecked(true);
     if (m_contrast) m_contrast->SetVision(vision);
     sShowSimulation(true);
     sSetCaption();

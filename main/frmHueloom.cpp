@@ -169,8 +169,6 @@ void frmHueloom::connectHandlers() {
     connect(m_history, &CellHistory::stateChanged, this, &frmHueloom::sShowUndoState);
     connect(ColorDragDrop::AttachToGrid(*flxColor), &ColorDragDrop::Dropped, this,
             &frmHueloom::flxColor_Drop);
-
-    connectViewMenu();
 }
 
 // ---------------------------------------------------------------------------------------------

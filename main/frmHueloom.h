@@ -71,7 +71,6 @@ private:
 
     void createControls();
     void createMenus();
-    void createCopyCodeMenu(); // 形式を選んでコピー, under Copy
     void createToolbar();
     void connectHandlers();
     void sRouteEditKeys(); // the Edit menu's shortcuts win over the text boxes' own keys
@@ -142,8 +141,6 @@ private:
     void flxColor_Drop(QPoint position, std::int32_t color);
 
     // --- the View menu: the contrast window and the colour-vision simulation ---
-    void createViewMenu();
-    void connectViewMenu();
     frmContrast& fContrastWindow(); // made when first needed
     void mnuContrast_Click();
     void sSetContrastReference(std::int32_t color);
@@ -157,6 +154,11 @@ private:
 
     // --- command routing: one table row per command (main/CommandTable.cpp) ---
     static std::span<const CommandRow> fCommands();
+    void addEntries(QMenu& menu, CommandRow::Menu which);         // submenus with their entries
+    void addCellEntries(QMenu& popup, palettecells::Color color); // the pop-up's over a cell
+    QMenu*& menuOf(CommandRow::Menu which);
+    // The keys of the menu's kKeyOnLastChoice rows go to the entry of the one named `chosen`.
+    void showKeyOnChoice(CommandRow::Menu menu, QStringView chosen);
     static const CommandRow* fCommand(QStringView key);
     static const CommandRow* fCommand(CommandRow::Menu menu, int index);
     QAction* fMenuItem(const CommandRow* row) const; // null for no row
@@ -168,10 +170,11 @@ private:
     }
     QAction* mnuEdit(int index) const { return fMenuItem(fCommand(CommandRow::Menu::Edit, index)); }
     QAction* mnuHelp(int index) const { return fMenuItem(fCommand(CommandRow::Menu::Help, index)); }
-    void mnuSystem_Click(int index);
+    QAction* mnuVision(int index) const {
+        return fMenuItem(fCommand(CommandRow::Menu::View, index));
+    }
     void mnuPalette_Click();
     void mnuColorCapture_Click();
-    void mnuHelp_Click(int index);
     void tbrHueloom_ButtonClick(const QString& key);
     void flxColor_MouseDown(int button, int shift, double x, double y);
     QAction* tbrButton(const QString& key) const;
@@ -208,8 +211,6 @@ private:
     QMenu* mnuEdits = nullptr;
     QMenu* mnuCopyCode = nullptr; // the current colour's code in a chosen format
     QMenu* mnuViews = nullptr;
-    QAction* mnuContrast = nullptr;
-    std::array<QAction*, colorvision::kVisionCount> mnuVision{};
     QMenu* mnuHelps = nullptr;
     std::vector<QAction*> m_menuItems; // one per row of fCommands(), null where a row has none
     // The toolbar's places from left to right; separators are null.

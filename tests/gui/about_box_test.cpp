@@ -91,7 +91,7 @@ protected:
                 box.Hide();
             });
         });
-        probe(form).mnuHelp_Click(3);
+        probe(form).mnuHelp[3]->trigger();
         return seen;
     }
 

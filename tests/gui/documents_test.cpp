@@ -300,7 +300,7 @@ TEST_F(Documents, SaveAsAndTheHlmRule) {
 TEST_F(Documents, SaveWritesTheCurrentFile) {
     change();
     const QString before = form->Caption();
-    probe(*form).mnuSystem_Click(2);
+    probe(*form).mnuSystem[2]->trigger();
     EXPECT_EQ(key(current, "SC_001"), "16711680");
     EXPECT_FALSE(probe(*form).state().changed);
     EXPECT_EQ(form->Caption(), before);
@@ -341,7 +341,7 @@ TEST_F(Documents, CloseWithoutChangesOrForOtherReasonsAsksNothing) {
 TEST_F(Documents, ExitAsksOnce) {
     change();
     messages.answers = {platform::vbNo};
-    probe(*form).mnuSystem_Click(5);
+    probe(*form).mnuSystem[5]->trigger();
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_FALSE(form->IsLoaded());
 

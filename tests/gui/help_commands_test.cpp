@@ -73,7 +73,9 @@ TEST_P(HelpMenu, EachItemReachesTheViewerWithItsCommand) {
     const MenuCase c = GetParam();
     frmHueloom form;
     form.Load();
-    probe(form).mnuHelp_Click(c.index);
+    QAction* item = probe(form).mnuHelp[static_cast<std::size_t>(c.index)];
+    ASSERT_TRUE(item);
+    item->trigger();
     if (!c.reachesViewer) {
         EXPECT_TRUE(help.requests.empty());
         return;
@@ -91,12 +93,10 @@ TEST_P(HelpMenu, EachItemReachesTheViewerWithItsCommand) {
 
 INSTANTIATE_TEST_SUITE_P(Items, HelpMenu,
                          ::testing::Values(MenuCase{0, true, HELP_CONTENTS},
-                                           MenuCase{1, true, HELP_KEY}, MenuCase{2, false, 0},
-                                           MenuCase{4, false, 0}, MenuCase{-1, false, 0}),
+                                           MenuCase{1, true, HELP_KEY},
+                                           MenuCase{2, false, 0}), // the separator
                          [](const ::testing::TestParamInfo<MenuCase>& info) {
-                             const int i = info.param.index;
-                             return (i < 0 ? std::string("IndexMinus") : std::string("Index")) +
-                                    std::to_string(i < 0 ? -i : i);
+                             return "Index" + std::to_string(info.param.index);
                          });
 
 TEST_F(HelpCommands, TheMenuActionsRunTheHandler) {

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -98,6 +99,16 @@ TEST_F(Routing, MenuBarAsDesigned) {
                                     {u"2型色覚（緑が見えにくい）(&D)", "", true},
                                     {u"3型色覚（青が見えにくい）(&T)", "", true},
                                     {u"1色覚（色の区別がつかない）(&A)", "", true}});
+    // The simulations are one choice, normal vision first.
+    const auto visions = probe(*form).mnuVision();
+    ASSERT_TRUE(visions[0]->actionGroup());
+    EXPECT_TRUE(visions[0]->actionGroup()->isExclusive());
+    for (QAction* vision : visions) {
+        EXPECT_TRUE(vision->isCheckable()) << vision->text().toStdString();
+        EXPECT_EQ(vision->isChecked(), vision == visions[0]) << vision->text().toStdString();
+        EXPECT_EQ(vision->actionGroup(), visions[0]->actionGroup());
+    }
+    EXPECT_FALSE(probe(*form).mnuContrast()->isCheckable());
     check(probe(*form).mnuHelps, {{u"目次(&C)", "F1", true},
                                   {u"キーワード(&I)", "", true},
                                   {u"-", "", true},

@@ -73,13 +73,11 @@ public:
     void picColor_DblClick() const { m_form.picColor_DblClick(); }
     bool sReadColorFile(const QString& file) const { return !m_form.sReadColorFile(file); }
     void sPasteCells() const { m_form.sPasteCells(); }
-    void mnuSystem_Click(int index) const { m_form.mnuSystem_Click(index); }
-    void mnuHelp_Click(int index) const { m_form.mnuHelp_Click(index); }
     // The View menu and the contrast window (null until first opened).
     QMenu* mnuViews() const { return m_form.mnuViews; }
-    QAction* mnuContrast() const { return m_form.mnuContrast; }
-    const std::array<QAction*, colorvision::kVisionCount>& mnuVision() const {
-        return m_form.mnuVision;
+    QAction* mnuContrast() const { return item(m_form, u"Contrast"); }
+    std::array<QAction*, colorvision::kVisionCount> mnuVision() const {
+        return items<colorvision::kVisionCount>(m_form, &frmHueloom::mnuVision);
     }
     frmContrast* contrast() const { return m_form.m_contrast; }
 
