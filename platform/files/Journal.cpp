@@ -349,10 +349,10 @@ std::vector<InterruptedWrite> RecoverInterruptedWrites() {
         found.push_back({name, fd, std::move(*record)});
     }
     ::closedir(list);
-    // Oldest first: of two writes to one file, the later one's content is what the file should
-    // end with.
+    // Newest first: of two writes to one file, the later one (which started from what the earlier
+    // left) is what the file ends with, and the earlier one's content is kept beside.
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.record.started < b.record.started;
+        return a.record.started > b.record.started;
     });
     for (const Found& f : found) {
         InterruptedWrite outcome = finish(f.record, dir.get());
