@@ -12,7 +12,7 @@ mode=$1 child=$(realpath "$2") kills=${3:-300} mib=${4:-8}
 [[ $mode == inplace || $mode == replace ]] || { echo "mode: inplace or replace" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/hueloom-kill.XXXXXX)
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+[[ -n ${KILL_SAVES_KEEP:-} ]] || trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 folder=$work/palettes state=$work/state
 mkdir -p "$folder" "$state"
@@ -34,7 +34,6 @@ if [[ $mode == inplace ]]; then
         chown nobody:nogroup "$state" "$work/new"
     fi
 fi
-run() { env XDG_STATE_HOME="$state" HOME="$work" "${as_user[@]}" "$@"; }
 
 put_old() {
     if [[ $mode == inplace ]]; then
@@ -51,7 +50,10 @@ put_old() {
 put_old
 mkfifo "$work/ready"
 start_save() {
-    run "$child" save "$target" "$work/new" > "$work/ready" 2> "$work/err" &
+    # exec: the process killed is the save itself, not a shell around it that would leave the
+    # save running on.
+    (exec env XDG_STATE_HOME="$state" HOME="$work" "${as_user[@]}" "$child" save "$target" \
+        "$work/new" > "$work/ready" 2> "$work/err") &
     pid=$!
     read -r _ < "$work/ready"
 }
@@ -61,7 +63,7 @@ wait "$pid" || { echo "a save without a kill failed:"; cat "$work/err"; exit 1; 
 span_us=$((($(date +%s%N) - t0) / 1000))
 cmp -s "$target" "$work/new" || { echo "a save without a kill did not write the file"; exit 1; }
 
-old=0 new=0 mixed=0 left=0
+old=0 new=0 mixed=0 left=0 journaled=0
 for ((i = 1; i <= kills; i++)); do
     put_old
     start_save
@@ -70,25 +72,30 @@ for ((i = 1; i <= kills; i++)); do
     sleep "$(printf '0.%06d' "$delay")"
     kill -9 "$pid" 2> /dev/null || true
     wait "$pid" 2> /dev/null || true
+    journals_left=$(ls -A "$state/hueloom" 2> /dev/null | tr '\n' ' ' || true)
+    [[ -z $journals_left ]] || journaled=$((journaled + 1))
     # The next start.
-    run "$child" recover > "$work/recovered" || true
+    env XDG_STATE_HOME="$state" HOME="$work" "${as_user[@]}" "$child" recover > "$work/recovered" || true
     if cmp -s "$target" "$work/old"; then
         old=$((old + 1))
     elif cmp -s "$target" "$work/new"; then
         new=$((new + 1))
     else
         mixed=$((mixed + 1))
-        [[ -e $work/mixture ]] || cp "$target" "$work/mixture.$i" 2> /dev/null || true
+        echo "before the start: ${journals_left:-no journal}"
         echo "kill $i after ${delay} us: a mixture ($(stat -c %s "$target") bytes)"
+        sed 's/^/  the start said: /' "$work/recovered"
     fi
     extra=$( (ls -A "$folder"; [[ -d $state/hueloom ]] && ls -A "$state/hueloom") | grep -vx pal.hlm || true)
     if [[ -n $extra ]]; then
         left=$((left + 1))
         echo "kill $i after ${delay} us left: $(echo $extra)"
+        sed 's/^/  the start said: /' "$work/recovered"
+        [[ -z ${KILL_SAVES_KEEP:-} ]] || { echo "kept $work"; exit 1; }
         chmod 755 "$folder"
         rm -f "$folder"/.pal.hlm.hueloom-* "$folder"/pal.recovered-*
         rm -rf "$state/hueloom"
     fi
 done
-echo "$mode: $kills kills over ${span_us} us saves of $(stat -c %s "$work/new") bytes: old $old, new $new, mixtures $mixed, kills that left files $left"
+echo "$mode: $kills kills over ${span_us} us saves of $(stat -c %s "$work/new") bytes: old $old, new $new, mixtures $mixed, kills that left files $left (journals the next start found: $journaled)"
 ((mixed == 0 && left == 0))
