@@ -2,6 +2,8 @@
 // files in their place, a save killed half-way, a long path, stale duplicate keys.
 #include "gui/documents_fakes.h"
 #include "gui/palette_files_fixture.h"
+#include "platform/files/Journal.h"
+#include "platform/files/SafeFile.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/ChildProcess.h"
 #include "support/FileTraps.h"
@@ -419,4 +421,49 @@ TEST_F(FileSafety, APaletteNameThatIsNotUtf8KeepsItsBytes) {
     EXPECT_EQ(QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("hueloom.ini")});
     ::unlink(name.constData()); // which the temporary folder could not name
+}
+
+// A save in place that the last run did not end: the window's start finishes it before it reads
+// the palette, or, where another program wrote the file since, shows that program's palette, keeps
+// what was being saved beside it and says where.
+TEST_F(FileSafety, ASaveCutShortIsFinishedAtTheNextStart) {
+    const auto leaveJournal = [this](const QByteArray& old, const QByteArray& bytes) {
+        put(palette(), old);
+        const platform::FileRead was = platform::ReadRegularFile(palette(), 1 << 20);
+        platform::InPlaceJournal journal; // gone without its drop, as at a kill
+        ASSERT_EQ(journal.begin(QFile::encodeName(palette()), was.stamp, old, bytes), 0);
+    };
+    leaveJournal(paletteText(0), paletteText(1));
+    // Killed half-way through the overwrite.
+    {
+        QFile f(palette());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(paletteText(1).left(3000));
+    }
+    open();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(cell(49, 9), 500 * 31337 + 1);
+    EXPECT_EQ(get(palette()), paletteText(1));
+    ASSERT_TRUE(form->Unload(platform::vbFormCode));
+
+    leaveJournal(paletteText(1), paletteText(2));
+    put(palette(), paletteText(3)); // another program's save since
+    messages.answers = {platform::vbOK};
+    open();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    QStringList copies =
+        QDir(folder.folder()).entryList({QStringLiteral("hueloom.recovered-*.hlm")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = folder.file(copies[0]);
+    EXPECT_EQ(
+        messages.shown[0].prompt,
+        QStringLiteral("前回ファイル ") + QDir::toNativeSeparators(palette()) +
+            QStringLiteral(" への保存が途中で終わり、その後ファイルが他のプログラムによって"
+                           "変更されていました。ファイルはそのままにし、保存しようとした内容を ") +
+            QDir::toNativeSeparators(copy) + QStringLiteral(" に残しました。"));
+    EXPECT_EQ(get(copy), paletteText(2));
+    EXPECT_EQ(cell(49, 9), 500 * 31337 + 3);
+    EXPECT_EQ(QDir(folder.stateFolder() + QStringLiteral("/hueloom"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }

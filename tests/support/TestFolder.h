@@ -18,6 +18,7 @@ public:
     QString folder() const override { return m_path; }
     QString exeName() const override { return QStringLiteral("hueloom"); }
     QString file(const QString& name) const { return m_path + u'/' + name; }
+    QString stateFolder() const { return m_state.path(); }
 
 private:
     QTemporaryDir m_dir;
