@@ -63,7 +63,7 @@ wait "$pid" || { echo "a save without a kill failed:"; cat "$work/err"; exit 1; 
 span_us=$((($(date +%s%N) - t0) / 1000))
 cmp -s "$target" "$work/new" || { echo "a save without a kill did not write the file"; exit 1; }
 
-old=0 new=0 mixed=0 left=0 journaled=0
+old=0 new=0 mixed=0 left=0 journaled=0 repaired=0
 for ((i = 1; i <= kills; i++)); do
     put_old
     start_save
@@ -74,6 +74,7 @@ for ((i = 1; i <= kills; i++)); do
     wait "$pid" 2> /dev/null || true
     journals_left=$(ls -A "$state/hueloom" 2> /dev/null | tr '\n' ' ' || true)
     [[ -z $journals_left ]] || journaled=$((journaled + 1))
+    cmp -s "$target" "$work/old" || cmp -s "$target" "$work/new" || repaired=$((repaired + 1))
     # The next start.
     env XDG_STATE_HOME="$state" HOME="$work" "${as_user[@]}" "$child" recover > "$work/recovered" || true
     if cmp -s "$target" "$work/old"; then
@@ -97,5 +98,5 @@ for ((i = 1; i <= kills; i++)); do
         rm -rf "$state/hueloom"
     fi
 done
-echo "$mode: $kills kills over ${span_us} us saves of $(stat -c %s "$work/new") bytes: old $old, new $new, mixtures $mixed, kills that left files $left (journals the next start found: $journaled)"
+echo "$mode: $kills kills over ${span_us} us saves of $(stat -c %s "$work/new") bytes: old $old, new $new, mixtures $mixed, kills that left files $left (the next start met $journaled journals and $repaired files neither old nor new)"
 ((mixed == 0 && left == 0))
