@@ -9,11 +9,36 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdarg>
 #include <cstdio>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
 #include <unistd.h>
+
+namespace {
+
+// While set, the file system takes no file without a name, as some do not (O_TMPFILE refused).
+std::atomic<bool> g_noUnnamedFiles{false};
+
+} // namespace
+
+extern "C" int openat(int dir, const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode =
+        (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(rest, mode_t) : 0;
+    va_end(rest);
+    if (g_noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static const auto next =
+        reinterpret_cast<int (*)(int, const char*, int, ...)>(::dlsym(RTLD_NEXT, "openat"));
+    return next(dir, path, flags, mode);
+}
 
 namespace {
 
@@ -23,7 +48,10 @@ using Reason = platform::FileError::Reason;
 class JournalTest : public ::testing::Test {
 protected:
     void SetUp() override { qputenv("XDG_STATE_HOME", QFile::encodeName(m_state.path())); }
-    void TearDown() override { qunsetenv("XDG_STATE_HOME"); }
+    void TearDown() override {
+        qunsetenv("XDG_STATE_HOME");
+        g_noUnnamedFiles = false;
+    }
 
     QString target() const { return m_dir.filePath(QStringLiteral("p.hlm")); }
     QString journals() const { return m_state.path() + QStringLiteral("/hueloom"); }
@@ -200,5 +228,32 @@ TEST_F(JournalTest, OfTwoWritesThatDiedTheLaterOneWins) {
     EXPECT_EQ(done[1].outcome, Outcome::KeptBeside);
     EXPECT_EQ(get(done[1].recoveredCopy), kNew);
     EXPECT_EQ(get(target()), later);
+    EXPECT_EQ(entries(journals()), QStringList());
+}
+
+// Where the file system makes no file without a name, the journal and the replace's new file are
+// named ones, and still nothing is left once a write is done or has died.
+TEST_F(JournalTest, WithoutUnnamedFilesNothingIsLeftEither) {
+    g_noUnnamedFiles = true;
+    // A replace whose check fails names nothing; one that goes through leaves only the file.
+    put(target(), kOld);
+    const platform::FileStamp known = platform::StampOf(target());
+    put(target(), "changed");
+    EXPECT_EQ(platform::ReplaceFile(target(), kNew, &known).error.reason, Reason::ChangedByOthers);
+    EXPECT_EQ(entries(m_dir.path()), QStringList{QStringLiteral("p.hlm")});
+    const platform::FileStamp now = platform::StampOf(target());
+    EXPECT_TRUE(platform::ReplaceFile(target(), kNew, &now).ok());
+    EXPECT_EQ(get(target()), kNew);
+    EXPECT_EQ(entries(m_dir.path()), QStringList{QStringLiteral("p.hlm")});
+
+    // A journal made so is whole under its name, and finished like any other.
+    leaveJournal(kOld, kNew);
+    const QStringList names = entries(journals());
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(names[0].startsWith(QStringLiteral("write-"))) << names[0].toStdString();
+    const auto done = platform::RecoverInterruptedWrites();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].outcome, Outcome::Completed);
+    EXPECT_EQ(get(target()), kNew);
     EXPECT_EQ(entries(journals()), QStringList());
 }
