@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -264,7 +265,9 @@ int InPlaceJournal::begin(const QByteArray& target, const FileStamp& was, const 
     }
     if (m_fd < 0) return EEXIST;
     (void)::flock(m_fd, LOCK_EX);
-    const std::int64_t started = QDateTime::currentMSecsSinceEpoch() * 1000000;
+    const std::int64_t started = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
     int err = writeAll(m_fd, header(target, was, old, bytes, started));
     if (!err) err = writeAll(m_fd, old);
     if (!err) err = writeAll(m_fd, bytes);
@@ -333,8 +336,9 @@ std::vector<InterruptedWrite> RecoverInterruptedWrites() {
         if (!fd->valid() || ::fstat(fd->get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
             opened.st_uid != ::geteuid() || opened.st_size > kMaxJournal)
             continue;
-        // Locked: the write is still running in another copy.
-        if (::flock(fd->get(), LOCK_EX | LOCK_NB) != 0) continue;
+        // Locked: the write is still running in another copy. (A file system without locks
+        // cannot tell; there the journal is taken as one that died.)
+        if (::flock(fd->get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
         if (::fstatat(dir.get(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)
             continue; // dropped by its writer meanwhile
