@@ -447,10 +447,21 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
     // The temporary file gets its name only after the checks, just before the rename: a replace
     // killed while it waits for the lock or reads the file leaves nothing under a name.
     if ((err = createTemporary(dirFd.get(), mode, tmp)) != 0) return inPlaceOr(err);
+    // What is under the name may have changed while the file was written: still nothing but a
+    // regular file (or nothing) is replaced.
+    const auto stillRegular = [&]() -> int {
+        struct stat now;
+        if (::fstatat(dirFd.get(), base.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(now.st_mode))
+            return S_ISDIR(now.st_mode) ? EISDIR : kNotRegular;
+        return 0;
+    };
     if (tmp.unnamed) {
         if ((err = fill()) != 0) return fail(err);
-        if ((err = check()) != 0) return fail(err);
-        // Without /proc the unnamed file may not be linkable: then a named one is written anew.
+        if ((err = check()) != 0 || (err = stillRegular()) != 0) return fail(err);
+        // Named the moment before the rename, so a kill leaves a name behind only between the
+        // two calls. Without /proc the unnamed file may not be linkable: then a named one is
+        // written anew.
         if (nameTemporary(dirFd.get(), base, tmp) != 0) tmp.fd.reset();
     }
     if (!tmp.fd.valid()) {
@@ -459,15 +470,8 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
         if ((err = check()) != 0) return fail(err);
         if ((err = openNamedTemporary(dirFd.get(), base, mode, tmp)) != 0) return inPlaceOr(err);
         if ((err = fill()) != 0) return fail(err);
-        if ((err = check()) != 0) return fail(err);
+        if ((err = check()) != 0 || (err = stillRegular()) != 0) return fail(err);
     }
-
-    // What is under the name may have changed while the file was written: still nothing but a
-    // regular file (or nothing) is replaced.
-    struct stat now;
-    if (::fstatat(dirFd.get(), base.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        !S_ISREG(now.st_mode))
-        return fail(S_ISDIR(now.st_mode) ? EISDIR : kNotRegular);
     if (::renameat(dirFd.get(), tmp.name.constData(), dirFd.get(), base.constData()) != 0)
         return fail(errno);
     cleanup.armed = false;

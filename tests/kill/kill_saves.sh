@@ -6,7 +6,10 @@
 #
 # inplace: a palette the user may write in a folder the user may not, which is written in place
 # (as root the saves run as nobody); replace: an ordinary folder, where the save replaces the file.
-# Prints the counts and fails when any kill left a mixture or a leftover.
+# Prints the counts and fails when any kill left a mixture, or more kills than
+# $KILL_SAVES_ALLOW_LEFT (0 unless set) left a file beside it: a replace names its new file the
+# moment before the rename, and a kill between the two calls leaves it under that name until the
+# next save removes it.
 set -euo pipefail
 mode=$1 child=$(realpath "$2") kills=${3:-300} mib=${4:-8}
 [[ $mode == inplace || $mode == replace ]] || { echo "mode: inplace or replace" >&2; exit 2; }
@@ -99,4 +102,4 @@ for ((i = 1; i <= kills; i++)); do
     fi
 done
 echo "$mode: $kills kills over ${span_us} us saves of $(stat -c %s "$work/new") bytes: old $old, new $new, mixtures $mixed, kills that left files $left (the next start met $journaled journals and $repaired files neither old nor new)"
-((mixed == 0 && left == 0))
+((mixed == 0 && left <= ${KILL_SAVES_ALLOW_LEFT:-0}))
