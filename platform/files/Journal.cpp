@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -265,10 +266,17 @@ int InPlaceJournal::begin(const QByteArray& target, const FileStamp& was, const 
     }
     if (m_fd < 0) return EEXIST;
     (void)::flock(m_fd, LOCK_EX);
+    // The next start may run in another folder: the file is named from the root.
+    QByteArray absolute = target;
+    if (!absolute.startsWith('/')) {
+        char here[PATH_MAX];
+        if (!::getcwd(here, sizeof here)) return errno;
+        absolute = QByteArray(here) + '/' + target;
+    }
     const std::int64_t started = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::system_clock::now().time_since_epoch())
                                      .count();
-    int err = writeAll(m_fd, header(target, was, old, bytes, started));
+    int err = writeAll(m_fd, header(absolute, was, old, bytes, started));
     if (!err) err = writeAll(m_fd, old);
     if (!err) err = writeAll(m_fd, bytes);
     if (!err && ::fsync(m_fd) != 0) err = errno;

@@ -257,3 +257,23 @@ TEST_F(JournalTest, WithoutUnnamedFilesNothingIsLeftEither) {
     EXPECT_EQ(get(target()), kNew);
     EXPECT_EQ(entries(journals()), QStringList());
 }
+
+// A palette named by a relative path is finished where it is, whatever folder the next start runs
+// in.
+TEST_F(JournalTest, ARelativeNameIsKeptFromTheRoot) {
+    put(target(), kOld);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    {
+        const platform::FileRead was = platform::ReadRegularFile(target(), 1 << 20);
+        platform::InPlaceJournal journal;
+        ASSERT_EQ(journal.begin("p.hlm", was.stamp, kOld, kNew), 0);
+    }
+    ASSERT_TRUE(QDir::setCurrent(m_state.path()));
+    const auto done = platform::RecoverInterruptedWrites();
+    QDir::setCurrent(before);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].target, target());
+    EXPECT_EQ(done[0].outcome, Outcome::Completed);
+    EXPECT_EQ(get(target()), kNew);
+}
