@@ -277,3 +277,16 @@ TEST_F(JournalTest, ARelativeNameIsKeptFromTheRoot) {
     EXPECT_EQ(done[0].outcome, Outcome::Completed);
     EXPECT_EQ(get(target()), kNew);
 }
+
+// A state folder that others may write could hold a journal of someone else's making: it is
+// neither read nor written to, and a write in place there fails rather than go unjournaled.
+TEST_F(JournalTest, AStateFolderOthersMayWriteIsNotUsed) {
+    leaveJournal(kOld, kNew);
+    ASSERT_EQ(::chmod(QFile::encodeName(journals()).constData(), 0777), 0);
+    EXPECT_TRUE(platform::RecoverInterruptedWrites().empty());
+    EXPECT_EQ(get(target()), kOld);
+    platform::InPlaceJournal journal;
+    EXPECT_EQ(journal.begin(QFile::encodeName(target()), platform::StampOf(target()), kOld, kNew),
+              EPERM);
+    EXPECT_EQ(entries(journals()).size(), 1);
+}
