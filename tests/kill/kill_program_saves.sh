@@ -52,25 +52,39 @@ stop_app() {
     wait "$APP_PID" 2> /dev/null || true
 }
 
-# One save to its end: the new palette, and how long Ctrl+S takes.
+# One save to its end: the new palette, and when after Ctrl+S its writing starts (a journal appears
+# or the palette changes) and ends, so that the kills fall on the writing and around it.
 start_app "$APP_DIR"
+touch "$E2E_DIR/mark"
 t0=$(date +%s%N)
 change_and_save
-for _ in $(seq 400); do
-    if ! cmp -s "$PALETTE" "$E2E_DIR/old" && [ -z "$(ls -A "$XDG_STATE_HOME/hueloom" 2> /dev/null)" ]; then break; fi
-    sleep 0.01
+begin_us= end_us=
+for _ in $(seq 200000); do
+    now_us=$((($(date +%s%N) - t0) / 1000))
+    if [ -z "$begin_us" ]; then
+        if compgen -G "$XDG_STATE_HOME/hueloom/write-*" > /dev/null || [ "$PALETTE" -nt "$E2E_DIR/mark" ]; then
+            begin_us=$now_us
+        fi
+    elif ! compgen -G "$XDG_STATE_HOME/hueloom/write-*" > /dev/null && ! cmp -s "$PALETTE" "$E2E_DIR/old"; then
+        end_us=$now_us
+        break
+    fi
+    [ "$now_us" -lt 20000000 ] || fail "Ctrl+S did not save within 20 s"
 done
-span_us=$((($(date +%s%N) - t0) / 1000))
 cp "$PALETTE" "$E2E_DIR/new"
 cmp -s "$E2E_DIR/new" "$E2E_DIR/old" && fail "Ctrl+S did not save"
 stop_app
+margin_us=50000
+from_us=$((begin_us > margin_us ? begin_us - margin_us : 0))
+span_us=$((end_us + margin_us - from_us))
+echo "the save writes from $begin_us to $end_us us after Ctrl+S; kills fall from $from_us to $((from_us + span_us)) us"
 
 old=0 new=0 mixed=0 left=0 journaled=0
 for ((i = 1; i <= kills; i++)); do
     put_old
     start_app "$APP_DIR"
     change_and_save
-    delay=$(((RANDOM * 32768 + RANDOM) % (span_us * 5 / 4 + 1)))
+    delay=$((from_us + (RANDOM * 32768 + RANDOM) % (span_us + 1)))
     sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
     stop_app
     [ -z "$(ls -A "$XDG_STATE_HOME/hueloom" 2> /dev/null)" ] || journaled=$((journaled + 1))
@@ -90,6 +104,6 @@ for ((i = 1; i <= kills; i++)); do
     fi
     stop_app
 done
-echo "program: $kills kills during Ctrl+S over ${span_us} us: old $old, new $new, mixtures $mixed, kills that left files $left (journals met by the next start: $journaled)"
+echo "program: $kills kills during Ctrl+S: old $old, new $new, mixtures $mixed, kills that left files $left (journals met by the next start: $journaled)"
 [ "$mixed" -eq 0 ] && [ "$left" -eq 0 ] || fail "a kill left a mixture or a file"
 echo "PASS"
