@@ -83,9 +83,12 @@ old=0 new=0 mixed=0 left=0 journaled=0
 for ((i = 1; i <= kills; i++)); do
     put_old
     start_app "$APP_DIR"
+    t0=$(date +%s%N)
     change_and_save
+    # The moment counts from the same start as the measured save's, before the typing.
     delay=$((from_us + (RANDOM * 32768 + RANDOM) % (span_us + 1)))
-    sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
+    wait_us=$((delay - ($(date +%s%N) - t0) / 1000))
+    [ "$wait_us" -le 0 ] || sleep "$(printf '%d.%06d' $((wait_us / 1000000)) $((wait_us % 1000000)))"
     stop_app
     [ -z "$(ls -A "$XDG_STATE_HOME/hueloom" 2> /dev/null)" ] || journaled=$((journaled + 1))
     start_app "$APP_DIR" # the next start
