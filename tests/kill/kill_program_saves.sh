@@ -53,7 +53,8 @@ stop_app() {
 }
 
 # One save to its end: the new palette, and when after Ctrl+S its writing starts (a journal appears
-# or the palette changes) and ends, so that the kills fall on the writing and around it.
+# or the palette changes) and ends, so that the kills fall on the writing and $MARGIN_MS (50) ms
+# around it.
 start_app "$APP_DIR"
 touch "$E2E_DIR/mark"
 t0=$(date +%s%N)
@@ -74,7 +75,7 @@ done
 cp "$PALETTE" "$E2E_DIR/new"
 cmp -s "$E2E_DIR/new" "$E2E_DIR/old" && fail "Ctrl+S did not save"
 stop_app
-margin_us=50000
+margin_us=$((${MARGIN_MS:-50} * 1000))
 from_us=$((begin_us > margin_us ? begin_us - margin_us : 0))
 span_us=$((end_us + margin_us - from_us))
 echo "the save writes from $begin_us to $end_us us after Ctrl+S; kills fall from $from_us to $((from_us + span_us)) us"
