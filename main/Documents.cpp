@@ -4,6 +4,7 @@
 
 #include "palette/PaletteDocument.h"
 #include "palette/PaletteMessages.h"
+#include "platform/files/Journal.h"
 #include "platform/forms/App.h"
 
 platform::FileError frmHueloom::sReadColorFile(const QString& vstrFileName) {
@@ -48,6 +49,12 @@ void frmHueloom::sShowWriteFailure(const QString& path, const platform::FileErro
 
 void frmHueloom::sShowUnconfirmedWrite(const QString& path, const platform::FileError& reason) {
     sShowMessage(palettemessages::WriteUnconfirmed(path, reason));
+}
+
+void frmHueloom::sFinishInterruptedSaves() {
+    for (const platform::InterruptedWrite& w : platform::RecoverInterruptedWrites())
+        if (w.outcome != platform::InterruptedWrite::Outcome::Completed)
+            sShowMessage(palettemessages::InterruptedSaveKept(w.target, w.recoveredCopy, w.error));
 }
 
 void frmHueloom::Form_QueryUnload(int& cancel, int unloadMode) {

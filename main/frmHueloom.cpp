@@ -200,6 +200,8 @@ void frmHueloom::Form_Load() {
 }
 
 bool frmHueloom::fLoadSettings() {
+    // Before anything is read: a save that the last run left half done is finished first.
+    sFinishInterruptedSaves();
     // The file is read once for all its values.
     const platform::ProfileFile ini(programfiles::SettingsFile());
     SetWidth(ini.GetInt(kSection, QStringLiteral("WndWidth"), 6000));

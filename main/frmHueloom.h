@@ -117,6 +117,8 @@ private:
     void sShowReadFailure(const QString& path, const platform::FileError& reason);
     void sShowWriteFailure(const QString& path, const platform::FileError& reason);
     void sShowUnconfirmedWrite(const QString& path, const platform::FileError& reason);
+    // Finishes the saves in place that the last run did not end, telling of any it could not.
+    void sFinishInterruptedSaves();
     void sCopyCells();
     void sPasteCells();
 

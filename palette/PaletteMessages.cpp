@@ -60,6 +60,24 @@ QString WriteUnconfirmed(const QString& path, const platform::FileError& error) 
         .arg(MessagePath(path), FileReasonText(error));
 }
 
+QString InterruptedSaveKept(const QString& path, const QString& copy,
+                            const platform::FileError& error) {
+    if (copy.isEmpty())
+        return Texts::tr(
+                   "前回ファイル %1 への保存が途中で終わりましたが、続きを書き込めませんでした。"
+                   "次の起動時にもう一度試します。\n%2")
+            .arg(MessagePath(path), FileReasonText(error));
+    if (error.reason == platform::FileError::Reason::ChangedByOthers)
+        return Texts::tr(
+                   "前回ファイル %1 への保存が途中で終わり、その後ファイルが他のプログラムによって"
+                   "変更されていました。ファイルはそのままにし、保存しようとした内容を %2 "
+                   "に残しました。")
+            .arg(MessagePath(path), MessagePath(copy));
+    return Texts::tr("前回ファイル %1 への保存が途中で終わり、続きを書き込めませんでした。"
+                     "保存しようとした内容を %2 に残しました。\n%3")
+        .arg(MessagePath(path), MessagePath(copy), FileReasonText(error));
+}
+
 QString ReadErrorText(const exchange::ReadError& error) {
     using Reason = exchange::ReadError::Reason;
     switch (error.reason) {

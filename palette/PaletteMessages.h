@@ -19,6 +19,11 @@ QString ReadFailed(const QString& path, const platform::FileError& error);
 QString OverwriteQuestion(const QString& path);
 QString WriteFailed(const QString& path, const platform::FileError& error);
 QString WriteUnconfirmed(const QString& path, const platform::FileError& error);
+// A save cut short at the last run that the start could not finish: the file was left as found and
+// what was being saved is in copy (error ChangedByOthers when another program changed the file
+// since), or nothing could be done yet (copy empty).
+QString InterruptedSaveKept(const QString& path, const QString& copy,
+                            const platform::FileError& error);
 
 // Why the bytes or the file could not be read as a palette.
 QString ReadErrorText(const exchange::ReadError& error);

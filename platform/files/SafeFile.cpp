@@ -1,5 +1,8 @@
 #include "platform/files/SafeFile.h"
 
+#include "platform/files/FileIo.h"
+#include "platform/files/Journal.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -21,86 +24,11 @@ namespace platform {
 
 namespace {
 
-// errno-like codes of our own for refusals the system has no number for.
-constexpr int kNotRegular = -1;
-constexpr int kBadName = -2;
-constexpr int kTooLarge = -3;
-constexpr int kFolderBusy = -4;
-constexpr int kWriteProtected = -5;
-constexpr int kChangedByOthers = -6;
+using namespace fileio;
 
 constexpr int kMaxLinkHops = 40;
-// Another program's replace holds the folder for a moment only: up to two seconds are waited.
-constexpr int kLockAttempts = 200;
-constexpr useconds_t kLockPauseUs = 10000;
 const QByteArray kLeftoverMarker = ".hueloom-";
 constexpr int kLeftoverRandom = 6;
-
-// Closes a descriptor on every way out.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    void reset(int fd = -1) {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
-// The reason for one of the codes above or an errno.
-FileError errorOf(int err) {
-    FileError e;
-    switch (err) {
-    case kNotRegular:
-        e.reason = FileError::Reason::NotRegular;
-        break;
-    case kBadName:
-        e.reason = FileError::Reason::BadName;
-        break;
-    case kTooLarge:
-        e.reason = FileError::Reason::TooLarge;
-        break;
-    case kFolderBusy:
-        e.reason = FileError::Reason::FolderBusy;
-        break;
-    case kWriteProtected:
-        e.reason = FileError::Reason::WriteProtected;
-        break;
-    case kChangedByOthers:
-        e.reason = FileError::Reason::ChangedByOthers;
-        break;
-    case EISDIR:
-        e.reason = FileError::Reason::Folder;
-        break;
-    default:
-        e.reason = FileError::Reason::System;
-        e.code = err;
-        break;
-    }
-    return e;
-}
-
-QByteArray hashOf(const QByteArray& data) {
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
-}
-
-FileStamp stampOf(const struct stat& st, const QByteArray& data) {
-    FileStamp s;
-    s.exists = true;
-    s.device = std::uint64_t(st.st_dev);
-    s.inode = std::uint64_t(st.st_ino);
-    s.size = std::int64_t(st.st_size);
-    s.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.hash = hashOf(data);
-    return s;
-}
 
 // The path in the system's bytes; empty (and *err set) when it cannot name a file at all.
 QByteArray systemPath(const QString& path, int* err) {
@@ -109,48 +37,6 @@ QByteArray systemPath(const QString& path, int* err) {
         return {};
     }
     return PathToSystem(path);
-}
-
-// Reads everything from fd, at most limit bytes (one more tells that there was more).
-int readAll(int fd, std::int64_t limit, QByteArray& into) {
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return 0;
-        into.append(chunk, qsizetype(n));
-        if (into.size() > limit) return kTooLarge;
-    }
-}
-
-int writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return ENOSPC;
-        p += n;
-        left -= n;
-    }
-    return 0;
-}
-
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) return ".";
-    if (slash == 0) return "/";
-    return path.left(slash);
-}
-
-QByteArray nameOf(const QByteArray& path) {
-    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 struct Target {
@@ -282,21 +168,6 @@ int nameTemporary(int dirFd, const QByteArray& base, Temporary& tmp) {
     return EEXIST;
 }
 
-// Takes the folder's lock for a replace that checks; 0 when it is held, or when this file system
-// has no locks to give (NFS without its lock daemon, some FUSE and SMB mounts): there the check
-// before the rename still runs, without the lock around it.
-int lockFolder(int dirFd) {
-    for (int attempt = 0;; ++attempt) {
-        if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0) return 0;
-        const int err = errno;
-        if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS) return 0;
-        if (err == EINTR) continue;
-        if (err != EWOULDBLOCK) return err;
-        if (attempt == kLockAttempts) return kFolderBusy;
-        ::usleep(kLockPauseUs);
-    }
-}
-
 // Whether the file may be written. The replace needs only the folder, but users protect a file to
 // keep it: one they may not write is not replaced either. Root may write anything, so there a file
 // that nobody may write counts as protected.
@@ -306,18 +177,11 @@ int mayWrite(const Target& target) {
     return errno == EACCES || errno == EPERM ? kWriteProtected : errno;
 }
 
-// Puts content in the open file from its start, cut to its length, and on the disk.
-int overwrite(int fd, const QByteArray& content) {
-    if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
-    if (const int e = writeAll(fd, content)) return e;
-    if (::ftruncate(fd, off_t(content.size())) != 0) return errno;
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-// The file written over where no new file can be put beside it. This is no atomic replace: the old
-// content is held in memory, the free space checked first, and on any failure of the write the
-// old content is written back. A crash or a power cut while it writes can still leave a mixture,
-// and a reader meanwhile may see a part.
+// The file written over where no new file can be put beside it. No reader meanwhile is kept from
+// seeing a part, and hard links see the new content; but a write cut short (a kill, a crash, a
+// power cut) is completed at the next start from the journal made before the file is touched, so
+// the file ends old or new, never a mixture. Every write in place holds the folder's lock, so two
+// copies never write one file at once; a failed write puts the old content back.
 FileReplace writeInPlace(const QByteArray& path, int dirFd, const QByteArray& bytes,
                          const FileStamp* unchangedSince) {
     FileReplace result;
@@ -325,6 +189,8 @@ FileReplace writeInPlace(const QByteArray& path, int dirFd, const QByteArray& by
         result.error = errorOf(err);
         return result;
     };
+    if (bytes.size() > kMaxFingerprintBytes) return fail(kTooLarge);
+    if (const int e = lockFolder(dirFd)) return fail(e);
     Fd fd(::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st;
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return fail(errno);
@@ -332,21 +198,24 @@ FileReplace writeInPlace(const QByteArray& path, int dirFd, const QByteArray& by
     if (st.st_size > kMaxFingerprintBytes) return fail(kTooLarge);
     QByteArray old;
     if (const int e = readAll(fd.get(), kMaxFingerprintBytes, old)) return fail(e);
-    if (unchangedSince) {
-        if (const int e = lockFolder(dirFd)) return fail(e);
-        if (!SameContent(*unchangedSince, stampOf(st, old))) return fail(kChangedByOthers);
-    }
+    const FileStamp before = stampOf(st, old);
+    if (unchangedSince && !SameContent(*unchangedSince, before)) return fail(kChangedByOthers);
     // The whole new content, not only the growth: a file system that copies on write needs room
     // for every block written.
     struct statvfs vfs;
     if (::fstatvfs(fd.get(), &vfs) == 0 &&
         std::uint64_t(vfs.f_bavail) * vfs.f_frsize < std::uint64_t(bytes.size()))
         return fail(ENOSPC);
+    InPlaceJournal journal;
+    if (const int e = journal.begin(path, before, old, bytes)) return fail(e);
     if (const int e = overwrite(fd.get(), bytes)) {
         result.error = errorOf(e);
         result.error.notRestored = overwrite(fd.get(), old) != 0;
+        // A file left neither old nor new keeps its journal: the next start completes the write.
+        if (!result.error.notRestored) journal.drop();
         return result;
     }
+    journal.drop();
     struct stat written;
     if (::fstat(fd.get(), &written) == 0) result.stamp = stampOf(written, bytes);
     return result;
@@ -566,31 +435,45 @@ FileReplace ReplaceFile(const QString& path, const QByteArray& bytes,
             return writeInPlace(target.path, dirFd.get(), bytes, unchangedSince);
         return fail(e);
     };
+    // Replaces that check hold the folder's lock from the check to the rename, so that of two
+    // programs saving over one file the later one learns of the earlier one's save.
+    bool checked = false;
+    const auto check = [&]() -> int {
+        if (!unchangedSince) return 0;
+        if (const int e = checked ? 0 : lockFolder(dirFd.get())) return e;
+        checked = true;
+        return SameContent(*unchangedSince, StampOf(PathFromSystem(target.path)))
+                   ? 0
+                   : kChangedByOthers;
+    };
+    // The temporary file gets its name only after the checks, just before the rename: a replace
+    // killed while it waits for the lock or reads the file leaves nothing under a name.
     if ((err = createTemporary(dirFd.get(), mode, tmp)) != 0) return inPlaceOr(err);
+    // What is under the name may have changed while the file was written: still nothing but a
+    // regular file (or nothing) is replaced.
+    const auto stillRegular = [&]() -> int {
+        struct stat now;
+        if (::fstatat(dirFd.get(), base.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(now.st_mode))
+            return S_ISDIR(now.st_mode) ? EISDIR : kNotRegular;
+        return 0;
+    };
     if (tmp.unnamed) {
         if ((err = fill()) != 0) return fail(err);
-        // Without /proc the unnamed file may not be linkable: then a named one is written anew.
+        if ((err = check()) != 0 || (err = stillRegular()) != 0) return fail(err);
+        // Named the moment before the rename, so a kill leaves a name behind only between the
+        // two calls. Without /proc the unnamed file may not be linkable: then a named one is
+        // written anew.
         if (nameTemporary(dirFd.get(), base, tmp) != 0) tmp.fd.reset();
     }
     if (!tmp.fd.valid()) {
+        // Where a file cannot be made without a name, it is named only once the file is known to
+        // be unchanged, and checked again before the rename since its writing takes a while.
+        if ((err = check()) != 0) return fail(err);
         if ((err = openNamedTemporary(dirFd.get(), base, mode, tmp)) != 0) return inPlaceOr(err);
         if ((err = fill()) != 0) return fail(err);
+        if ((err = check()) != 0 || (err = stillRegular()) != 0) return fail(err);
     }
-
-    // Replaces that check hold the folder's lock from the check to the rename, so that of two
-    // programs saving over one file the later one learns of the earlier one's save.
-    if (unchangedSince) {
-        if ((err = lockFolder(dirFd.get())) != 0) return fail(err);
-        if (!SameContent(*unchangedSince, StampOf(PathFromSystem(target.path))))
-            return fail(kChangedByOthers);
-    }
-
-    // What is under the name may have changed while the file was written: still nothing but a
-    // regular file (or nothing) is replaced.
-    struct stat now;
-    if (::fstatat(dirFd.get(), base.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        !S_ISREG(now.st_mode))
-        return fail(S_ISDIR(now.st_mode) ? EISDIR : kNotRegular);
     if (::renameat(dirFd.get(), tmp.name.constData(), dirFd.get(), base.constData()) != 0)
         return fail(errno);
     cleanup.armed = false;

@@ -2,7 +2,10 @@
 // files in their place, a save killed half-way, a long path, stale duplicate keys.
 #include "gui/documents_fakes.h"
 #include "gui/palette_files_fixture.h"
+#include "platform/files/Journal.h"
+#include "platform/files/SafeFile.h"
 #include "platform/grid/FlexGrid.h"
+#include "support/ChildProcess.h"
 #include "support/FileTraps.h"
 #include "support/GridCells.h"
 
@@ -141,59 +144,71 @@ TEST_F(FileSafety, ASettingsFileThatIsAPipeNeverFreezesTheProgram) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+namespace {
+
+// Another run of the program over the test's folder, as the kills below meet it: it starts with
+// what is on disk, paints one cell (column, row, colour), says it is ready and saves.
+HUELOOM_CHILD_ROUTINE(saveOnePaintedCell) {
+    if (args.size() != 4) return 2;
+    PaletteFilesSteps copy(args[0]);
+    copy.open();
+    // A kill leaves the copy before not knowing which save got through: OK goes on.
+    copy.messages.answers.assign(4, platform::vbOK);
+    MainWindowProbe p = probe(*copy.form);
+    p.state().busy = true;
+    p.flxColor->SetCol(args[1].toInt());
+    p.flxColor->SetRow(args[2].toInt());
+    p.flxColor->SetCellBackColor(args[3].toInt());
+    p.state().busy = false;
+    if (::write(ChildOut, "r", 1) != 1) return 3;
+    return copy.form->sWriteColorFile() ? 0 : 1;
+}
+
+} // namespace
+
 // A save killed at any moment leaves no palette or the whole new one (first save), or the old or
 // the whole new one (later saves): never a part, never an empty file.
 TEST_F(FileSafety, ASaveKilledAtAnyMomentLeavesAWholePalette) {
-    open();
-    // A save in a child, start to end, as the kills below will meet it.
-    const auto saveInChild = [this](bool* ready) -> pid_t {
+    // A save in a process of its own, start to end, as the kills below will meet it.
+    const auto saveInChild = [this](int col, int row, int colour, bool* ready) -> pid_t {
         int fds[2];
-        if (::pipe(fds) != 0) return -1;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            std::ignore = ::write(fds[1], "r", 1);
-            _exit(form->sWriteColorFile() ? 0 : 1);
-        }
+        if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+        ChildOptions options;
+        options.out = fds[1];
+        const pid_t child = StartChild(
+            "saveOnePaintedCell",
+            {folder.folder(), QString::number(col), QString::number(row), QString::number(colour)},
+            options);
+        ::close(fds[1]);
         char c;
         *ready = child > 0 && ::read(fds[0], &c, 1) == 1;
         ::close(fds[0]);
-        ::close(fds[1]);
         return child;
     };
-    probe(*form).state().fileName = folder.file(QStringLiteral("timing.hlm"));
     bool ready = false;
     QElapsedTimer timer;
-    const pid_t timed = saveInChild(&ready);
+    const pid_t timed = saveInChild(0, 0, 100, &ready);
     timer.start();
     ASSERT_TRUE(ready);
-    int status = -1;
-    ::waitpid(timed, &status, 0);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(ExitOf(timed), 0);
     const qint64 span = std::max<qint64>(timer.nsecsElapsed() / 1000, 500);
-    QFile::remove(probe(*form).state().fileName);
+    QFile::remove(palette());
     QFile::remove(settings());
 
-    // Each save here is this copy's own, but the kills leave this process not knowing which of them
-    // got through: it would ask whether to replace "another program's" file, and OK goes on.
-    messages.answers.assign(200, platform::vbOK);
     QRandomGenerator random(5);
     int colour = 100; // above 1, which the file holds as 0
     for (const bool first : {true, false}) {
-        if (!first) form->sWriteColorFile(); // the file the later saves replace
+        if (!first) {
+            ASSERT_EQ(ExitOf(saveInChild(0, 0, 100, &ready)), 0); // the file replaced
+        }
         QByteArray onDisk = get(palette());
         for (int round = 0; round < 20; ++round) {
             if (first) {
                 QFile::remove(palette());
                 onDisk = "<missing>";
             }
-            probe(*form).state().fileName = palette();
             // A fresh colour for every save, so the new file differs from the old.
-            probe(*form).state().busy = true;
-            probe(*form).flxColor->SetRow(round % 10);
-            probe(*form).flxColor->SetCol(round);
-            probe(*form).flxColor->SetCellBackColor(++colour);
-            probe(*form).state().busy = false;
-            const pid_t child = saveInChild(&ready);
+            const pid_t child = saveInChild(round, round % 10, ++colour, &ready);
             ASSERT_TRUE(ready);
             ::usleep(useconds_t(random.bounded(int(span))));
             ::kill(child, SIGKILL);
@@ -211,6 +226,7 @@ TEST_F(FileSafety, ASaveKilledAtAnyMomentLeavesAWholePalette) {
         }
     }
     // What a killed save left behind goes with the next save.
+    open();
     form->sWriteColorFile();
     QStringList left = QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden);
     left.removeAll(QStringLiteral("hueloom.ini"));
@@ -406,4 +422,49 @@ TEST_F(FileSafety, APaletteNameThatIsNotUtf8KeepsItsBytes) {
     EXPECT_EQ(QDir(folder.folder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("hueloom.ini")});
     ::unlink(name.constData()); // which the temporary folder could not name
+}
+
+// A save in place that the last run did not end: the window's start finishes it before it reads
+// the palette, or, where another program wrote the file since, shows that program's palette, keeps
+// what was being saved beside it and says where.
+TEST_F(FileSafety, ASaveCutShortIsFinishedAtTheNextStart) {
+    const auto leaveJournal = [this](const QByteArray& old, const QByteArray& bytes) {
+        put(palette(), old);
+        const platform::FileRead was = platform::ReadRegularFile(palette(), 1 << 20);
+        platform::InPlaceJournal journal; // gone without its drop, as at a kill
+        ASSERT_EQ(journal.begin(QFile::encodeName(palette()), was.stamp, old, bytes), 0);
+    };
+    leaveJournal(paletteText(0), paletteText(1));
+    // Killed half-way through the overwrite.
+    {
+        QFile f(palette());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(paletteText(1).left(3000));
+    }
+    open();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(cell(49, 9), 500 * 31337 + 1);
+    EXPECT_EQ(get(palette()), paletteText(1));
+    ASSERT_TRUE(form->Unload(platform::vbFormCode));
+
+    leaveJournal(paletteText(1), paletteText(2));
+    put(palette(), paletteText(3)); // another program's save since
+    messages.answers = {platform::vbOK};
+    open();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    QStringList copies =
+        QDir(folder.folder()).entryList({QStringLiteral("hueloom.recovered-*.hlm")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = folder.file(copies[0]);
+    EXPECT_EQ(
+        messages.shown[0].prompt,
+        QStringLiteral("前回ファイル ") + QDir::toNativeSeparators(palette()) +
+            QStringLiteral(" への保存が途中で終わり、その後ファイルが他のプログラムによって"
+                           "変更されていました。ファイルはそのままにし、保存しようとした内容を ") +
+            QDir::toNativeSeparators(copy) + QStringLiteral(" に残しました。"));
+    EXPECT_EQ(get(copy), paletteText(2));
+    EXPECT_EQ(cell(49, 9), 500 * 31337 + 3);
+    EXPECT_EQ(QDir(folder.stateFolder() + QStringLiteral("/hueloom"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }

@@ -3,6 +3,7 @@
 // one copy's settings beside the other's.
 #include "gui/palette_files_fixture.h"
 #include "platform/grid/FlexGrid.h"
+#include "support/ChildProcess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <fcntl.h>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,29 +27,63 @@ constexpr int kOverwriteStyle =
 
 class TwoCopies : public PaletteFilesFixture {
 protected:
-    // The user makes the cell at (col, row) current and types a colour for it.
-    void paint(int col, int row, const char* code) {
-        probe(*form).flxColor->SetCol(col);
-        probe(*form).flxColor->SetRow(row);
-        typeColour(code);
+    // The other copy: the program over the same folder in a process of its own, started as this
+    // copy was (its window open on the files as they are now), doing one thing and ending. Its exit
+    // status says whether it went as expected. With goFd, it waits for a byte before the work.
+    pid_t otherCopy(const char* routine, const QStringList& args = {}, int goFd = -1) {
+        ChildOptions options;
+        options.in = goFd;
+        return StartChild(routine, QStringList{folder.folder()} + args, options);
     }
-    // The other copy: this process as it stands, forked, doing one thing and ending. Its exit
-    // status says whether it went as expected.
-    static pid_t otherCopy(const std::function<bool()>& work, int goFd = -1) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            char c;
-            if (goFd >= 0 && ::read(goFd, &c, 1) != 1) _exit(3);
-            _exit(work() ? 0 : 1);
-        }
-        return child;
-    }
-    static int exitOf(pid_t child) {
-        int status = -1;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    static int exitOf(pid_t child) { return ExitOf(child); }
+};
+
+// The other copy opens its window and, when told to, does its work.
+struct OtherCopy : PaletteFilesSteps {
+    explicit OtherCopy(const QStringList& args) : PaletteFilesSteps(args.value(0)) { open(); }
+    bool go() const {
+        char c;
+        return ::read(ChildIn, &c, 1) == 1;
     }
 };
+
+// Paints column 1 and saves: nothing to ask.
+HUELOOM_CHILD_ROUTINE(paintColumnOneAndSave) {
+    OtherCopy copy(args);
+    copy.paint(1, 0, "00FF00");
+    copy.save();
+    return copy.messages.shown.empty() && !probe(*copy.form).state().changed ? 0 : 1;
+}
+
+// Paints the first row in its colour, then saves 30 times, a cell of the second row each time,
+// answering OK to every question.
+HUELOOM_CHILD_ROUTINE(saveOverAndOver) {
+    OtherCopy copy(args);
+    if (!copy.go()) return 3;
+    const QByteArray code = args.value(1).toLatin1();
+    for (int c = 0; c < 50; ++c)
+        copy.paint(c, 0, code.constData());
+    copy.messages.answers.assign(100, platform::vbOK);
+    for (int round = 0; round < 30; ++round) {
+        copy.paint(round % 50, 1, code.constData());
+        copy.save();
+        if (probe(*copy.form).state().changed) return 1;
+    }
+    return 0;
+}
+
+// Copy 0 or 1 closes with its own column, palette name and place.
+HUELOOM_CHILD_ROUTINE(closeWithOwnPlace) {
+    OtherCopy copy(args);
+    const int which = args.value(1).toInt();
+    MainWindowProbe p = probe(*copy.form);
+    if (!copy.go()) return 3;
+    p.flxColor->SetCol(which == 0 ? 5 : 7);
+    p.state().fileName =
+        copy.folder.file(which == 0 ? QStringLiteral("a.hlm") : QStringLiteral("b.hlm"));
+    copy.form->SetTop(which == 0 ? 1500 : 3000);
+    return copy.form->Unload(platform::vbFormCode) ? 0 : 1;
+}
 
 } // namespace
 
@@ -60,11 +95,7 @@ TEST_F(TwoCopies, ASaveAsksBeforeReplacingWhatTheOtherCopySaved) {
         if (fileThere) put(palette(), "[SelectColor]\nSC_001=255\n");
         open();
         // The other copy started with the same file, paints column 1 and saves: nothing to ask.
-        const pid_t other = otherCopy([this] {
-            paint(1, 0, "00FF00");
-            save();
-            return messages.shown.empty() && !probe(*form).state().changed;
-        });
+        const pid_t other = otherCopy("paintColumnOneAndSave");
         ASSERT_EQ(exitOf(other), 0);
         const QByteArray theirs = get(palette());
         ASSERT_EQ(key(theirs, "SC_011"), "65280");
@@ -126,22 +157,10 @@ TEST_F(TwoCopies, SavesAtTheSameTimeNeverMix) {
     put(palette(), "[SelectColor]\nSC_001=255\n");
     open();
     int go[2];
-    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
     std::vector<pid_t> copies;
     for (const char* code : {"112233", "445566"}) {
-        copies.push_back(otherCopy(
-            [this, code] {
-                for (int c = 0; c < 50; ++c)
-                    paint(c, 0, code);
-                messages.answers.assign(100, platform::vbOK);
-                for (int round = 0; round < 30; ++round) {
-                    paint(round % 50, 1, code);
-                    save();
-                    if (probe(*form).state().changed) return false;
-                }
-                return true;
-            },
-            go[0]));
+        copies.push_back(otherCopy("saveOverAndOver", {QString::fromLatin1(code)}, go[0]));
     }
     ASSERT_EQ(::write(go[1], "gg", 2), 2);
     // Meanwhile, every palette read is whole and one copy's.
@@ -173,19 +192,10 @@ TEST_F(TwoCopies, ClosingTogetherNeverMixesTheSettings) {
     open();
     for (int round = 0; round < 20; ++round) {
         int go[2];
-        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
         std::vector<pid_t> copies;
         for (int copy = 0; copy < 2; ++copy)
-            copies.push_back(otherCopy(
-                [this, copy] {
-                    MainWindowProbe p = probe(*form);
-                    p.flxColor->SetCol(copy == 0 ? 5 : 7);
-                    p.state().fileName =
-                        folder.file(copy == 0 ? QStringLiteral("a.hlm") : QStringLiteral("b.hlm"));
-                    form->SetTop(copy == 0 ? 1500 : 3000);
-                    return form->Unload(platform::vbFormCode);
-                },
-                go[0]));
+            copies.push_back(otherCopy("closeWithOwnPlace", {QString::number(copy)}, go[0]));
         ASSERT_EQ(::write(go[1], "gg", 2), 2);
         for (pid_t c : copies)
             ASSERT_EQ(exitOf(c), 0);

@@ -3,6 +3,7 @@
 // the tests of the palette and settings files share: the files beside the program, a colour typed
 // into the HTML code box, Ctrl+S.
 #include "gui/documents_fakes.h"
+#include "platform/grid/FlexGrid.h"
 #include "support/MainWindowProbe.h"
 #include "support/TestFolder.h"
 
@@ -14,8 +15,13 @@
 
 #include <memory>
 
-class PaletteFilesFixture : public ::testing::Test {
-protected:
+// The window and its steps, for a test and for a test's child process (another running copy of
+// the program over the same folder).
+class PaletteFilesSteps {
+public:
+    PaletteFilesSteps() = default;
+    explicit PaletteFilesSteps(const QString& existingFolder) : folder(existingFolder) {}
+
     TestFolder folder;
     ScriptedMessageBoxes messages;
     std::unique_ptr<frmHueloom> form;
@@ -56,4 +62,12 @@ protected:
         ASSERT_TRUE(probe(*form).state().changed);
     }
     void save() { QTest::keyClick(probe(*form).txtColorHex, Qt::Key_S, Qt::ControlModifier); }
+    // The user makes the cell at (col, row) current and types a colour for it.
+    void paint(int col, int row, const char* code) {
+        probe(*form).flxColor->SetCol(col);
+        probe(*form).flxColor->SetRow(row);
+        typeColour(code);
+    }
 };
+
+class PaletteFilesFixture : public ::testing::Test, public PaletteFilesSteps {};

@@ -5,10 +5,12 @@
 
 // Runs work in a child process with a limit on its time and memory, so that a test of a hostile
 // input fails (and the test program goes on) where the code would crash, hang or exhaust memory.
+// The child is the test program started again for the same test (see ChildProcess.h), which runs
+// the test's steps up to this call and does its work: the steps before it must be repeatable.
 struct ChildOutcome {
     bool passed = false;     // work returned no complaint within the limits
     std::string description; // what happened, for the test's message
-    double seconds = 0;      // wall-clock time the child took
+    double seconds = 0;      // wall-clock time the work took
     long extraKiB = 0;       // peak resident memory beyond what the child started with
 };
 

@@ -1,6 +1,7 @@
 // Profile files on disks and names that lose data under a careless writer: special files, links,
 // a full disk, leftovers of a writer that died, a writer killed at any moment.
 #include "platform/files/Profile.h"
+#include "support/ChildProcess.h"
 #include "support/FileTraps.h"
 
 #include <QDir>
@@ -215,6 +216,19 @@ TEST_F(ProfileSafety, LeftoversOfAReplaceThatDiedAreRemovedOnTheNextWrite) {
         EXPECT_EQ(get(name), "mine") << name.toStdString();
 }
 
+namespace {
+
+// A writer in a process of its own: 20000 keys of the round's value, "ready", the commit.
+HUELOOM_CHILD_ROUTINE(writeAllKeys) {
+    ProfileFile profile(args.value(0));
+    for (int i = 0; i < 20000; ++i)
+        profile.Write(kSection, "k" + QString::number(i), args.value(1));
+    if (::write(ChildOut, "r", 1) != 1) return 3;
+    return profile.commit() ? 0 : 1;
+}
+
+} // namespace
+
 // A writer killed at any moment leaves the old file or the whole new one, never a part, never an
 // empty file; and what it left behind goes with the next write.
 TEST_F(ProfileSafety, AWriterKilledAtAnyMomentLeavesAWholeFile) {
@@ -241,20 +255,15 @@ TEST_F(ProfileSafety, AWriterKilledAtAnyMomentLeavesAWholeFile) {
     QByteArray onDisk; // empty: no file yet
     for (int round = 1; round <= 24; ++round) {
         int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ProfileFile profile(file);
-            for (int i = 0; i < 20000; ++i)
-                profile.Write(kSection, "k" + QString::number(i), QString::number(round));
-            std::ignore = ::write(ready[1], "r", 1);
-            _exit(profile.commit() ? 0 : 1);
-        }
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        ChildOptions options;
+        options.out = ready[1];
+        const pid_t child = StartChild("writeAllKeys", {file, QString::number(round)}, options);
+        ASSERT_GT(child, 0);
+        ::close(ready[1]);
         char c;
         ASSERT_EQ(::read(ready[0], &c, 1), 1);
         ::close(ready[0]);
-        ::close(ready[1]);
         ::usleep(useconds_t(random.bounded(int(span * 5 / 4))));
         ::kill(child, SIGKILL);
         int status = 0;

@@ -4,6 +4,7 @@
 #include "platform/files/Profile.h"
 #include "platform/files/SafeFile.h"
 #include "platform/forms/FileMessages.h"
+#include "support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,33 +130,69 @@ TEST_F(SafeFileTest, AFolderHeldByAnotherProgramIsNamedAsSuch) {
 
 namespace {
 
-// An ordinary user's id, for the tests that need one where they run as root (as CI does).
-constexpr uid_t kOrdinaryUser = 65534;
+// Runs a routine of this file in a process of its own as an ordinary user (this one, or nobody
+// when this runs as root) and hands back the lines it tells.
+QStringList asOrdinaryUser(const char* routine, const QStringList& args,
+                           const QByteArrayList& environment = {}) {
+    ChildOptions options;
+    options.ordinaryUser = true;
+    options.environment = environment;
+    const ChildResult r = RunChild(routine, args, options);
+    if (r.status != 0) return {QStringLiteral("<child failed: %1>").arg(r.status)};
+    return QString::fromUtf8(r.out).split(u'\n');
+}
 
-// Runs steps in a child process as an ordinary user (this one, or nobody when this runs as root)
-// and hands back the lines it returns.
-QStringList asOrdinaryUser(const std::function<QStringList()>& steps) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {QStringLiteral("<no pipe>")};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 ||
-                                 ::setuid(kOrdinaryUser) != 0))
-            _exit(2);
-        const QByteArray out = steps().join(u'\n').toUtf8();
-        _exit(::write(fds[1], out.constData(), size_t(out.size())) == out.size() ? 0 : 3);
+int tell(const QStringList& lines) {
+    const QByteArray out = lines.join(u'\n').toUtf8();
+    return ::write(ChildOut, out.constData(), size_t(out.size())) == out.size() ? 0 : 3;
+}
+
+// Each path after the first argument, "replace:PATH" or "read:PATH": a save there (for replace)
+// and a read, each as the line of its failure; then a name with a NUL.
+HUELOOM_CHILD_ROUTINE(eachWayAFileFails) {
+    QStringList lines;
+    for (const QString& a : args.mid(1)) {
+        const QString p = a.section(u':', 1);
+        if (a.startsWith(QStringLiteral("replace:")))
+            lines << said(platform::ReplaceFile(p, "[S]\nk=1\n").error);
+        lines << said(platform::ReadRegularFile(p, 16 * 1024 * 1024).error);
     }
-    ::close(fds[1]);
-    QByteArray out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, n);
-    ::close(fds[0]);
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {QStringLiteral("<child failed>")};
-    return QString::fromUtf8(out).split(u'\n');
+    lines << said(platform::ReplaceFile(args.value(0) + QChar(u'\0'), "x").error);
+    return tell(lines);
+}
+
+// Saves over the first two paths, reads the third.
+HUELOOM_CHILD_ROUTINE(saveTwoReadOne) {
+    QStringList lines;
+    for (const QString& p : args.mid(0, 2)) {
+        const platform::FileReplace r = platform::ReplaceFile(p, "[S]\nk=1\n");
+        lines << (r.ok() ? QStringLiteral("written") : said(r.error));
+    }
+    lines << said(platform::ReadRegularFile(args.value(2), 1024).error);
+    return tell(lines);
+}
+
+// Writes the file in place three times: once as known, once past the size the file may grow to,
+// once against a stamp that is out of date.
+HUELOOM_CHILD_ROUTINE(writeInPlaceThreeWays) {
+    const QString file = args.value(0);
+    const QByteArray big = "[S]\nk=" + QByteArray(100000, '1') + '\n';
+    QStringList lines;
+    const platform::FileStamp known = platform::StampOf(file);
+    const platform::FileReplace first = platform::ReplaceFile(file, "[S]\nk=1\n", &known);
+    lines << (first.ok() ? QStringLiteral("written") : said(first.error));
+    lines << (platform::SameContent(first.stamp, platform::StampOf(file))
+                  ? QStringLiteral("stamp kept")
+                  : QStringLiteral("stamp lost"));
+    // The file may grow no further than 4 KiB: the write stops part of the way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit { 4096, 4096 };
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const platform::FileReplace cut = platform::ReplaceFile(file, big, &first.stamp);
+    lines << (cut.ok() ? QStringLiteral("written") : said(cut.error));
+    const platform::FileReplace stale = platform::ReplaceFile(file, "[S]\nk=2\n", &known);
+    lines << said(stale.error);
+    return tell(lines);
 }
 
 // Makes a file or folder the ordinary user's, with the given mode.
@@ -218,16 +255,11 @@ TEST_F(SafeFileTest, EachWayAFileFailsComesBackAsItsReason) {
         {"ro/kept.hlm", {Reason::WriteProtected}, {}, "このファイルは書き込みが禁止されています。"},
         {"big.hlm", {}, {Reason::TooLarge}, "ファイルが大きすぎます。"},
     };
-    const QStringList seen = asOrdinaryUser([&] {
-        QStringList lines;
-        for (const auto& c : cases) {
-            const QString p = path(QString::fromUtf8(c.name));
-            if (c.replace) lines << said(platform::ReplaceFile(p, "[S]\nk=1\n").error);
-            lines << said(platform::ReadRegularFile(p, 16 * 1024 * 1024).error);
-        }
-        lines << said(platform::ReplaceFile(path(QStringLiteral("a")) + QChar(u'\0'), "x").error);
-        return lines;
-    });
+    QStringList steps{path(QStringLiteral("a"))};
+    for (const auto& c : cases)
+        steps << (c.replace ? QStringLiteral("replace:") : QStringLiteral("read:")) +
+                     path(QString::fromUtf8(c.name));
+    const QStringList seen = asOrdinaryUser("eachWayAFileFails", steps);
     qsizetype at = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,15 +305,7 @@ TEST_F(SafeFileTest, WhatTheUserMayNotWriteOrReadIsKept) {
         ASSERT_EQ(::chmod(QFile::encodeName(others).constData(), 0644), 0);
     }
 
-    const QStringList seen = asOrdinaryUser([&] {
-        QStringList lines;
-        for (const QString& p : {own, others}) {
-            const platform::FileReplace r = platform::ReplaceFile(p, "[S]\nk=1\n");
-            lines << (r.ok() ? QStringLiteral("written") : said(r.error));
-        }
-        lines << said(platform::ReadRegularFile(locked, 1024).error);
-        return lines;
-    });
+    const QStringList seen = asOrdinaryUser("saveTwoReadOne", {own, others, locked});
     const QString protectedFile = said({Reason::WriteProtected});
     ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
     EXPECT_EQ(seen[0], protectedFile);
@@ -328,26 +352,12 @@ TEST_F(SafeFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
     giveOrdinaryUser(m_dir.path(), 0555);
     struct stat before;
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
-    const QByteArray big = "[S]\nk=" + QByteArray(100000, '1') + '\n';
 
-    const QStringList seen = asOrdinaryUser([&] {
-        QStringList lines;
-        const platform::FileStamp known = platform::StampOf(file);
-        const platform::FileReplace first = platform::ReplaceFile(file, "[S]\nk=1\n", &known);
-        lines << (first.ok() ? QStringLiteral("written") : said(first.error));
-        lines << (platform::SameContent(first.stamp, platform::StampOf(file))
-                      ? QStringLiteral("stamp kept")
-                      : QStringLiteral("stamp lost"));
-        // The file may grow no further than 4 KiB: the write stops part of the way.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit { 4096, 4096 };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const platform::FileReplace cut = platform::ReplaceFile(file, big, &first.stamp);
-        lines << (cut.ok() ? QStringLiteral("written") : said(cut.error));
-        const platform::FileReplace stale = platform::ReplaceFile(file, "[S]\nk=2\n", &known);
-        lines << said(stale.error);
-        return lines;
-    });
+    // The journal of the write in place goes to a state folder of the ordinary user's own.
+    QTemporaryDir state;
+    giveOrdinaryUser(state.path(), 0700);
+    const QStringList seen = asOrdinaryUser("writeInPlaceThreeWays", {file},
+                                            {"XDG_STATE_HOME=" + QFile::encodeName(state.path())});
     ASSERT_EQ(seen.size(), 4) << seen.join(u'|').toStdString();
     EXPECT_EQ(seen[0], QStringLiteral("written"));
     EXPECT_EQ(seen[1], QStringLiteral("stamp kept"));
@@ -360,6 +370,10 @@ TEST_F(SafeFileTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
     EXPECT_EQ(after.st_mode & 07777, 0644u);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("p.hlm")});
+    // Nor in the state folder: each journal went with its write.
+    EXPECT_EQ(QDir(state.path() + QStringLiteral("/hueloom"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
     ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
 }
 
