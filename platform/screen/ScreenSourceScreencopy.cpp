@@ -2,8 +2,11 @@
 #include "platform/screen/ScreenSource.h"
 #include "platform/screen/WaylandScreencopy.h"
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
 
 namespace platform {
 
@@ -43,7 +46,26 @@ ScreenGrab detail::screensOfOutputCopies(const ScreencopyResult& copies) {
     return grab;
 }
 
+namespace {
+// What the program's windows last painted reaches the compositor before the copy is asked for on
+// the copy's own connection: Qt's commits wait in its connection's buffer until its next flush,
+// and a copy taken meanwhile showed the windows as they were (the simulation they had just put
+// aside, on a loaded machine). A round trip on a queue of its own sends them and waits until the
+// compositor has taken them.
+void sendWhatTheWindowsPainted() {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration(
+                                 QByteArrayLiteral("wl_display")))
+                           : nullptr;
+    if (!display) return;
+    wl_event_queue* queue = wl_display_create_queue(display);
+    wl_display_roundtrip_queue(display, queue);
+    wl_event_queue_destroy(queue);
+}
+} // namespace
+
 ScreenGrab ScreencopyScreenSource::grab() {
+    sendWhatTheWindowsPainted();
     const ScreencopyResult copies = WaylandScreencopy().captureOutputs();
     if (copies.outcome == ScreencopyResult::Outcome::Taken) {
         ScreenGrab grab = detail::screensOfOutputCopies(copies);
