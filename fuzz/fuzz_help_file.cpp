@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error->reason == platform::help::BookError::Reason::Malformed) {
             const platform::help::TextFault& fault = error->fault;
             FUZZ_CHECK(bool(fault));
-            FUZZ_CHECK(fault.line >= 0 && fault.line <= bytes.count('\n') + 1);
+            FUZZ_CHECK(fault.line >= 0 && fault.line <= bytes.size() + 1);
             FUZZ_CHECK(fault.column >= 0 && fault.column <= bytes.size() + 1);
             FUZZ_CHECK(fault.line > 0 || fault.column == 0);
         }

@@ -19,6 +19,8 @@ bool isXmlCharacter(char32_t c) {
 
 // Where in [from, to) the first character XML does not allow is, and its code; -1 for none.
 std::pair<qsizetype, char32_t> firstBadCharacter(QStringView text, qsizetype from, qsizetype to) {
+    if (from > 0 && from < to && text[from].isLowSurrogate() && text[from - 1].isHighSurrogate())
+        ++from; // the second half of a character before the range
     for (qsizetype i = from; i < to; ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {

@@ -333,6 +333,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"mismatched end tag", false,
                 "<helpfile>\n<topic id=\"a\"><body><b>x</i></body></topic></helpfile>",
                 "（2 行目、25 文字目）。\n\n終了タグ </i> が、開いている要素 <b> と合いません。"},
+        // The character outside the BMP is two code units, the second sixteen before the end.
+        BadFile{"mismatched end tag after a character outside the BMP", false,
+                topicWithBody("<b>\xF0\x9F\x98\x80xxxxxxxxxxx</i>"),
+                "（1 行目、47 文字目）。\n\n終了タグ </i> が、開いている要素 <b> と合いません。"},
         BadFile{"control character", false, topicWithBody("a\x01z"),
                 "（1 行目、32 文字目）。\n\nXML では使えない文字（U+0001）があります。"},
         BadFile{"control character in an attribute", false,
