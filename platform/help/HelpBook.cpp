@@ -190,11 +190,11 @@ LoadResult parse(const QByteArray& data) {
                 if (xml.name() == u"keyword") {
                     const QString reading =
                         xml.attributes().value(QLatin1StringView("yomi")).toString().trimmed();
-                    const QString text =
-                        xml.readElementText(Refusal::ElementInKeyword).simplified();
+                    const QString text = xml.readText(0, Refusal::ElementInKeyword).simplified();
                     if (!text.isEmpty()) words.emplace_back(text, reading);
                 } else if (xml.name() == u"body") {
-                    topic.body = joinWideLines(xml.readAllText(kMaxElementDepth));
+                    topic.body =
+                        joinWideLines(xml.readText(kMaxElementDepth, Refusal::ElementsTooDeep));
                 } else {
                     xml.skipCurrentElement();
                 }

@@ -138,28 +138,7 @@ void XmlReader::skipCurrentElement() {
     }
 }
 
-QString XmlReader::readElementText(Refusal inside) {
-    QString text;
-    for (;;) {
-        switch (next()) {
-        case QXmlStreamReader::Characters:
-        case QXmlStreamReader::EntityReference:
-            text += m_xml.text();
-            break;
-        case QXmlStreamReader::StartElement:
-            refuse(inside);
-            return {};
-        case QXmlStreamReader::EndElement:
-            return text;
-        case QXmlStreamReader::Invalid:
-            return {};
-        default:
-            break;
-        }
-    }
-}
-
-QString XmlReader::readAllText(int maxDepth) {
+QString XmlReader::readText(int maxDepth, Refusal tooDeep) {
     QString text;
     for (int depth = 0;;) {
         switch (next()) {
@@ -169,7 +148,7 @@ QString XmlReader::readAllText(int maxDepth) {
             break;
         case QXmlStreamReader::StartElement:
             if (++depth > maxDepth) {
-                refuse(Refusal::ElementsTooDeep);
+                refuse(tooDeep);
                 return text;
             }
             break;

@@ -22,11 +22,10 @@ public:
     // element's end and once the reading has stopped.
     bool readNextStartElement();
     void skipCurrentElement();
-    // The text of the current element; an element inside it stops the reading with `inside`.
-    QString readElementText(Refusal inside);
     // The text of the current element and of every element inside it, without recursion; an
-    // element nested deeper than maxDepth below the current one stops the reading.
-    QString readAllText(int maxDepth);
+    // element nested deeper than maxDepth below the current one (0: any element inside it) stops
+    // the reading with `tooDeep`.
+    QString readText(int maxDepth, Refusal tooDeep);
 
     QStringView name() const { return m_xml.name(); }
     QStringView qualifiedName() const { return m_xml.qualifiedName(); }
