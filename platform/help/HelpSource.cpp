@@ -30,21 +30,23 @@ template <class Char> unsigned unit(Char c) {
     return unsigned(std::make_unsigned_t<Char>(c));
 }
 
-// Where text[at] is: lines counted by line feeds, columns in UTF-16 code units as the XML reader
-// counts them (a UTF-8 sequence of four bytes is two).
+// Where text[at] is, as the XML reader counts: a line ends at a line feed, a carriage return, or
+// both; columns are UTF-16 code units (a UTF-8 sequence of four bytes is two).
 template <class Char> Place placeIn(const Char* text, qsizetype size, qsizetype at) {
     at = std::clamp<qsizetype>(at, 0, size);
-    const Char* lineStart = text;
     qint64 line = 1;
-    for (const Char* p = std::find(text, text + at, Char('\n')); p != text + at;
-         p = std::find(p + 1, text + at, Char('\n'))) {
-        ++line;
-        lineStart = p + 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < at; ++i) {
+        const unsigned u = unit(text[i]);
+        if (u == '\n' || (u == '\r' && (i + 1 == size || unit(text[i + 1]) != '\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
     }
     qint64 column = 1;
-    for (const Char* p = lineStart; p != text + at; ++p) {
+    for (qsizetype i = lineStart; i < at; ++i) {
         if constexpr (std::is_same_v<Char, char>) {
-            const unsigned u = unit(*p);
+            const unsigned u = unit(text[i]);
             if ((u & 0xC0) != 0x80) column += u >= 0xF0 ? 2 : 1;
         } else {
             ++column;

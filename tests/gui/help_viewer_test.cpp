@@ -337,6 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"mismatched end tag after a character outside the BMP", false,
                 topicWithBody("<b>\xF0\x9F\x98\x80xxxxxxxxxxx</i>"),
                 "（1 行目、47 文字目）。\n\n終了タグ </i> が、開いている要素 <b> と合いません。"},
+        // Lines that end in a carriage return alone, or in both, are counted as the reader counts.
+        BadFile{"undeclared entity after lines that end in CR and CR LF", false,
+                "<helpfile>\r<topic id=\"a\">\r\n<body>&nbsp;</body></topic></helpfile>",
+                "（3 行目、7 文字目）。\n\n実体 &nbsp; は宣言されていません。"},
         BadFile{"control character", false, topicWithBody("a\x01z"),
                 "（1 行目、32 文字目）。\n\nXML では使えない文字（U+0001）があります。"},
         BadFile{"control character in an attribute", false,
