@@ -87,11 +87,16 @@ QXmlStreamReader::TokenType XmlReader::next() {
     if (m_fault) return QXmlStreamReader::Invalid;
     const QXmlStreamReader::TokenType token = m_xml.readNext();
     switch (token) {
-    case QXmlStreamReader::StartElement:
-        m_open.push_back(m_xml.qualifiedName().toString());
+    case QXmlStreamReader::StartElement: {
+        const QStringView name = m_xml.qualifiedName();
+        if (m_depth == m_open.size()) m_open.emplace_back();
+        QString& slot = m_open[m_depth++];
+        slot.resize(name.size());
+        std::copy(name.begin(), name.end(), slot.begin());
         break;
+    }
     case QXmlStreamReader::EndElement:
-        if (!m_open.empty()) m_open.pop_back();
+        if (m_depth > 0) --m_depth;
         break;
     case QXmlStreamReader::DTD:
         for (const QXmlStreamEntityDeclaration& e : m_xml.entityDeclarations())
@@ -173,9 +178,9 @@ void XmlReader::refuse(Refusal refusal, const QString& name) {
 TextFault XmlReader::readerFault() const {
     TextFault fault;
     fault.line = m_xml.lineNumber();
-    if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !m_open.empty()) {
+    if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && m_depth > 0) {
         fault.refusal = Refusal::UnclosedElement;
-        fault.name = m_open.back();
+        fault.name = m_open[m_depth - 1];
         return fault;
     }
     // The text as the reader counts its characters: without a byte-order mark.
@@ -201,7 +206,7 @@ TextFault XmlReader::readerFault() const {
     }
     if (TextFault markup = markupFault(text, at)) return markup;
     if (TextFault reference = referenceFault(text, at)) return reference;
-    if (m_open.empty()) {
+    if (m_depth == 0) {
         const auto first = std::find_if_not(text.cbegin(), text.cend(), isSpace);
         if (first != text.cend() && *first != u'<') {
             fault.refusal = Refusal::NotAHelpFile;
@@ -223,9 +228,9 @@ TextFault XmlReader::markupFault(const QString& text, qsizetype at) const {
     const QStringView tag = QStringView(text).sliced(lt, at - lt);
     if (tag.startsWith(u"</")) {
         const QString name = tag.sliced(2, nameEnd(tag, 2) - 2).toString();
-        if (m_open.empty() || name == m_open.back()) return {};
+        if (m_depth == 0 || name == m_open[m_depth - 1]) return {};
         TextFault fault = faultAt(Refusal::MismatchedTag, text, lt, name);
-        fault.expected = m_open.back();
+        fault.expected = m_open[m_depth - 1];
         return fault;
     }
     if (tag.startsWith(u"<?xml") && tag.size() > 5 && (isSpace(tag[5]) || tag[5] == u'?'))

@@ -46,8 +46,11 @@ private:
     QString m_text;    // the decoded text
     bool m_utf8 = false;
     QXmlStreamReader m_xml;
-    std::vector<QString> m_open; // the elements open, outermost first
-    QSet<QString> m_entities;    // what the document type declares
+    // The names of the open elements, outermost first, in the first m_depth slots; the slots past
+    // them keep their buffers for the next elements.
+    std::vector<QString> m_open;
+    std::size_t m_depth = 0;
+    QSet<QString> m_entities; // what the document type declares
     TextFault m_fault;
 };
 
