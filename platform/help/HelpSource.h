@@ -22,7 +22,7 @@ inline constexpr qsizetype kMaxExpandedSize = 16 * 1024 * 1024;
 // book's own reading of what the reader gives.
 enum class Refusal {
     None,
-    // The scan
+    // Before the XML reader: the encoding and the scan
     UnknownEncoding,   // the declared encoding is none this reads: name
     NotInEncoding,     // bytes that are no character of the encoding
     ExpandsTooLarge,   // the entity references expand past kMaxExpandedSize
