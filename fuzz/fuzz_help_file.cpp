@@ -47,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double seconds = double(std::clock() - started) / CLOCKS_PER_SEC;
     if (const auto* error = std::get_if<platform::help::BookError>(&r)) {
         FUZZ_CHECK(bool(*error));
+        // A file that is no help file says why, at a place inside it.
+        if (error->reason == platform::help::BookError::Reason::Malformed) {
+            const platform::help::TextFault& fault = error->fault;
+            FUZZ_CHECK(bool(fault));
+            FUZZ_CHECK(fault.line >= 0 && fault.line <= bytes.size() + 1);
+            FUZZ_CHECK(fault.column >= 0 && fault.column <= bytes.size() + 1);
+            FUZZ_CHECK(fault.line > 0 || fault.column == 0);
+        }
         FUZZ_CHECK(seconds <= budgetSeconds(bytes.size()));
         return 0;
     }

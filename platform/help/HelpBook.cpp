@@ -2,10 +2,10 @@
 
 #include "platform/files/SafeFile.h"
 #include "platform/help/HelpSource.h"
+#include "platform/help/HelpXml.h"
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QXmlStreamReader>
 #include <algorithm>
 
 namespace platform::help {
@@ -15,20 +15,17 @@ namespace {
 // Far beyond any real help file; keeps a stray huge file from being read into memory.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-// The error raised on the reader for chapters nested too deep.
-const QString kContentsTooDeep = QStringLiteral("chapters nested too deep");
-
 // Far deeper than any contents a person reads; a file nested deeper is no help file, and reading
 // it must not run out of stack.
 constexpr int kMaxContentsDepth = 32;
 
-void readContents(QXmlStreamReader& xml, std::vector<ContentsEntry>& into, int depth = 1) {
+void readContents(XmlReader& xml, std::vector<ContentsEntry>& into, int depth = 1) {
     while (xml.readNextStartElement()) {
         ContentsEntry entry;
         entry.title = xml.attributes().value(QLatin1StringView("title")).toString().trimmed();
         if (xml.name() == u"chapter") {
             if (depth >= kMaxContentsDepth) {
-                xml.raiseError(kContentsTooDeep);
+                xml.refuse(Refusal::ContentsTooDeep);
                 return;
             }
             readContents(xml, entry.children, depth + 1);
@@ -93,31 +90,11 @@ QString joinWideLines(const QString& html) {
     return joined;
 }
 
-BookError malformed(qint64 line, SourceRefusal refusal, const QString& detail = {}) {
+BookError malformed(const TextFault& fault) {
     BookError e;
     e.reason = BookError::Reason::Malformed;
-    e.line = line;
-    e.refusal = refusal;
-    e.detail = detail;
+    e.fault = fault;
     return e;
-}
-
-// Why the bytes cannot be read as a help file at all, or None.
-BookError refuseSource(const QByteArray& data, const SourceText& source) {
-    if (source.error != SourceRefusal::None) return malformed(0, source.error, source.encoding);
-    const LimitBreach breach =
-        source.utf8 ? checkLimits(QByteArrayView(data)) : checkLimits(source.text);
-    if (!breach) return {};
-    return malformed(breach.line, breach.reason);
-}
-
-// The reader's error: one the program raised, or the reader's own.
-BookError readerError(const QXmlStreamReader& xml) {
-    const QString text = xml.errorString();
-    if (text == kContentsTooDeep)
-        return malformed(xml.lineNumber(), SourceRefusal::ContentsTooDeep);
-    if (text == kTooDeep) return malformed(xml.lineNumber(), SourceRefusal::ElementsTooDeep);
-    return malformed(xml.lineNumber(), SourceRefusal::None, text);
 }
 
 } // namespace
@@ -174,14 +151,12 @@ ReadResult read(const QString& path) {
 
 LoadResult parse(const QByteArray& data) {
     const SourceText source = decode(data);
-    if (BookError refused = refuseSource(data, source)) return refused;
+    if (source.error) return malformed(source.error);
+    if (const TextFault breach =
+            source.utf8 ? checkLimits(QByteArrayView(data)) : checkLimits(source.text))
+        return malformed(breach);
     auto book = std::make_unique<Book>();
-    // The reader takes text as UTF-8 it decodes again: bytes that are UTF-8 go to it as they are.
-    QXmlStreamReader xml;
-    if (source.utf8)
-        xml.addData(data);
-    else
-        xml.addData(source.text);
+    XmlReader xml(data, source);
     std::vector<ContentsEntry> contents;
     std::vector<Keyword> keywords;
     QHash<QString, std::size_t> keywordAt; // keyword text -> its index entry
@@ -215,10 +190,11 @@ LoadResult parse(const QByteArray& data) {
                 if (xml.name() == u"keyword") {
                     const QString reading =
                         xml.attributes().value(QLatin1StringView("yomi")).toString().trimmed();
-                    const QString text = xml.readElementText().simplified();
+                    const QString text = xml.readText(0, Refusal::ElementInKeyword).simplified();
                     if (!text.isEmpty()) words.emplace_back(text, reading);
                 } else if (xml.name() == u"body") {
-                    topic.body = joinWideLines(readAllText(xml, kMaxElementDepth));
+                    topic.body =
+                        joinWideLines(xml.readText(kMaxElementDepth, Refusal::ElementsTooDeep));
                 } else {
                     xml.skipCurrentElement();
                 }
@@ -233,12 +209,15 @@ LoadResult parse(const QByteArray& data) {
             }
             book->add(std::move(topic));
         }
-    } else if (!xml.hasError()) {
-        xml.raiseError(QStringLiteral("not a help file"));
+    } else {
+        xml.refuse(Refusal::NotAHelpFile, xml.qualifiedName().toString());
     }
-    if (xml.hasError()) return readerError(xml);
-    if (book->topics().empty())
-        return BookError{BookError::Reason::NoTopics, {}, 0, SourceRefusal::None, {}};
+    if (xml.fault()) return malformed(xml.fault());
+    if (book->topics().empty()) {
+        BookError none;
+        none.reason = BookError::Reason::NoTopics;
+        return none;
+    }
 
     settleContents(contents, *book);
     if (contents.empty()) {

@@ -66,16 +66,12 @@ struct BookError {
         NotAFile,   // a folder, a device, a pipe
         TooLarge,   // beyond what a help file can be
         Unreadable, // there, but not read: see file
-        Malformed,  // not a help file's XML: at line, for the reader's reason in detail
+        Malformed,  // not a help file's text: see fault
         NoTopics,   // a help file without a topic
     };
     Reason reason = Reason::None;
     FileError file;
-    qint64 line = 0; // Malformed: 0 when the reason names no line
-    // Malformed: what the program's own checks refused, or None and the reader's own text in detail
-    // (the encoding's name for UnknownEncoding).
-    SourceRefusal refusal = SourceRefusal::None;
-    QString detail;
+    TextFault fault;
 
     explicit operator bool() const { return reason != Reason::None; }
 };

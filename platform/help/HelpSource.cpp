@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstring>
@@ -31,9 +30,64 @@ template <class Char> unsigned unit(Char c) {
     return unsigned(std::make_unsigned_t<Char>(c));
 }
 
-bool isNameUnit(unsigned u) {
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-           u == ':' || u == '-' || u == '.' || u >= 0x80;
+// Where text[at] is, as the XML reader counts: a line ends at a line feed, a carriage return, or
+// both; columns are UTF-16 code units (a UTF-8 sequence of four bytes is two).
+template <class Char> Place placeIn(const Char* text, qsizetype size, qsizetype at) {
+    at = std::clamp<qsizetype>(at, 0, size);
+    qint64 line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < at; ++i) {
+        const unsigned u = unit(text[i]);
+        if (u == '\n' || (u == '\r' && (i + 1 == size || unit(text[i + 1]) != '\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    qint64 column = 1;
+    for (qsizetype i = lineStart; i < at; ++i) {
+        if constexpr (std::is_same_v<Char, char>) {
+            const unsigned u = unit(text[i]);
+            if ((u & 0xC0) != 0x80) column += u >= 0xF0 ? 2 : 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// Where the first byte that starts no UTF-8 character is; -1 when there is none.
+qsizetype firstInvalidUtf8(QByteArrayView data) {
+    const auto* s = reinterpret_cast<const unsigned char*>(data.data());
+    const qsizetype n = data.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned lead = s[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                          : 0;
+        if (length == 0 || i + length > n) return i;
+        char32_t code = lead & (0x7Fu >> length);
+        for (int k = 1; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return i;
+            code = (code << 6) | (s[i + k] & 0x3F);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+        i += length;
+    }
+    return -1;
+}
+
+TextFault faultAt(Refusal refusal, Place place) {
+    TextFault fault;
+    fault.refusal = refusal;
+    fault.line = place.line;
+    fault.column = place.column;
+    return fault;
 }
 
 bool isSpaceUnit(unsigned u) {
@@ -56,7 +110,7 @@ template <class Char> class LimitScanner {
 public:
     LimitScanner(const Char* text, qsizetype size) : m_s(text), m_n(size) {}
 
-    LimitBreach run() {
+    TextFault run() {
         while (m_i < m_n && !m_breach && !m_stopped) {
             // Text up to the next markup, and the references in it.
             const qsizetype markupAt = find('<', m_i, m_n);
@@ -68,9 +122,8 @@ public:
             m_i = markupAt;
             if (m_i < m_n && !m_breach) markup();
         }
-        if (m_breach)
-            m_breach.line = std::count(m_s, m_s + std::min(m_breachAt, m_n), Char('\n')) + 1;
-        return m_breach;
+        if (!m_breach) return {};
+        return faultAt(m_breach.refusal, placeIn(m_s, m_n, m_breachAt));
     }
 
 private:
@@ -93,8 +146,8 @@ private:
         return true;
     }
 
-    void breach(SourceRefusal reason) {
-        m_breach.reason = reason;
+    void breach(Refusal reason) {
+        m_breach.refusal = reason;
         m_breachAt = m_i;
     }
 
@@ -143,7 +196,7 @@ private:
 
     void addExpanded(qsizetype size) {
         m_expanded = std::min(m_expanded + size, kMaxExpandedSize + 1);
-        if (m_expanded > kMaxExpandedSize) breach(SourceRefusal::ExpandsTooLarge);
+        if (m_expanded > kMaxExpandedSize) breach(Refusal::ExpandsTooLarge);
     }
 
     // At "&": a character reference stands for one character, an entity for its replacement text.
@@ -246,7 +299,7 @@ private:
 
     void startTag() {
         if (++m_depth > kMaxElementDepth) {
-            breach(SourceRefusal::ElementsTooDeep);
+            breach(Refusal::ElementsTooDeep);
             return;
         }
         ++m_i;
@@ -268,7 +321,7 @@ private:
                 attributeValue();
             } else if (isNameUnit(c)) {
                 skipName();
-                if (++attributes > kMaxAttributes) breach(SourceRefusal::TooManyAttributes);
+                if (++attributes > kMaxAttributes) breach(Refusal::TooManyAttributes);
             } else if (m_i < m_n) {
                 ++m_i;
             }
@@ -313,11 +366,11 @@ private:
             } else if (startsWith("<!ENTITY")) {
                 entityDeclaration();
             } else if (startsWith("<!ATTLIST")) {
-                breach(SourceRefusal::AttributeList);
+                breach(Refusal::AttributeList);
             } else if (startsWith("<!")) {
                 declarationEnd();
             } else if (c == '%' && isNameUnit(at(m_i + 1))) {
-                breach(SourceRefusal::ParameterEntity);
+                breach(Refusal::ParameterEntity);
             } else {
                 ++m_i;
             }
@@ -357,12 +410,12 @@ private:
             // expands the reference, past every limit counted here; a help file needs none.
             if (!parameter && replaceCharacterReferences(value).contains(u'<')) {
                 m_i = from;
-                breach(SourceRefusal::MarkupInEntity);
+                breach(Refusal::MarkupInEntity);
                 return;
             }
             for (qsizetype i = value.indexOf(u'%'); i >= 0; i = value.indexOf(u'%', i + 1)) {
                 if (i + 1 < value.size() && isNameUnit(value[i + 1].unicode())) {
-                    breach(SourceRefusal::ParameterEntity);
+                    breach(Refusal::ParameterEntity);
                     return;
                 }
             }
@@ -379,73 +432,69 @@ private:
     int m_depth = 0;
     qsizetype m_expanded = 0;
     bool m_stopped = false;
-    LimitBreach m_breach;
+    TextFault m_breach;
     qsizetype m_breachAt = 0;
     QHash<QString, QString> m_values;  // general entities declared with a literal
     QHash<QString, qsizetype> m_sizes; // their expanded sizes, once measured
 };
 
-} // namespace
-
-SourceText decode(const QByteArray& data) {
+// The text in another encoding than UTF-8. The decoder is made here and never assigned: Qt 6.4
+// forgets the errors of a decoder assigned from another.
+template <class Encoding> SourceText decodeAs(const QByteArray& data, Encoding encoding) {
     SourceText result;
-    std::optional<QStringConverter::Encoding> encoding =
-        QStringDecoder::encodingForData(data, u'<');
-    QStringDecoder decoder;
-    if (encoding && *encoding != QStringConverter::Utf8) {
-        decoder = QStringDecoder(*encoding);
-    } else if (const QByteArray name = declaredEncoding(data);
-               !name.isEmpty() && name.compare("UTF-8", Qt::CaseInsensitive) != 0) {
-        decoder = QStringDecoder(name.constData());
-        if (!decoder.isValid()) {
-            result.error = SourceRefusal::UnknownEncoding;
-            result.encoding = QString::fromLatin1(name);
-            return result;
-        }
-    } else {
-        // The reader decodes UTF-8 itself, and refuses what is not.
-        result.utf8 = true;
+    // Invalid bytes become a null character, which no XML text holds either: the first one is
+    // where to look; a character cut off at the end is refused too, at the end.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInvalidToNull |
+                                         QStringConverter::Flag::Stateless);
+    if (!decoder.isValid()) {
+        result.error.refusal = Refusal::UnknownEncoding;
         return result;
     }
     result.text = decoder(data);
     if (decoder.hasError()) {
+        const qsizetype at = result.text.indexOf(QChar(0));
+        result.error =
+            faultAt(Refusal::NotInEncoding, placeOf(result.text, at < 0 ? result.text.size() : at));
         result.text.clear();
-        result.error = SourceRefusal::BadCharacter;
     }
     return result;
 }
 
-LimitBreach checkLimits(QStringView text) {
+} // namespace
+
+SourceText decode(const QByteArray& data) {
+    const std::optional<QStringConverter::Encoding> encoding =
+        QStringDecoder::encodingForData(data, u'<');
+    if (encoding && *encoding != QStringConverter::Utf8) return decodeAs(data, *encoding);
+    if (const QByteArray name = declaredEncoding(data);
+        !name.isEmpty() && name.compare("UTF-8", Qt::CaseInsensitive) != 0) {
+        SourceText result = decodeAs(data, name.constData());
+        if (result.error.refusal == Refusal::UnknownEncoding)
+            result.error.name = QString::fromLatin1(name);
+        return result;
+    }
+    // The reader decodes UTF-8 itself; bytes it would refuse are refused here, with their place.
+    SourceText result;
+    if (!QByteArrayView(data).isValidUtf8()) {
+        const qsizetype at = firstInvalidUtf8(data);
+        result.error = faultAt(Refusal::NotInEncoding,
+                               at < 0 ? Place{} : placeIn(data.constData(), data.size(), at));
+        return result;
+    }
+    result.utf8 = true;
+    return result;
+}
+
+Place placeOf(QStringView text, qsizetype at) {
+    return placeIn(text.utf16(), text.size(), at);
+}
+
+TextFault checkLimits(QStringView text) {
     return LimitScanner<char16_t>(text.utf16(), text.size()).run();
 }
 
-LimitBreach checkLimits(QByteArrayView utf8) {
+TextFault checkLimits(QByteArrayView utf8) {
     return LimitScanner<char>(utf8.data(), utf8.size()).run();
-}
-
-QString readAllText(QXmlStreamReader& xml, int maxDepth) {
-    QString text;
-    int depth = 0;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::Characters:
-        case QXmlStreamReader::EntityReference:
-            text += xml.text();
-            break;
-        case QXmlStreamReader::StartElement:
-            if (++depth > maxDepth) {
-                xml.raiseError(kTooDeep);
-                return text;
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            if (depth-- == 0) return text;
-            break;
-        default:
-            break;
-        }
-    }
-    return text;
 }
 
 } // namespace platform::help

@@ -14,9 +14,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace {
 
@@ -264,8 +268,21 @@ struct BadFile {
     const char* name;
     bool folder;
     QByteArray bytes;
-    const char* reason; // a word the message carries
+    const char* reason; // what the message says: the place in the file and why, in its words
 };
+
+void PrintTo(const BadFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+QByteArray utf16(const char* utf8) {
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder(QString::fromUtf8(utf8));
+}
+
+QByteArray topicWithBody(const QByteArray& body) {
+    return "<helpfile><topic id=\"a\"><body>" + body + "</body></topic></helpfile>";
+}
 
 class HelpBadFiles : public HelpViewerTest, public ::testing::WithParamInterface<BadFile> {};
 
@@ -283,9 +300,12 @@ TEST_P(HelpBadFiles, AreReportedWithTheirPathAndNothingOpens) {
     const ShownMessage& m = messages.shown[0];
     EXPECT_EQ(m.style, 48);
     EXPECT_EQ(m.title, QStringLiteral("Hueloom"));
-    EXPECT_TRUE(m.prompt.contains(QDir::toNativeSeparators(folder.file("Hueloom.hlp"))))
-        << m.prompt.toStdString();
+    const QString path = QDir::toNativeSeparators(folder.file("Hueloom.hlp"));
+    EXPECT_TRUE(m.prompt.contains(path)) << m.prompt.toStdString();
     EXPECT_TRUE(m.prompt.contains(QString::fromUtf8(c.reason))) << m.prompt.toStdString();
+    // The XML reader's own words are English; none of them reach the user.
+    static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,} [A-Za-z]{3,}"));
+    EXPECT_FALSE(QString(m.prompt).remove(path).contains(english)) << m.prompt.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,18 +313,92 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"missing", false, QByteArray(), "見つかりません"},
         BadFile{"folder", true, QByteArray(), "ではありません"},
-        BadFile{"garbage", false, QByteArray("\x00\xff\xfe garbage \x01", 14), "形式"},
-        BadFile{"empty", false, QByteArray(""), "形式"},
-        BadFile{"truncated", false, QByteArray("<helpfile><topic id=\"a\"><body>"), "形式"},
-        BadFile{"other root", false, QByteArray("<html><body/></html>"), "形式"},
+        BadFile{"garbage", false, QByteArray("\x00\xff\xfe garbage \x01", 14),
+                "（1 行目、2 文字目）。\n\n文字コードに合わない文字があります。"},
+        BadFile{"empty", false, QByteArray(""),
+                "形式が正しくありません。\n\n要素が 1 つもありません。"},
+        BadFile{"only blanks and a comment", false, QByteArray(" \n<!-- x -->\n"),
+                "要素が 1 つもありません。"},
+        BadFile{"ends in the first tag", false, QByteArray("<helpfile title=\"x\""),
+                "（1 行目）。\n\nファイルが途中で終わっています。"},
+        BadFile{
+            "truncated", false, QByteArray("<helpfile>\n<topic id=\"a\"><body>"),
+            "（2 行目）。\n\nファイルが途中で終わっています。要素 <body> が閉じられていません。"},
+        BadFile{"text, not XML", false, QByteArray("This is no help file at all."),
+                "最初の要素が <helpfile> ではありません。"},
+        BadFile{"other root", false, QByteArray("<html><body/></html>"),
+                "最初の要素が <helpfile> ではなく <html> です。"},
         BadFile{"no topics", false, QByteArray("<helpfile title=\"x\"><topic/></helpfile>"),
                 "トピックがありません"},
+        BadFile{"mismatched end tag", false,
+                "<helpfile>\n<topic id=\"a\"><body><b>x</i></body></topic></helpfile>",
+                "（2 行目、25 文字目）。\n\n終了タグ </i> が、開いている要素 <b> と合いません。"},
+        // The character outside the BMP is two code units, the second sixteen before the end.
+        BadFile{"mismatched end tag after a character outside the BMP", false,
+                topicWithBody("<b>\xF0\x9F\x98\x80xxxxxxxxxxx</i>"),
+                "（1 行目、47 文字目）。\n\n終了タグ </i> が、開いている要素 <b> と合いません。"},
+        // Lines that end in a carriage return alone, or in both, are counted as the reader counts.
+        BadFile{"undeclared entity after lines that end in CR and CR LF", false,
+                "<helpfile>\r<topic id=\"a\">\r\n<body>&nbsp;</body></topic></helpfile>",
+                "（3 行目、7 文字目）。\n\n実体 &nbsp; は宣言されていません。"},
+        BadFile{"control character", false, topicWithBody("a\x01z"),
+                "（1 行目、32 文字目）。\n\nXML では使えない文字（U+0001）があります。"},
+        BadFile{"control character in an attribute", false,
+                "<helpfile title=\"a\x02\"><topic id=\"a\"><body>x</body></topic></helpfile>",
+                "（1 行目、19 文字目）。\n\nXML では使えない文字（U+0002）があります。"},
+        BadFile{"invalid UTF-8", false,
+                "<helpfile><topic id=\"a\">\n<body>色\xC3(</body></topic></helpfile>",
+                "（2 行目、8 文字目）。\n\n文字コードに合わない文字があります。"},
+        BadFile{"bytes that are no Shift_JIS", false,
+                "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<helpfile>\x81\xff</helpfile>",
+                "（2 行目、11 文字目）。\n\n文字コードに合わない文字があります。"},
+        BadFile{"Shift_JIS cut in a character", false,
+                "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<helpfile>\x81",
+                "（2 行目、11 文字目）。\n\n文字コードに合わない文字があります。"},
+        BadFile{"undeclared entity", false, topicWithBody("a&nbsp;z"),
+                "（1 行目、32 文字目）。\n\n実体 &nbsp; は宣言されていません。"},
+        BadFile{"undeclared entity after a byte-order mark", false,
+                "\xEF\xBB\xBF" + topicWithBody("色&nbsp;z"),
+                "（1 行目、32 文字目）。\n\n実体 &nbsp; は宣言されていません。"},
+        BadFile{"mismatched end tag in UTF-16", false,
+                utf16("<helpfile>\n<topic id=\"a\"><body><b>色</i></body></topic></helpfile>"),
+                "（2 行目、25 文字目）。\n\n終了タグ </i> が、開いている要素 <b> と合いません。"},
+        BadFile{"ampersand as text", false, topicWithBody("R&D"),
+                "（1 行目、32 文字目）。\n\n「&」の後に実体参照が続いていません。"},
+        BadFile{"character reference to no character", false, topicWithBody("&#1;"),
+                "（1 行目、31 文字目）。\n\n文字参照 &#1; は XML で使える文字を表していません。"},
+        BadFile{"character reference without digits", false, topicWithBody("x&#;"),
+                "（1 行目、32 文字目）。\n\n文字参照 &#; は XML で使える文字を表していません。"},
+        BadFile{"external entity in an attribute", false,
+                "<!DOCTYPE helpfile [<!ENTITY f SYSTEM \"f.txt\">]>\n"
+                "<helpfile title=\"&f;\"><topic id=\"a\"><body>x</body></topic></helpfile>",
+                "（2 行目、18 文字目）。\n\n実体 &f; はここでは展開できません"},
+        BadFile{"attribute given twice", false,
+                "<helpfile><topic id=\"a\" id=\"b\"><body>x</body></topic></helpfile>",
+                "（1 行目、25 文字目）。\n\n属性 id が 1 つの要素に 2 回以上あります。"},
+        BadFile{"element in a keyword", false,
+                "<helpfile><topic id=\"a\">\n<keyword>a<b>c</b></keyword><body>x</body></topic>"
+                "</helpfile>",
+                "（2 行目）。\n\n索引語（<keyword>）の中には要素を書けません。"},
+        BadFile{"XML declaration of another version", false,
+                "<?xml version=\"2.0\"?>" + topicWithBody("x"),
+                "（1 行目、1 文字目）。\n\nXML 宣言が正しくありません。"},
+        BadFile{"XML declaration not at the start", false, " \n<?xml version=\"1.0\"?><helpfile/>",
+                "（2 行目、1 文字目）。\n\nXML 宣言がファイルの先頭にありません。"},
+        BadFile{"end of a CDATA section in text", false, topicWithBody("a]]>z"),
+                "（1 行目、34 文字目）。\n\nタグや記号の書き方が XML として正しくありません。"},
         // 60,000 chapters inside each other: half a megabyte, far under the size limit.
         BadFile{"deep contents", false,
                 "<helpfile><contents>" + QByteArray("<chapter title=\"c\">").repeated(60000) +
                     "<entry topic=\"a\"/>" + QByteArray("</chapter>").repeated(60000) +
                     "</contents><topic id=\"a\"><body>x</body></topic></helpfile>",
-                "入れ子が深すぎます"},
+                "要素の入れ子が深すぎます"},
+        // Chapters as deep as elements may be, deeper than the contents may be.
+        BadFile{"contents 40 chapters deep", false,
+                "<helpfile><contents>\n" + QByteArray("<chapter title=\"c\">").repeated(40) +
+                    "<entry topic=\"a\"/>" + QByteArray("</chapter>").repeated(40) +
+                    "</contents><topic id=\"a\"><body>x</body></topic></helpfile>",
+                "（2 行目）。\n\n目次の章の入れ子が深すぎます"},
         BadFile{"deep body", false,
                 "<helpfile><topic id=\"a\"><body>" + QByteArray("<b>").repeated(200000) +
                     QByteArray("</b>").repeated(200000) + "</body></topic></helpfile>",
@@ -321,11 +415,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"element in an entity", false,
                 "<!DOCTYPE helpfile [<!ENTITY e \"<p" + QByteArray(" a='1'").repeated(120000) +
                     "/>\">]><helpfile><topic id=\"a\"><body>&e;</body></topic></helpfile>",
-                "実体の値にタグ"}),
+                "実体の値にタグ"},
+        BadFile{"unknown encoding", false,
+                "<?xml version=\"1.0\" encoding=\"x-no-such\"?>" + topicWithBody("x"),
+                "文字コード x-no-such には対応していません。"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
-            if (ch == ' ') ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
 

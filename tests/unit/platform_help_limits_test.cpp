@@ -6,6 +6,7 @@
 #include "support/HelpParse.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,9 @@ TEST_P(HostileHelpFiles, AreRefusedQuicklyWithinBoundedMemory) {
             if (r.book) return "read as a help file";
             if (c.reason && !r.message().contains(QString::fromUtf8(c.reason)))
                 return "message: " + r.why();
+            // The XML reader's English never reaches the message.
+            static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,} [A-Za-z]{3,}"));
+            if (r.message().contains(english)) return "English in the message: " + r.why();
             return {};
         },
         kSeconds, kMemoryMiB);
