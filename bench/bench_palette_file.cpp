@@ -77,10 +77,10 @@ Fixture& fixture() {
 void BM_SavePalette(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        probe(*f.form).state().changed = true;
+        probe(*f.form).makeUnsaved();
         f.form->sWriteColorFile();
     }
-    if (probe(*f.form).state().changed || f.bytes().count("\nSC_") != palettecells::kCells)
+    if (probe(*f.form).changed() || f.bytes().count("\nSC_") != palettecells::kCells)
         state.SkipWithError("the palette was not saved");
     state.SetBytesProcessed(state.iterations() * f.bytes().size());
 }
@@ -89,8 +89,8 @@ void BM_OpenPalette(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
         probe(*f.form).sReadColorFile(f.palette);
-    const palettecells::Color last = palettecells::ColorAt(
-        *probe(*f.form).flxColor, {palettecells::kLastColumn, palettecells::kLastRow});
+    const palettecells::Color last =
+        probe(*f.form).palette().color({palettecells::kLastColumn, palettecells::kLastRow});
     if (last != 1 + (palettecells::kCells - 1) * 33533)
         state.SkipWithError("the palette was not read");
     state.SetBytesProcessed(state.iterations() * f.bytes().size());

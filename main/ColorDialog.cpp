@@ -38,7 +38,7 @@ void frmHueloom::picColor_DblClick() {
 }
 
 void frmHueloom::flxColor_DblClick() {
-    const palettecells::Color initial = palettecells::CurrentColor(*flxColor);
+    const palettecells::Color initial = m_palette->currentColor();
     std::int32_t color = initial;
     const bool ok = fGetColorDialog(color);
     if (color == initial || !ok) return;

@@ -10,7 +10,6 @@ void frmHueloom::sApplyColor(std::int32_t vlngColor) {
     fraColor->showColor(vlngColor);
     sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
                   flxColor->RowSel(), QVariant(), vlngColor);
-    m_state.changed = true;
 }
 
 void frmHueloom::fraColor_Edited(std::int32_t color, std::int32_t before, ColorEditor::Edit how) {
@@ -25,7 +24,6 @@ void frmHueloom::fraColor_Edited(std::int32_t color, std::int32_t before, ColorE
             return snapshot;
         },
         how == ColorEditor::Edit::Typed ? CellHistory::Join::Typing : CellHistory::Join::Never);
-    m_state.changed = true;
     // A scroll bar that holds the focus while the window works on the cells paints nothing.
     if (how == ColorEditor::Edit::Channel && m_state.busy) return;
     sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),

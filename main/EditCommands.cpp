@@ -65,18 +65,15 @@ void frmHueloom::sEditCommand(EditCommand vintCommand) {
         case ecCut:
             sCopyCells();
             whitenSelection();
-            m_state.changed = true;
             break;
         case ecCopy:
             sCopyCells();
             break;
         case ecPaste:
             sPasteCells();
-            m_state.changed = true;
             break;
         case ecDelete:
             whitenSelection();
-            m_state.changed = true;
             break;
         default:
             break;
@@ -110,18 +107,17 @@ void frmHueloom::sEditCommand(EditCommand vintCommand) {
 }
 
 void frmHueloom::sCopyCells() {
-    m_clipboard.sCopyCells(*flxColor);
+    m_clipboard.sCopyCells(*m_palette);
     // Other programs get the codes as text: one per line, the block's rows one after another.
     const ClipColors& copied = m_clipboard.Colors();
     QString text;
-    for (std::int32_t row = 0; row <= copied.ubound2; ++row)
-        for (std::int32_t col = 0; col <= copied.ubound1; ++col) {
-            const palettecells::GridValue value = copied.at(col, row).toInt();
-            text += colorcodes::HashCode(palettecells::ColorOf(value)) + u'\n';
-        }
+    platform::Block(platform::Cell{0, 0}, platform::Cell{copied.cols - 1, copied.rows - 1})
+        .forEachInReadingOrder([&](platform::Cell cell) {
+            text += colorcodes::HashCode(copied.at(cell.col, cell.row)) + u'\n';
+        });
     platform::Clipboard::SetText(text);
 }
 
 void frmHueloom::sPasteCells() {
-    m_clipboard.sPasteCells(*flxColor);
+    m_clipboard.sPasteCells(*m_palette);
 }

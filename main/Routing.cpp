@@ -45,11 +45,10 @@ void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {
     // for the cell under the pointer.
     QMenu popup;
     popup.addActions(mnuEdits->actions());
-    if (const std::optional<QPoint> cell =
+    if (const std::optional<platform::Cell> cell =
             flxColor->cellAt(flxColor->mapFromGlobal(QCursor::pos()))) {
         popup.addSeparator();
-        const palettecells::Color color =
-            palettecells::ColorAt(*flxColor, palettecells::Cell{cell->x(), cell->y()});
+        const palettecells::Color color = m_palette->color(*cell);
         QAction* reference = popup.addAction(tr("コントラストの基準にする(&B)"));
         reference->setObjectName(QStringLiteral("mnuContrastReference"));
         connect(reference, &QAction::triggered, this,

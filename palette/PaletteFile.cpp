@@ -4,15 +4,16 @@
 
 #include "palette/PaletteCells.h"
 #include "palette/PaletteMessages.h"
+#include "palette/PaletteModel.h"
 
 #include "common/ColorCodes.h"
 #include "common/ProgramFiles.h"
 #include "platform/files/Profile.h"
 #include "platform/forms/App.h"
-#include "platform/grid/FlexGrid.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -43,8 +44,9 @@ palettecells::Color colorFromFile(std::int32_t v) {
 
 } // namespace
 
-PaletteDocument::PaletteDocument(platform::FlexGrid& grid, DocumentState& state, QObject* parent)
-    : QObject(parent), m_grid(grid), m_state(state) {}
+PaletteDocument::PaletteDocument(PaletteModel& palette, QWidget& grid, DocumentState& state,
+                                 const CellHistory& history, QObject* parent)
+    : QObject(parent), m_palette(palette), m_grid(grid), m_state(state), m_history(history) {}
 
 bool PaletteDocument::fIsPaletteFile(const QString& path) {
     return platform::KindOf(path) == platform::FileKind::Regular && fIsPaletteName(path);
@@ -96,7 +98,6 @@ void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
                                  const platform::FileStamp& stamp) {
     m_state.busy = true;
     m_grid.setVisible(false);
-    m_grid.Clear();
     // One reading of the file serves the 500 keys, exactly as 500 single reads would.
     const platform::ProfileFile file(path, bytes);
     m_knownPath = path;
@@ -105,11 +106,11 @@ void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
     colors.reserve(size_t(kCells));
     for (int n = 0; n < kCells; ++n)
         colors.push_back(colorFromFile(file.GetInt(kSection, cellKey(n), kWhite)));
-    palettecells::WriteColors(m_grid, colors);
+    m_palette.setColors(colors);
     platform::DoEvents();
     m_grid.setVisible(true);
     platform::DoEvents();
-    m_grid.SetCol(m_grid.Col()); // a read leaves the current cell alone selected
+    m_palette.select(m_palette.current()); // a read leaves the current cell alone selected
     emit cellsRead();
     m_state.busy = false;
 }
@@ -131,7 +132,7 @@ bool PaletteDocument::sWriteColorFile() {
 
     const bool hadFocus = gridHasFocus();
     m_grid.setVisible(false);
-    const palettecells::Colors colors = palettecells::ReadColors(m_grid);
+    const palettecells::Colors& colors = m_palette.colors();
     for (int n = 0; n < kCells; ++n) {
         // Later lines of a cell's key are stale values no read ever finds.
         file.WriteSole(kSection, cellKey(n), QString::number(colors[size_t(n)]));
@@ -154,10 +155,9 @@ bool PaletteDocument::sWriteColorFile() {
         m_known = file.stamp();
     }
 
-    m_grid.SetCol(m_grid.Col()); // a save leaves the current cell alone selected
+    m_palette.select(m_palette.current()); // a save leaves the current cell alone selected
     m_grid.setVisible(true);
     if (hadFocus) m_grid.setFocus();
-    if (written) m_state.changed = false;
     m_state.busy = false;
     platform::Screen::SetMousePointer(platform::vbDefault);
 

@@ -74,7 +74,7 @@ TEST_F(FileSafety, AFullDiskKeepsThePaletteAndTheSettings) {
     EXPECT_EQ(messages.shown[0].prompt, saveFailure(palette(), "ディスクの空き領域が足りません。"));
     EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
     EXPECT_EQ(get(palette()), paletteText(0));
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_EQ(cell(0, 0), 16711680);
 
     // Still changed, so closing asks; No closes, and the settings cannot be written either.
@@ -120,7 +120,7 @@ TEST_F(FileSafety, APaletteNameThatLeadsToNoRegularFileIsRefused) {
         save();
         ASSERT_EQ(messages.shown.size(), 1u) << c.name;
         EXPECT_EQ(messages.shown[0].prompt, saveFailure(palette(), c.reason)) << c.name;
-        EXPECT_TRUE(probe(*form).state().changed) << c.name;
+        EXPECT_TRUE(probe(*form).changed()) << c.name;
         EXPECT_EQ(typeOf(c.thing), c.type) << c.name;
         EXPECT_EQ(typeOf(palette()), mode_t(S_IFLNK)) << c.name;
     }
@@ -133,7 +133,7 @@ TEST_F(FileSafety, ASettingsFileThatIsAPipeNeverFreezesTheProgram) {
     open();
     typeColour("FF0000");
     save(); // the first save of a new palette
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(get(palette()).count("\nSC_"), 500);
     EXPECT_TRUE(form->Unload(platform::vbFormControlMenu));
     EXPECT_FALSE(trap.blocked()) << "a save or the close waited on the pipe";
@@ -286,7 +286,7 @@ TEST_F(FileSafety, ARememberedPaletteThatCannotBeReadIsReportedAndKept) {
     EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
     EXPECT_EQ(cell(0, 0), 16777215);
     EXPECT_EQ(probe(*form).state().fileName, palette());
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_TRUE(form->Unload(platform::vbFormCode));
     EXPECT_EQ(key(get(settings()), "HueloomFile"), palette().toUtf8());
 }
@@ -360,7 +360,7 @@ TEST_F(FileSafety, AWriteProtectedFileIsNotReplaced) {
               saveFailure(palette(), "このファイルは書き込みが禁止されています。"));
     EXPECT_EQ(messages.shown[1].prompt,
               saveFailure(gpl, "このファイルは書き込みが禁止されています。"));
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_EQ(get(palette()), paletteText(0));
     EXPECT_EQ(inode(palette()), paletteInode);
     EXPECT_EQ(get(gpl), "GIMP Palette\nName: kept\n#\n");
@@ -398,7 +398,7 @@ TEST_F(FileSafety, APaletteNameThatIsNotUtf8KeepsItsBytes) {
     typeColour("00FF00");
     save();
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_TRUE(onDisk().contains("\nSC_001=65280\n"));
     EXPECT_TRUE(form->Unload(platform::vbFormCode));
     EXPECT_EQ(key(get(settings()), "HueloomFile"), name);

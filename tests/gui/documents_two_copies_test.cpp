@@ -63,7 +63,7 @@ TEST_F(TwoCopies, ASaveAsksBeforeReplacingWhatTheOtherCopySaved) {
         const pid_t other = otherCopy([this] {
             paint(1, 0, "00FF00");
             save();
-            return messages.shown.empty() && !probe(*form).state().changed;
+            return messages.shown.empty() && !probe(*form).changed();
         });
         ASSERT_EQ(exitOf(other), 0);
         const QByteArray theirs = get(palette());
@@ -78,7 +78,7 @@ TEST_F(TwoCopies, ASaveAsksBeforeReplacingWhatTheOtherCopySaved) {
                   QStringLiteral("ファイル ") + QDir::toNativeSeparators(palette()) + kChanged);
         EXPECT_EQ(messages.shown[0].style, kOverwriteStyle);
         EXPECT_EQ(get(palette()), theirs);
-        EXPECT_TRUE(probe(*form).state().changed);
+        EXPECT_TRUE(probe(*form).changed());
 
         // Asked again, since the file is still not the one this copy knows; OK replaces it.
         messages.answers = {platform::vbOK};
@@ -86,7 +86,7 @@ TEST_F(TwoCopies, ASaveAsksBeforeReplacingWhatTheOtherCopySaved) {
         ASSERT_EQ(messages.shown.size(), 2u);
         EXPECT_EQ(key(get(palette()), "SC_021"), "16711680");
         EXPECT_EQ(key(get(palette()), "SC_011"), "16777215");
-        EXPECT_FALSE(probe(*form).state().changed);
+        EXPECT_FALSE(probe(*form).changed());
 
         // Its own file now: the next save asks nothing.
         paint(3, 0, "FFFFFF");
@@ -109,7 +109,7 @@ TEST_F(TwoCopies, OnlyAChangeOfContentCounts) {
     paint(1, 0, "00FF00");
     save();
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
 
     // Removed by another program: asked, since this copy would bring back what was removed.
     QFile::remove(palette());
@@ -137,7 +137,7 @@ TEST_F(TwoCopies, SavesAtTheSameTimeNeverMix) {
                 for (int round = 0; round < 30; ++round) {
                     paint(round % 50, 1, code);
                     save();
-                    if (probe(*form).state().changed) return false;
+                    if (probe(*form).changed()) return false;
                 }
                 return true;
             },

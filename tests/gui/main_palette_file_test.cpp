@@ -123,11 +123,11 @@ TEST_F(PaletteFile, FileTextIntoTheGrid) {
 }
 
 TEST_F(PaletteFile, ReadingLoadsTheCurrentCellsColour) {
-    probe(*form).state().changed = true;
+    probe(*form).makeUnsaved();
     select(1, 0, 1, 0);
     probe(*form).sReadColorFile(put(QStringLiteral("p.hlm"), "[SelectColor]\nSC_011=255\n"));
     EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FF0000"));
-    EXPECT_TRUE(probe(*form).state().changed); // the callers clear it
+    EXPECT_FALSE(probe(*form).changed()); // the palette read is where the history starts
 }
 
 TEST_F(PaletteFile, GridIntoANewFileAndBack) {
@@ -137,11 +137,11 @@ TEST_F(PaletteFile, GridIntoANewFileAndBack) {
         paint(at.first, at.second, v);
     select(7, 2, 9, 8);
     probe(*form).state().fileName = folder.file(QStringLiteral("new.hlm"));
-    probe(*form).state().changed = true;
+    probe(*form).makeUnsaved();
     EXPECT_TRUE(form->sWriteColorFile());
 
     EXPECT_EQ(get(probe(*form).state().fileName), paletteText(cells)); // black as 0, keys in order
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(probe(*form).flxColor->Col(), 7);
     EXPECT_EQ(probe(*form).flxColor->Row(), 2);
     EXPECT_EQ(probe(*form).flxColor->ColSel(), 7);
@@ -217,10 +217,10 @@ TEST_F(PaletteFile, AFailedWriteIsReportedAndChangesNothing) {
         messages.shown.clear();
         messages.answers = {platform::vbOK};
         probe(*form).state().fileName = c.path;
-        probe(*form).state().changed = true;
+        probe(*form).makeUnsaved();
         select(2, 3, 4, 5);
         EXPECT_FALSE(form->sWriteColorFile()) << c.name;
-        EXPECT_TRUE(probe(*form).state().changed) << c.name;
+        EXPECT_TRUE(probe(*form).changed()) << c.name;
         ASSERT_EQ(messages.shown.size(), 1u) << c.name;
         const ShownMessage& m = messages.shown[0];
         EXPECT_EQ(m.style, 48) << c.name;

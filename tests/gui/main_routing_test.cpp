@@ -287,7 +287,7 @@ const Command kCommands[] = {
      [](frmHueloom& f, Seams& s) {
          EXPECT_EQ(s.beeper.beeps, 2); // no screen image here: the two beeps of a failed capture
          EXPECT_FALSE(probe(f).tbrButton(QStringLiteral("ColorCapture"))->isChecked());
-         EXPECT_FALSE(probe(f).state().changed);
+         EXPECT_FALSE(probe(f).changed());
      }},
     {"help contents", [](frmHueloom& f) { return probe(f).mnuHelp[0]; }, QKeySequence(), "",
      nullptr,

@@ -86,7 +86,7 @@ protected:
                 grid->SetCellBackColorAt(r, c, patternColor(c, r));
         select(3, 2, 5, 4);
         probe(*form).flxColor_Click();
-        probe(*form).state().changed = false;
+        probe(*form).markSaved();
         ASSERT_FALSE(probe(*form).mnuUndo->isEnabled());
         ASSERT_FALSE(probe(*form).mnuRedo->isEnabled());
     }
@@ -171,7 +171,7 @@ TEST_P(EveryChange, IsOneStepThatUndoAndRedoWalk) {
     GetParam().make(*this);
     const Shown after = shown();
     ASSERT_NE(after.cells, before.cells) << "the change changed no cell";
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_TRUE(probe(*form).mnuUndo->isEnabled());
     EXPECT_FALSE(probe(*form).mnuRedo->isEnabled());
 
@@ -180,12 +180,12 @@ TEST_P(EveryChange, IsOneStepThatUndoAndRedoWalk) {
     expectEditorAgrees();
     EXPECT_FALSE(probe(*form).mnuUndo->isEnabled()) << "more than one step";
     EXPECT_TRUE(probe(*form).mnuRedo->isEnabled());
-    EXPECT_FALSE(probe(*form).state().changed) << "back where the palette was opened";
+    EXPECT_FALSE(probe(*form).changed()) << "back where the palette was opened";
 
     redoKey();
     EXPECT_EQ(shown(), after);
     expectEditorAgrees();
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     undoKey();
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(shown(), after);
@@ -326,13 +326,13 @@ TEST_F(Undo, ADropOutsideTheBlockPaintsThatCellAloneAndMakesItCurrent) {
 
 TEST_F(Undo, UndoingBackToTheSavedPaletteAsksNothingOnClose) {
     press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_FALSE(probe(*form).state().changed);
+    ASSERT_FALSE(probe(*form).changed());
     press(Qt::Key_Delete);
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     undoKey();
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     redoKey();
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
 }
 
 TEST_F(Undo, OpeningAPaletteStartsANewHistory) {
@@ -391,7 +391,7 @@ TEST_F(Undo, ImportFillsTheCellsInFileOrderAndWhiteAfter) {
     EXPECT_EQ(grid->CellBackColorAt(3, 0), kWhite);
     EXPECT_EQ(grid->CellBackColorAt(9, 49), kWhite);
     EXPECT_EQ(probe(*form).state().fileName, before) << "an import is no file of the palette";
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     ASSERT_EQ(dialogs.filters.size(), 1u);
     EXPECT_TRUE(dialogs.filters[0].contains("*.gpl")) << dialogs.filters[0].constData();
     EXPECT_TRUE(dialogs.filters[0].contains("*.ase")) << dialogs.filters[0].constData();
@@ -413,7 +413,7 @@ TEST_P(BadImports, NameTheFileAndTheFaultAndChangeNothing) {
     dialogs.files.push_back(path);
     probe(*form).mnuImport->trigger();
     EXPECT_EQ(shown(), before);
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_FALSE(probe(*form).mnuUndo->isEnabled());
     ASSERT_EQ(messages.shown.size(), 1u);
     const QString prompt = messages.shown[0].prompt;
@@ -470,7 +470,7 @@ TEST_F(Undo, ExportWritesEveryCellInFileOrder) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << target.name;
         EXPECT_EQ(f.readAll(), target.expected) << target.name;
     }
-    EXPECT_FALSE(probe(*form).state().changed) << "an export saves nothing of the palette";
+    EXPECT_FALSE(probe(*form).changed()) << "an export saves nothing of the palette";
 }
 
 // What goes out: the block selected when it is more than one cell, otherwise the cells up to the

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "palette/PaletteModel.h"
+#include "platform/grid/GridCells.h"
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+
+class ColorDragDrop;
+
+namespace platform {
+class FlexGrid;
+}
+
+// The one binding between the palette and the grid that shows it: the grid paints the palette's
+// colours, its clicks, drags and keys move the palette's selection, and a colour written through
+// the grid is a request on the palette. Only here is known how the grid keeps black.
+class PaletteGrid final : public QObject, private platform::GridCells {
+    Q_OBJECT
+
+public:
+    PaletteGrid(PaletteModel& palette, platform::FlexGrid& grid, QObject* parent = nullptr);
+    ~PaletteGrid() override;
+    PaletteGrid(const PaletteGrid&) = delete;
+    PaletteGrid& operator=(const PaletteGrid&) = delete;
+
+    // A cell with back colour 0 has no colour of its own and shows the grid's default (white), so
+    // black is kept as 1, a red of 1 that no eye tells from black. Reading takes 1, and the 0 of a
+    // cell with no colour of its own, as black.
+    static constexpr std::int32_t gridValueOf(palettecells::Color color) {
+        return color == 0 ? 1 : color;
+    }
+    static constexpr palettecells::Color colorOf(std::int32_t value) {
+        return value < 2 ? 0 : value;
+    }
+
+    // Drags of a held press on the selected block carry its cell's colour; drops are reported by
+    // the component returned (owned by the grid).
+    ColorDragDrop* attachColorDrags();
+
+private:
+    std::int32_t backColor(platform::Cell cell) const override;
+    void setBackColor(const platform::Block& block, std::int32_t value) override;
+    void selectionMoved(platform::Cell current, platform::Cell corner) override;
+    // The palette's selection moved by a request on it: the grid follows, one step at a time.
+    void showSelection();
+
+    PaletteModel& m_palette;
+    QPointer<platform::FlexGrid> m_grid;
+    bool m_fromGrid = false; // the grid is telling the palette where its selection went
+};
