@@ -1,8 +1,8 @@
 // The palette's own edits through the main window, each one undo step on a block of 10 x 50: a
-// colour from the editor's scroll bar painted on the block, the undo of that step, and a paste of
-// a copied 10 x 50 block. Each is measured against the least the same change can cost: writing the
-// 500 colours into a plain array. Only the window's public commands and its probe are used, so
-// that the same file measures an older build of the program as well.
+// colour given by a click on the editor's red or green label and painted on the block, the undo of
+// that step, and a paste of a copied 10 x 50 block. Each is measured against the least the same
+// change can cost: writing the 500 colours into a plain array. Only the window's public commands
+// and its probe are used, so that the same file measures an older build of the program as well.
 
 #include "bench/BenchRatio.h"
 #include "platform/forms/App.h"
@@ -45,8 +45,9 @@ struct Fixture {
         grid().SetRowSel(9);
         grid().SetColSel(49);
     }
-    // The red scroll bar moved: the block takes the editor's new colour, one undo step.
-    void editColour(int red) const { probe(*form).scbRGB[0]->setValue(red); }
+    // A click on the red (0) or green (1) label: the block turns that colour, one undo step.
+    void editColour(int label) const { probe(*form).lblRGB_Click(label); }
+    static std::int32_t colourOf(int label) { return label == 0 ? 0x0000FF : 0x00FF00; }
 };
 
 Fixture* g_fixture = nullptr;
@@ -57,40 +58,42 @@ Fixture& fixture() {
 void BM_ColourEditOnBlock(benchmark::State& state) {
     Fixture& f = fixture();
     f.selectAll();
-    int red = 0;
+    int label = 0;
     for (auto _ : state)
-        f.editColour(red = (red + 1) % 256);
-    if (f.grid().CellBackColorAt(9, 49) % 256 != red)
+        f.editColour(label = 1 - label);
+    if (f.grid().CellBackColorAt(9, 49) != Fixture::colourOf(label))
         state.SkipWithError("the block was not painted");
 }
 
 void BM_UndoOfBlockEdit(benchmark::State& state) {
     Fixture& f = fixture();
     f.selectAll();
-    int red = 0;
+    // Each undo goes back to the same colours, so one label changes every cell each time.
+    const std::int32_t start = f.grid().CellBackColorAt(9, 49);
+    const int label = start == Fixture::colourOf(0) ? 1 : 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.editColour(red = (red + 1) % 256);
+        f.editColour(label);
         state.ResumeTiming();
         f.form->sUndo();
     }
-    if (f.grid().CellBackColorAt(9, 49) % 256 == red) state.SkipWithError("nothing was undone");
+    if (f.grid().CellBackColorAt(9, 49) != start) state.SkipWithError("nothing was undone");
 }
 
 void BM_PasteOfBlock(benchmark::State& state) {
     Fixture& f = fixture();
     f.selectAll();
-    f.editColour(7);
+    f.editColour(0);
     f.grid().setFocus();
     f.form->sEditCommand(frmHueloom::ecCopy);
-    int red = 100;
     for (auto _ : state) {
         state.PauseTiming();
-        f.editColour(red = red % 255 + 1); // the paste changes every cell each time
+        f.editColour(1); // so that the paste changes every cell each time
         state.ResumeTiming();
         probe(*f.form).sPasteCells();
     }
-    if (f.grid().CellBackColorAt(9, 49) != 7) state.SkipWithError("nothing was pasted");
+    if (f.grid().CellBackColorAt(9, 49) != Fixture::colourOf(0))
+        state.SkipWithError("nothing was pasted");
 }
 
 // The least a change of 500 colours can cost.

@@ -4,7 +4,6 @@
 #include "common/ColorCodes.h"
 #include "palette/PaletteCells.h"
 #include "platform/dialogs/CommonDialogs.h"
-#include "platform/grid/FlexGrid.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
 // Colours dropped on the grid; the editor takes those dropped on its swatch.
 #include "main/frmHueloom.h"
 
-#include "platform/grid/FlexGrid.h"
+#include "main/PaletteGrid.h"
 
 #include <QPoint>
 
 void frmHueloom::flxColor_Drop(QPoint position, std::int32_t color) {
-    const std::optional<platform::Cell> cell = flxColor->cellAt(position);
+    const std::optional<platform::Cell> cell = m_paletteGrid->cellAt(position);
     if (!cell) return;
     const auto step = sCellStep();
     // A drop inside the selected block paints the block; elsewhere its cell alone, made current.
@@ -16,7 +16,7 @@ void frmHueloom::flxColor_Drop(QPoint position, std::int32_t color) {
         m_state.busy = false;
         sSetArrowPos();
     }
-    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
-                  flxColor->RowSel(), QVariant(), color);
+    sSetCellColor(*flxColor, m_palette->current().col, m_palette->current().row,
+                  m_palette->corner().col, m_palette->corner().row, QVariant(), color);
     fraColor->showColor(color);
 }

@@ -4,9 +4,9 @@
 
 #include "common/ColorCodes.h"
 #include "common/basHueloom.h"
+#include "main/PaletteGrid.h"
 #include "palette/PaletteCells.h"
 #include "platform/forms/App.h"
-#include "platform/grid/FlexGrid.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -55,12 +55,13 @@ void frmHueloom::sEditCommand(EditCommand vintCommand) {
     if (!active) return;
     const auto step = sCellStep();
     m_state.busy = true;
-    if (active == flxColor) {
+    if (QWidget* grid = m_paletteGrid->control(); active == grid) {
         const auto whitenSelection = [this] {
-            sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
-                          flxColor->RowSel(), QVariant(), colorcodes::kWhite);
+            sSetCellColor(*flxColor, m_palette->current().col, m_palette->current().row,
+                          m_palette->corner().col, m_palette->corner().row, QVariant(),
+                          colorcodes::kWhite);
         };
-        flxColor->setVisible(false);
+        grid->setVisible(false);
         switch (vintCommand) {
         case ecCut:
             sCopyCells();
@@ -78,8 +79,8 @@ void frmHueloom::sEditCommand(EditCommand vintCommand) {
         default:
             break;
         }
-        flxColor->setVisible(true);
-        flxColor->setFocus();
+        grid->setVisible(true);
+        grid->setFocus();
     } else {
         const platform::HWND hwnd = platform::hwndOf(active);
         switch (vintCommand) {

@@ -18,6 +18,14 @@ PaletteGrid::~PaletteGrid() {
     if (m_grid) m_grid->setCells(nullptr);
 }
 
+QWidget* PaletteGrid::control() const {
+    return m_grid;
+}
+
+std::optional<platform::Cell> PaletteGrid::cellAt(QPoint position) const {
+    return m_grid ? m_grid->cellAt(position) : std::nullopt;
+}
+
 ColorDragDrop* PaletteGrid::attachColorDrags() {
     return ColorDragDrop::Attach(
         *m_grid,

@@ -4,10 +4,13 @@
 #include "platform/grid/GridCells.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <cstdint>
+#include <optional>
 
 class ColorDragDrop;
+class QWidget;
 
 namespace platform {
 class FlexGrid;
@@ -34,6 +37,11 @@ public:
     static constexpr palettecells::Color colorOf(std::int32_t value) {
         return value < 2 ? 0 : value;
     }
+
+    // The grid as a control among the window's others.
+    QWidget* control() const;
+    // The cell drawn at a point in the grid's pixels, or nothing off the cells.
+    std::optional<platform::Cell> cellAt(QPoint position) const;
 
     // Drags of a held press on the selected block carry its cell's colour; drops are reported by
     // the component returned (owned by the grid).
