@@ -43,7 +43,7 @@ protected:
         return text;
     }
     std::int32_t cell(int col, int row) {
-        return gridcells::ValueAt(*probe(*form).flxColor, col, row);
+        return gridcells::ValueAt(probe(*form).palette(), col, row);
     }
     QString saveFailure(const QString& path, const char* reason) const {
         return QStringLiteral("ファイル ") + QDir::toNativeSeparators(path) +

@@ -51,7 +51,7 @@ protected:
             if (line.startsWith(name + '=')) return line.mid(name.size() + 1);
         return "<missing>";
     }
-    std::int32_t topLeft() { return gridcells::ValueAt(*probe(*form).flxColor, 0, 0); }
+    std::int32_t topLeft() { return gridcells::ValueAt(probe(*form).palette(), 0, 0); }
     // A change of colours as the editor makes it: the top-left cell blue, the palette changed.
     void change() {
         platform::FlexGrid& g = *probe(*form).flxColor;

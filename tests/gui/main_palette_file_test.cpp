@@ -44,7 +44,7 @@ protected:
     }
 
     // All 500 grid values, column by column.
-    std::vector<std::int32_t> grid() { return gridcells::Values(*probe(*form).flxColor); }
+    std::vector<std::int32_t> grid() { return gridcells::Values(probe(*form).palette()); }
     static std::vector<std::int32_t> expected(const Cells& cells) {
         std::vector<std::int32_t> values(500, 16777215);
         for (const auto& [at, v] : cells)

@@ -231,7 +231,7 @@ struct Command {
 };
 
 std::int32_t colourAt(frmHueloom& f, int col, int row) {
-    return gridcells::ValueAt(*probe(f).flxColor, col, row);
+    return gridcells::ValueAt(probe(f).palette(), col, row);
 }
 
 const Command kCommands[] = {

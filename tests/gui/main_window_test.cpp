@@ -60,7 +60,7 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), control);
     }
     std::int32_t cell(frmHueloom& form, int col, int row) {
-        return gridcells::ValueAt(*probe(form).flxColor, col, row);
+        return gridcells::ValueAt(probe(form).palette(), col, row);
     }
     static void selectBlock(FlexGrid& grid, int col, int row, int colSel, int rowSel) {
         grid.SetRow(row);

@@ -60,7 +60,7 @@ protected:
             if (line.startsWith(name + '=')) return line.mid(name.size() + 1);
         return "<missing>";
     }
-    std::int32_t cell(int col, int row) { return gridcells::ValueAt(grid, col, row); }
+    std::int32_t cell(int col, int row) { return gridcells::ValueAt(palette, col, row); }
     // An edit as the window makes one: the top-left cell blue, one step of the history.
     void change() {
         const CellHistory::Step step(history, [this] {
