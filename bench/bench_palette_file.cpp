@@ -91,7 +91,7 @@ void BM_OpenPalette(benchmark::State& state) {
         probe(*f.form).sReadColorFile(f.palette);
     const palettecells::Color last =
         probe(*f.form).palette().color({palettecells::kLastColumn, palettecells::kLastRow});
-    if (last != 1 + (palettecells::kCells - 1) * 33533)
+    if (last.value() != 1 + (palettecells::kCells - 1) * 33533)
         state.SkipWithError("the palette was not read");
     state.SetBytesProcessed(state.iterations() * f.bytes().size());
 }

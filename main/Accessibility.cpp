@@ -32,7 +32,7 @@ void frmHueloom::sNameForAccessibility() {
     // A cell without a colour of its own is taken as black, as a click on it makes black current.
     platform::accessible::SetCellColorText(*flxColor, [](std::int32_t back) {
         return back == 0 ? tr("色なし")
-                         : platform::accessible::ColorText(PaletteGrid::colorOf(back));
+                         : platform::accessible::ColorText(PaletteGrid::colorOf(back).value());
     });
     if (auto* bar = flxColor->findChild<QScrollBar*>()) bar->setAccessibleName(tr("パレットの列"));
     // The markers repeat what the current cell says.

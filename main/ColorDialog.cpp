@@ -37,7 +37,7 @@ void frmHueloom::picColor_DblClick() {
 }
 
 void frmHueloom::flxColor_DblClick() {
-    const palettecells::Color initial = m_palette->currentColor();
+    const std::int32_t initial = m_palette->currentColor().value();
     std::int32_t color = initial;
     const bool ok = fGetColorDialog(color);
     if (color == initial || !ok) return;

@@ -114,7 +114,7 @@ void frmHueloom::sCopyCells() {
     QString text;
     platform::Block(platform::Cell{0, 0}, platform::Cell{copied.cols - 1, copied.rows - 1})
         .forEachInReadingOrder([&](platform::Cell cell) {
-            text += colorcodes::HashCode(copied.at(cell.col, cell.row)) + u'\n';
+            text += colorcodes::HashCode(copied.at(cell.col, cell.row).value()) + u'\n';
         });
     platform::Clipboard::SetText(text);
 }

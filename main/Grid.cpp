@@ -38,12 +38,12 @@ void frmHueloom::sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCo
         m_palette->select(current, corner);
     }
     if (const auto back = numeric(vvntBackColor)) {
-        m_palette->fill(platform::Block(current, far), platform::CLng(*back));
+        m_palette->fill(platform::Block(current, far), palettecells::Color(platform::CLng(*back)));
     }
 }
 
 void frmHueloom::flxColor_Click() {
-    fraColor->showColor(m_palette->currentColor());
+    fraColor->showColor(m_palette->currentColor().value());
 }
 
 void frmHueloom::flxColor_RowColChange() {

@@ -19,7 +19,7 @@ palettecells::Colors frmHueloom::fExportColors() const {
     // The white cells after the last colour are the palette's unused rest, which an import fills
     // in again; the first cell goes out even when white, so that the file is a palette.
     colors = m_palette->colors();
-    while (colors.size() > 1 && colors.back() == colorcodes::kWhite)
+    while (colors.size() > 1 && colors.back() == palettecells::Color(colorcodes::kWhite))
         colors.pop_back();
     return colors;
 }
@@ -49,7 +49,8 @@ void frmHueloom::sImportFile(const QString& path) {
     {
         const auto step = sCellStep();
         sSetPaletteColors(palette.colors);
-        sShowColorOnly(fCurrentCellColor()); // the current cell may hold another colour now
+        // The current cell may hold another colour now.
+        sShowColorOnly(fCurrentCellColor().value());
     }
     if (const QString notes = palettemessages::ImportNotes(path, palette); !notes.isEmpty())
         platform::MsgBox(notes, platform::vbInformation, platform::App::Title());

@@ -32,7 +32,7 @@ ColorDragDrop* PaletteGrid::attachColorDrags() {
         [this](QPoint position) -> std::optional<std::int32_t> {
             const std::optional<platform::Cell> cell = m_grid->cellAt(position);
             if (!cell || !m_palette.block().contains(*cell)) return std::nullopt;
-            return m_palette.color(*cell);
+            return m_palette.color(*cell).value();
         },
         ColorDragDrop::Start::AfterHold);
 }

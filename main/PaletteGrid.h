@@ -32,10 +32,10 @@ public:
     // black is kept as 1, a red of 1 that no eye tells from black. Reading takes 1, and the 0 of a
     // cell with no colour of its own, as black.
     static constexpr std::int32_t gridValueOf(palettecells::Color color) {
-        return color == 0 ? 1 : color;
+        return color.value() == 0 ? 1 : color.value();
     }
     static constexpr palettecells::Color colorOf(std::int32_t value) {
-        return value < 2 ? 0 : value;
+        return palettecells::Color(value < 2 ? 0 : value);
     }
 
     // The grid as a control among the window's others.

@@ -52,7 +52,7 @@ void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {
         QAction* reference = popup.addAction(tr("コントラストの基準にする(&B)"));
         reference->setObjectName(QStringLiteral("mnuContrastReference"));
         connect(reference, &QAction::triggered, this,
-                [this, color] { sSetContrastReference(color); });
+                [this, color] { sSetContrastReference(color.value()); });
     }
     platform::FitMenuText(popup);
     popup.exec(QCursor::pos());

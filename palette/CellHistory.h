@@ -103,8 +103,8 @@ signals:
 private:
     struct Change {
         int index = 0; // in file order
-        palettecells::Color before = 0;
-        palettecells::Color after = 0;
+        palettecells::Color before;
+        palettecells::Color after;
     };
     // One side of a step, apart from the cells.
     struct Place {

@@ -39,7 +39,7 @@ const QString& cellKey(int index) {
 // What the grid can show: a value beyond the colour range (a sign, or bits above blue) is brought
 // to its nearest end, so that the cell shows, and a later save writes, the colour it displays.
 palettecells::Color colorFromFile(std::int32_t v) {
-    return std::clamp(v, 0, kWhite);
+    return palettecells::Color(std::clamp(v, 0, kWhite));
 }
 
 } // namespace
@@ -135,7 +135,7 @@ bool PaletteDocument::sWriteColorFile() {
     const palettecells::Colors& colors = m_palette.colors();
     for (int n = 0; n < kCells; ++n) {
         // Later lines of a cell's key are stale values no read ever finds.
-        file.WriteSole(kSection, cellKey(n), QString::number(colors[size_t(n)]));
+        file.WriteSole(kSection, cellKey(n), QString::number(colors[size_t(n)].value()));
     }
     // Another running copy (or any program) may have saved over the file since this copy read or
     // wrote it: that is not replaced without asking.

@@ -22,10 +22,10 @@ platform::Block spanning(const platform::Block& a, platform::Cell cell) {
 } // namespace
 
 PaletteModel::PaletteModel(QObject* parent)
-    : QObject(parent), m_colors(std::size_t(palettecells::kCells), colorcodes::kWhite) {}
+    : QObject(parent), m_colors(std::size_t(palettecells::kCells), Color(colorcodes::kWhite)) {}
 
 PaletteModel::Color PaletteModel::color(Cell cell) const {
-    return inPalette(cell) ? m_colors[std::size_t(palettecells::IndexOf(cell))] : 0;
+    return inPalette(cell) ? m_colors[std::size_t(palettecells::IndexOf(cell))] : Color();
 }
 
 void PaletteModel::setColors(const Colors& colors) {
@@ -33,7 +33,7 @@ void PaletteModel::setColors(const Colors& colors) {
     cells.reserve(m_colors.size());
     for (int n = 0; n < palettecells::kCells; ++n)
         cells.emplace_back(n, std::size_t(n) < colors.size() ? colors[std::size_t(n)]
-                                                             : colorcodes::kWhite);
+                                                             : Color(colorcodes::kWhite));
     setCellColors(cells);
 }
 

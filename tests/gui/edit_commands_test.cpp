@@ -147,7 +147,8 @@ TEST_P(EditDrag, DraggedBlockCopiesTheSameCells) {
     ASSERT_EQ(probe(*form).clipboard().Colors().rows, 3);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(probe(*form).clipboard().Colors().at(c, r), patternColor(2 + c, 1 + r));
+            EXPECT_EQ(probe(*form).clipboard().Colors().at(c, r).value(),
+                      patternColor(2 + c, 1 + r));
 
     key(grid, Qt::Key_V, Qt::ControlModifier);
     const auto source = expected;
@@ -168,7 +169,7 @@ TEST_F(EditCommands, BlackTravelsAsOneAndComesBackBlack) {
     probe(*form).sSetCellColor(*grid, 1, 1, QVariant(), QVariant(), QVariant(), 0);
     select(1, 1, 2, 1); // black and its neighbour
     key(grid, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), 0);
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0).value(), 0);
 
     select(30, 5, 30, 5);
     key(grid, Qt::Key_V, Qt::ControlModifier);
@@ -184,7 +185,7 @@ TEST_F(EditCommands, PastedColoursAreShownAsTheGridKeepsThem) {
     const std::pair<std::int32_t, std::int32_t> cases[] = {{255, 255}, {0, 1}, {kWhite, kWhite}};
     ClipColors kept{static_cast<int>(std::size(cases)), 1, {}};
     for (const auto& c : cases)
-        kept.values.push_back(c.first);
+        kept.values.emplace_back(c.first);
     probe(*form).clipboard() = CellClipboard(kept);
     select(10, 2, 12, 5);
     probe(*form).sPasteCells();
@@ -206,8 +207,8 @@ TEST_F(EditCommands, CutWhitensAndKeepsTheOldColoursDeleteWhitensAndKeepsTheClip
     EXPECT_TRUE(pasteEnabled());
     expectEditorShowsCurrentCell();
     EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FFFFFF"));
-    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), patternColor(3, 1));
-    EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1), patternColor(5, 2));
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0).value(), patternColor(3, 1));
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1).value(), patternColor(5, 2));
 
     probe(*form).markSaved();
     select(10, 8, 11, 9);
@@ -218,7 +219,7 @@ TEST_F(EditCommands, CutWhitensAndKeepsTheOldColoursDeleteWhitensAndKeepsTheClip
     expectGrid();
     EXPECT_TRUE(probe(*form).changed());
     EXPECT_EQ(probe(*form).clipboard().Colors().cols, 3);
-    EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1), patternColor(5, 2));
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1).value(), patternColor(5, 2));
 
     select(40, 0, 40, 0);
     key(grid, Qt::Key_V, Qt::ControlModifier);
@@ -272,7 +273,7 @@ TEST_F(EditCommands, ToolbarButtonsActOnTheGrid) {
     expected[0][8] = expected[1][8] = kWhite;
     expectGrid();
     EXPECT_EQ(probe(*form).clipboard().Colors().cols, 1);
-    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), patternColor(4, 4));
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0).value(), patternColor(4, 4));
 }
 
 TEST_F(EditCommands, NothingHappensWithoutAFocusedControl) {

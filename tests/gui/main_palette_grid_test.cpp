@@ -49,8 +49,8 @@ TEST_F(BoundGrid, ColoursGoInAndComeOutInFileOrderWithBlackKeptAsOne) {
     // colour is black.
     palettecells::Colors colors;
     for (int row = 0; row < 10; ++row)
-        colors.push_back(row == 2 ? 0 : named(0, row));
-    colors.push_back(named(1, 0));
+        colors.emplace_back(row == 2 ? 0 : named(0, row));
+    colors.emplace_back(named(1, 0));
 
     const QSignalSpy moves(&grid, &platform::FlexGrid::RowColChange);
     palette.setColors(colors);
@@ -63,7 +63,7 @@ TEST_F(BoundGrid, ColoursGoInAndComeOutInFileOrderWithBlackKeptAsOne) {
     const palettecells::Colors& back = palette.colors();
     ASSERT_EQ(back.size(), 500u);
     EXPECT_EQ(palettecells::Colors(back.begin(), back.begin() + 11), colors);
-    EXPECT_EQ(palette.currentColor(), 0xFFFFFF); // column 8, row 6
+    EXPECT_EQ(palette.currentColor().value(), 0xFFFFFF); // column 8, row 6
 
     EXPECT_EQ(moves.count(), 0);
     expectSelectionUntouched();
@@ -77,13 +77,14 @@ TEST_F(BoundGrid, AColourWrittenThroughTheGridFillsThePalettesBlock) {
     for (int col = 0; col < 50; ++col)
         for (int row = 0; row < 10; ++row) {
             const bool inside = col >= 3 && col <= 8 && row >= 2 && row <= 6;
-            EXPECT_EQ(palette.color({col, row}), inside ? 0 : 0xFFFFFF) << col << "," << row;
+            EXPECT_EQ(palette.color({col, row}).value(), inside ? 0 : 0xFFFFFF)
+                << col << "," << row;
         }
     EXPECT_EQ(grid.CellBackColor(), 1);
     grid.SetCellBackColor(1); // nothing changes, nothing is said
     EXPECT_EQ(changes.count(), 1);
     grid.SetCellBackColorAt(9, 49, 0x123456);
-    EXPECT_EQ(palette.color({49, 9}), 0x123456);
+    EXPECT_EQ(palette.color({49, 9}).value(), 0x123456);
     expectSelectionUntouched();
 }
 

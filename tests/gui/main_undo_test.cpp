@@ -9,6 +9,8 @@
 #include "platform/grid/FlexGrid.h"
 #include "support/ScrollBarParts.h"
 
+#include "support/ColorValues.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
@@ -226,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"colour dialog on a cell",
                [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
-                   e.dialogs.colors.push_back(0x123456);
+                   e.dialogs.colors.emplace_back(0x123456);
                    QTest::mouseDClick(e.grid, Qt::LeftButton, {}, e.grid->cellRect(7, 15).center());
                },
                [](Undo& t) {
@@ -236,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"colour dialog on the swatch",
                [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
-                   e.dialogs.colors.push_back(0x654321);
+                   e.dialogs.colors.emplace_back(0x654321);
                    e.press(Qt::Key_P, Qt::ControlModifier);
                }},
         Change{"cut",
@@ -459,11 +461,11 @@ TEST_F(Undo, ExportWritesEveryCellInFileOrder) {
     std::vector<std::int32_t> colors;
     for (int c = 0; c < 50; ++c)
         for (int r = 0; r < 10; ++r)
-            colors.push_back(c == 0 && r == 0 ? 0 : patternColor(c, r));
+            colors.emplace_back(c == 0 && r == 0 ? 0 : patternColor(c, r));
     for (const Target& target :
-         {Target{"out.gpl", exchange::WriteGpl(colors, QStringLiteral("out"))},
-          Target{"out.ase", exchange::WriteAse(colors, QStringLiteral("out"))},
-          Target{"out.css", exchange::WriteCss(colors)}}) {
+         {Target{"out.gpl", exchange::WriteGpl(colorsOf(colors), QStringLiteral("out"))},
+          Target{"out.ase", exchange::WriteAse(colorsOf(colors), QStringLiteral("out"))},
+          Target{"out.css", exchange::WriteCss(colorsOf(colors))}}) {
         dialogs.files.push_back(folder.file(QString::fromLatin1(target.name)));
         probe(*form).mnuExport->trigger();
         QFile f(folder.file(QString::fromLatin1(target.name)));
@@ -505,7 +507,7 @@ TEST_P(ExportCells, WritesTheBlockOrTheUsedCells) {
     EXPECT_EQ(dialogs.titles[0], QStringLiteral("エクスポート"));
     QFile f(folder.file(QStringLiteral("out.gpl")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), exchange::WriteGpl(expected, QStringLiteral("out")));
+    EXPECT_EQ(f.readAll(), exchange::WriteGpl(colorsOf(expected), QStringLiteral("out")));
 }
 
 std::vector<int> range(int from, int to) { // from..to inclusive
@@ -563,7 +565,7 @@ TEST_P(ImportWithFocus, LeavesTheImportedColoursInTheBlock) {
         const int r = n % 256, g = (n * 7) % 256, b = (n * 13) % 256;
         text += QByteArray::number(r) + ' ' + QByteArray::number(g) + ' ' + QByteArray::number(b) +
                 '\n';
-        colors.push_back(r + 256 * g + 65536 * b);
+        colors.emplace_back(r + 256 * g + 65536 * b);
     }
     dialogs.files.push_back(write(QStringLiteral("all.gpl"), text));
     QWidget* const targets[] = {probe(*form).txtColorHex, probe(*form).scbRGB[1]};

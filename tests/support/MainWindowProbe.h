@@ -31,10 +31,10 @@ public:
     // point, as after any change the user made.
     void makeUnsaved() const {
         const platform::Cell at = m_form.m_palette->current();
-        const std::int32_t color = m_form.m_palette->color(at);
+        const std::int32_t color = m_form.m_palette->color(at).value();
         for (const std::int32_t step : {color ^ 0x10, color}) {
             const auto command = m_form.sCellStep();
-            m_form.m_palette->fill(platform::Block(at), step);
+            m_form.m_palette->fill(platform::Block(at), palettecells::Color(step));
         }
     }
     CellClipboard& clipboard() const { return m_form.m_clipboard; }

@@ -2,6 +2,7 @@
 // up to the palette's edges.
 #include "palette/CellClipboard.h"
 #include "palette/PaletteModel.h"
+#include "support/ColorValues.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
         palettecells::Colors colors;
         for (int n = 0; n < palettecells::kCells; ++n) {
             const platform::Cell cell = palettecells::CellAt(n);
-            colors.push_back(original(cell.col, cell.row));
+            colors.emplace_back(original(cell.col, cell.row));
         }
         palette.setColors(colors);
     }
@@ -39,7 +40,7 @@ protected:
         Cells out{};
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
-                out[r][c] = palette.color({c, r});
+                out[r][c] = palette.color({c, r}).value();
         return out;
     }
     void expectSelection(int col, int row, int colSel, int rowSel) {
@@ -61,7 +62,7 @@ TEST_F(Palette, CopyKeepsTheBlockWhicheverCornerIsCurrent) {
         ASSERT_EQ(kept.rows, 2);
         for (int c = 0; c <= 2; ++c)
             for (int r = 0; r <= 1; ++r)
-                EXPECT_EQ(kept.at(c, r), original(1 + c, 1 + r)) << c << "," << r;
+                EXPECT_EQ(kept.at(c, r).value(), original(1 + c, 1 + r)) << c << "," << r;
         expectSelection(k[0], k[1], k[2], k[3]);
         EXPECT_TRUE(clip.IsFilled());
     }
@@ -123,11 +124,11 @@ TEST_F(Palette, AnEmptyClipboardPastesNothing) {
 
 // Black is a colour like any other here: a kept black comes back black, never as "no colour".
 TEST_F(Palette, ColoursComeBackAsTheyWereKeptBlackAndWhiteIncluded) {
-    CellClipboard(ClipColors{3, 1, {0, 0xFFFFFF, 1}}).sPasteCells(palette);
-    EXPECT_EQ(palette.color({0, 0}), 0);
-    EXPECT_EQ(palette.color({1, 0}), 0xFFFFFF);
-    EXPECT_EQ(palette.color({2, 0}), 1);
-    EXPECT_EQ(palette.color({3, 0}), original(3, 0));
+    CellClipboard(ClipColors{3, 1, colorsOf({0, 0xFFFFFF, 1})}).sPasteCells(palette);
+    EXPECT_EQ(palette.color({0, 0}).value(), 0);
+    EXPECT_EQ(palette.color({1, 0}).value(), 0xFFFFFF);
+    EXPECT_EQ(palette.color({2, 0}).value(), 1);
+    EXPECT_EQ(palette.color({3, 0}).value(), original(3, 0));
 }
 
 } // namespace

@@ -10,8 +10,8 @@ using Join = CellHistory::Join;
 // A palette whose first cell holds the value and whose current colour follows it.
 PaletteSnapshot palette(std::int32_t firstCell, int row = 0) {
     PaletteSnapshot s;
-    s.cells.assign(500, 0xFFFFFF);
-    s.cells[0] = firstCell;
+    s.cells.assign(500, palettecells::Color(0xFFFFFF));
+    s.cells[0] = palettecells::Color(firstCell);
     s.current = {0, row};
     s.corner = {0, row};
     s.currentColor = firstCell;
@@ -22,7 +22,7 @@ PaletteSnapshot palette(std::int32_t firstCell, int row = 0) {
 std::int32_t firstCell(const std::optional<PaletteRestore>& s) {
     if (!s) return -1;
     for (const auto& [index, color] : s->cells)
-        if (index == 0) return color;
+        if (index == 0) return color.value();
     return -2;
 }
 
@@ -204,13 +204,13 @@ TEST(CellHistoryStep, NestedCommandsMakeOneStep) {
     };
     {
         const CellHistory::Step outer(history, snapshot);
-        cells.cells[0] = 1;
+        cells.cells[0] = palettecells::Color(1);
         {
             const CellHistory::Step inner(history, snapshot);
-            cells.cells[0] = 2;
+            cells.cells[0] = palettecells::Color(2);
         }
         EXPECT_FALSE(history.CanUndo());
-        cells.cells[0] = 3;
+        cells.cells[0] = palettecells::Color(3);
     }
     EXPECT_EQ(snapshots, 2);
     EXPECT_EQ(firstCell(history.Undo()), 0);
@@ -225,7 +225,8 @@ TEST(CellHistoryStep, CommandsWhileRestoringAreNoSteps) {
     {
         const CellHistory::Restoring restoring(history);
         const CellHistory::Step echo(history, [&] { return cells; });
-        cells.cells[0] = 9; // the editor repainting the block while the undone colour is shown
+        cells.cells[0] = palettecells::Color(
+            9); // the editor repainting the block while the undone colour is shown
     }
     EXPECT_TRUE(history.CanRedo());
     EXPECT_FALSE(history.CanUndo());

@@ -3,6 +3,7 @@
 #include "palette/CellClipboard.h"
 #include "palette/CellHistory.h"
 #include "palette/PaletteModel.h"
+#include "support/ColorValues.h"
 
 #include <QSignalSpy>
 #include <functional>
@@ -41,13 +42,13 @@ struct Editing {
     Editing() {
         palettecells::Colors colors;
         for (int n = 0; n < palettecells::kCells; ++n)
-            colors.push_back(named(palettecells::CellAt(n)));
+            colors.emplace_back(named(palettecells::CellAt(n)));
         palette.setColors(colors);
     }
     void command(const std::function<void()>& edit) {
         const CellHistory::Step step(history, [this] {
             return PaletteSnapshot{palette.colors(), palette.current(), palette.corner(),
-                                   palette.currentColor()};
+                                   palette.currentColor().value()};
         });
         edit();
     }
@@ -69,11 +70,11 @@ TEST(PaletteEdits, EachEditChangesItsCellsAloneAndUndoesToTheSavedPalette) {
         std::function<std::int32_t(Cell)> after;
     } cases[] = {
         {"a colour on a block of 10 x 50", PaletteModel::wholePalette(),
-         [](Editing& e) { e.palette.fill(e.palette.block(), 0x123456); },
+         [](Editing& e) { e.palette.fill(e.palette.block(), palettecells::Color(0x123456)); },
          PaletteModel::wholePalette(), [](Cell) { return 0x123456; }},
         {"black on one cell", Block(Cell{7, 3}),
-         [](Editing& e) { e.palette.fill(e.palette.block(), 0); }, Block(Cell{7, 3}),
-         [](Cell) { return 0; }},
+         [](Editing& e) { e.palette.fill(e.palette.block(), palettecells::Color(0)); },
+         Block(Cell{7, 3}), [](Cell) { return 0; }},
         {"a block pasted over the bottom-right corner is cut at both edges",
          Block(Cell{47, 8}, Cell{49, 9}),
          [](Editing& e) {
@@ -88,7 +89,7 @@ TEST(PaletteEdits, EachEditChangesItsCellsAloneAndUndoesToTheSavedPalette) {
          }},
         {"an imported palette shorter than the grid leaves white", PaletteModel::wholePalette(),
          [](Editing& e) {
-             e.palette.setColors({5, 6});
+             e.palette.setColors(colorsOf({5, 6}));
          },
          PaletteModel::wholePalette(),
          [](Cell c) {
@@ -106,8 +107,8 @@ TEST(PaletteEdits, EachEditChangesItsCellsAloneAndUndoesToTheSavedPalette) {
         for (int n = 0; n < palettecells::kCells; ++n) {
             const Cell cell = palettecells::CellAt(n);
             const std::int32_t expected =
-                c.changed.contains(cell) ? c.after(cell) : before[std::size_t(n)];
-            ASSERT_EQ(e.palette.color(cell), expected)
+                c.changed.contains(cell) ? c.after(cell) : before[std::size_t(n)].value();
+            ASSERT_EQ(e.palette.color(cell).value(), expected)
                 << c.name << " " << cell.col << "," << cell.row;
         }
         EXPECT_FALSE(e.history.AtSaved()) << c.name;
@@ -125,18 +126,20 @@ TEST(PaletteEdits, EachEditChangesItsCellsAloneAndUndoesToTheSavedPalette) {
 TEST(PaletteEdits, AStepKeepsOnlyTheCellsItChanged) {
     Editing e;
     e.palette.select(Cell{3, 4}, Cell{5, 4});
-    e.palette.fill(Block(Cell{4, 4}), 0); // the middle cell black already, before the command
-    e.command([&] { e.palette.fill(e.palette.block(), 0); });
+    e.palette.fill(Block(Cell{4, 4}),
+                   palettecells::Color(0)); // the middle cell black already, before the command
+    e.command([&] { e.palette.fill(e.palette.block(), palettecells::Color(0)); });
     const std::optional<PaletteRestore> undone = e.history.Undo();
     ASSERT_TRUE(undone);
     EXPECT_EQ(undone->cells,
-              (std::vector<PaletteModel::CellColor>{{34, named({3, 4})}, {54, named({5, 4})}}));
+              (std::vector<PaletteModel::CellColor>{{34, palettecells::Color(named({3, 4}))},
+                                                    {54, palettecells::Color(named({5, 4}))}}));
 }
 
 TEST(PaletteEdits, SavedPointFollowsSavesAndUndoAcrossThem) {
     Editing e;
     const auto paint = [&](std::int32_t color) {
-        e.command([&] { e.palette.fill(e.palette.block(), color); });
+        e.command([&] { e.palette.fill(e.palette.block(), palettecells::Color(color)); });
     };
     paint(1);
     paint(2);
@@ -151,7 +154,7 @@ TEST(PaletteEdits, SavedPointFollowsSavesAndUndoAcrossThem) {
     EXPECT_FALSE(e.history.AtSaved());
     e.undo();
     EXPECT_FALSE(e.history.AtSaved());
-    EXPECT_EQ(e.palette.currentColor(), 1);
+    EXPECT_EQ(e.palette.currentColor().value(), 1);
     // A command that changes nothing is no step and leaves the saved point where it is.
     e.history.MarkSaved();
     paint(1);
