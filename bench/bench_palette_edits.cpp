@@ -4,13 +4,10 @@
 // change can cost: writing the 500 colours into a plain array. Only the window's public commands
 // and its probe are used, so that the same file measures an older build of the program as well.
 
+#include "bench/BenchFolder.h"
 #include "bench/BenchRatio.h"
-#include "platform/forms/App.h"
 #include "platform/grid/FlexGrid.h"
 #include "support/MainWindowProbe.h"
-
-#include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,18 +16,8 @@
 
 namespace {
 
-class BenchFolder final : public platform::ProgramLocation {
-public:
-    QString folder() const override { return m_dir.path(); }
-    QString exeName() const override { return QStringLiteral("hueloom"); }
-
-private:
-    QTemporaryDir m_dir;
-    platform::Seam<platform::ProgramLocation>::Scope m_scope{*this};
-};
-
 struct Fixture {
-    BenchFolder folder;
+    bench::BenchFolder folder;
     std::unique_ptr<frmHueloom> form;
 
     Fixture() {

@@ -3,6 +3,7 @@
 // cut costs more than a buffered write: it is also measured against the least such a save can do,
 // one write, a sync of the file, the rename and a sync of the folder.
 
+#include "bench/BenchFolder.h"
 #include "bench/BenchRatio.h"
 #include "palette/PaletteCells.h"
 #include "platform/files/Profile.h"
@@ -26,20 +27,8 @@
 
 namespace {
 
-// The program's folder is a temporary one, so that the settings and palettes land there.
-class BenchFolder final : public platform::ProgramLocation {
-public:
-    QString folder() const override { return m_dir.path(); }
-    QString exeName() const override { return QStringLiteral("hueloom"); }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-    platform::Seam<platform::ProgramLocation>::Scope m_scope{*this};
-};
-
 struct Fixture {
-    BenchFolder folder;
+    bench::BenchFolder folder;
     std::unique_ptr<frmHueloom> form;
     QString palette;
 
