@@ -38,7 +38,7 @@ struct Fixture {
         palette = folder.file(QStringLiteral("bench.hlm"));
         // A palette of many different colours, so that every key has a value of its own length.
         platform::FlexGrid& grid = *probe(*form).flxColor;
-        probe(*form).state().busy = true;
+        probe(*form).setWorking(true);
         for (int n = 0; n < palettecells::kCells; ++n) {
             const palettecells::Cell cell = palettecells::CellAt(n);
             grid.SetCol(cell.col);
@@ -47,7 +47,7 @@ struct Fixture {
         }
         grid.SetCol(0);
         grid.SetRow(0);
-        probe(*form).state().busy = false;
+        probe(*form).setWorking(false);
         probe(*form).state().fileName = palette;
         form->sWriteColorFile();
     }

@@ -11,9 +11,9 @@ void frmHueloom::flxColor_Drop(QPoint position, std::int32_t color) {
     const auto step = sCellStep();
     // A drop inside the selected block paints the block; elsewhere its cell alone, made current.
     if (!m_palette->block().contains(*cell)) {
-        m_state.busy = true;
+        m_paletteGrid->setWorking(true);
         m_palette->select(*cell);
-        m_state.busy = false;
+        m_paletteGrid->setWorking(false);
         sSetArrowPos();
     }
     sSetCellColor(*flxColor, m_palette->current().col, m_palette->current().row,

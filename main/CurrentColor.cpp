@@ -3,6 +3,7 @@
 #include "main/frmHueloom.h"
 
 #include "eyedropper/ColorCapture.h"
+#include "main/PaletteGrid.h"
 
 void frmHueloom::sApplyColor(std::int32_t vlngColor) {
     const auto step = sCellStep();
@@ -24,7 +25,7 @@ void frmHueloom::fraColor_Edited(std::int32_t color, std::int32_t before, ColorE
         },
         how == ColorEditor::Edit::Typed ? CellHistory::Join::Typing : CellHistory::Join::Never);
     // A scroll bar that holds the focus while the window works on the cells paints nothing.
-    if (how == ColorEditor::Edit::Channel && m_state.busy) return;
+    if (how == ColorEditor::Edit::Channel && m_paletteGrid->working()) return;
     sSetCellColor(*flxColor, m_palette->current().col, m_palette->current().row,
                   m_palette->corner().col, m_palette->corner().row, QVariant(), color);
 }

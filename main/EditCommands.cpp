@@ -54,7 +54,7 @@ void frmHueloom::sEditCommand(EditCommand vintCommand) {
     QWidget* active = ActiveControl();
     if (!active) return;
     const auto step = sCellStep();
-    m_state.busy = true;
+    m_paletteGrid->setWorking(true);
     if (QWidget* grid = m_paletteGrid->control(); active == grid) {
         const auto whitenSelection = [this] {
             sSetCellColor(*flxColor, m_palette->current().col, m_palette->current().row,
@@ -104,7 +104,7 @@ void frmHueloom::sEditCommand(EditCommand vintCommand) {
     mnuEdit(2)->setEnabled(filled);
     if (QAction* paste = tbrButton(QStringLiteral("Paste"))) paste->setEnabled(filled);
     flxColor_Click();
-    m_state.busy = false;
+    m_paletteGrid->setWorking(false);
 }
 
 void frmHueloom::sCopyCells() {

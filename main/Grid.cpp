@@ -47,7 +47,6 @@ void frmHueloom::flxColor_Click() {
 }
 
 void frmHueloom::flxColor_RowColChange() {
-    if (m_state.busy) return;
     flxColor_Click();
     sSetArrowPos();
 }

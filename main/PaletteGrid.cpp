@@ -9,6 +9,9 @@ PaletteGrid::PaletteGrid(PaletteModel& palette, platform::FlexGrid& grid, QObjec
         if (m_grid) m_grid->cellsChanged(cells);
     });
     connect(&m_palette, &PaletteModel::selectionChanged, this, &PaletteGrid::showSelection);
+    connect(&grid, &platform::FlexGrid::RowColChange, this, [this] {
+        if (!m_working) emit currentCellMoved();
+    });
     m_palette.setKeptColor([](palettecells::Color color) { return colorOf(gridValueOf(color)); });
     grid.setCells(this);
 }

@@ -43,9 +43,19 @@ public:
     // The cell drawn at a point in the grid's pixels, or nothing off the cells.
     std::optional<platform::Cell> cellAt(QPoint position) const;
 
+    // The program itself is moving through the cells or painting them (a file read or written, an
+    // edit command, an undo): the grid's moves of the current cell are not the user's, and the
+    // editor's scroll bars echoing a shown colour paint nothing.
+    void setWorking(bool working) { m_working = working; }
+    bool working() const { return m_working; }
+
     // Drags of a held press on the selected block carry its cell's colour; drops are reported by
     // the component returned (owned by the grid).
     ColorDragDrop* attachColorDrags();
+
+signals:
+    // The current cell moved, by the user (never while the program is working).
+    void currentCellMoved();
 
 private:
     std::int32_t backColor(platform::Cell cell) const override;
@@ -57,4 +67,5 @@ private:
     PaletteModel& m_palette;
     QPointer<platform::FlexGrid> m_grid;
     bool m_fromGrid = false; // the grid is telling the palette where its selection went
+    bool m_working = false;
 };

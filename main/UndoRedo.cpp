@@ -2,6 +2,7 @@
 // cells, the selected block and the colour the editor showed.
 #include "main/frmHueloom.h"
 
+#include "main/PaletteGrid.h"
 #include "palette/PaletteModel.h"
 
 #include <QAction>
@@ -22,10 +23,10 @@ PaletteSnapshot frmHueloom::fSnapshot() const {
 
 void frmHueloom::sRestore(const PaletteRestore& restore) {
     const CellHistory::Restoring restoring(*m_history);
-    m_state.busy = true;
+    m_paletteGrid->setWorking(true);
     m_palette->setCellColors(restore.cells);
     m_palette->select(restore.current, restore.corner);
-    m_state.busy = false;
+    m_paletteGrid->setWorking(false);
     fraColor->showColor(restore.currentColor);
     sSetArrowPos();
 }

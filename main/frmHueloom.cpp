@@ -156,7 +156,9 @@ void frmHueloom::connectHandlers() {
 
     connect(flxColor, &platform::FlexGrid::Click, this, &frmHueloom::flxColor_Click);
     connect(flxColor, &platform::FlexGrid::DblClick, this, &frmHueloom::flxColor_DblClick);
-    connect(flxColor, &platform::FlexGrid::RowColChange, this, &frmHueloom::flxColor_RowColChange);
+    connect(m_paletteGrid, &PaletteGrid::currentCellMoved, this,
+            &frmHueloom::flxColor_RowColChange);
+    connect(m_document, &PaletteDocument::working, m_paletteGrid, &PaletteGrid::setWorking);
     connect(flxColor, &platform::FlexGrid::Scroll, this, &frmHueloom::flxColor_Scroll);
     connect(flxColor, &platform::FlexGrid::MouseDown, this, &frmHueloom::flxColor_MouseDown);
     // Rows share the grid's height, which changes with the width when the horizontal scroll bar
@@ -182,7 +184,7 @@ void frmHueloom::connectHandlers() {
 // Start-up
 
 void frmHueloom::Form_Load() {
-    m_state.busy = true;
+    m_paletteGrid->setWorking(true);
     kffFit->SetMinWidth(6000);
     kffFit->SetMinHeight(5100);
     kffFit->SetMaxWidth(11750);
@@ -196,7 +198,7 @@ void frmHueloom::Form_Load() {
         sSetCellColor(*flxColor, 0, 0, palettecells::kLastColumn, palettecells::kLastRow,
                       QVariant(), colorcodes::kWhite);
     sSetCaption();
-    m_state.busy = false;
+    m_paletteGrid->setWorking(false);
     flxColor->SetCol(mlngCol);
     flxColor->SetRow(mlngRow);
     flxColor_Click();

@@ -12,8 +12,6 @@ class QWidget;
 // What the main window keeps about the palette file.
 struct DocumentState {
     QString fileName; // the current palette file
-    bool busy =
-        false; // the program itself is moving through the cells: cell changes are not the user's
 };
 
 // The palette as a document backed by a palette file: the file's 500 cells read into the palette
@@ -29,7 +27,7 @@ public:
                     const CellHistory& history, QObject* parent = nullptr);
 
     // Fills every cell from the file and makes the cell that was current before current again;
-    // cellsRead comes before the state stops being busy. A file that cannot be read whole (no
+    // cellsRead comes before the document stops working. A file that cannot be read whole (no
     // permission, over the size limit, gone) leaves the grid as it was: the reason, else None.
     platform::FileError sReadColorFile(const QString& vstrFileName);
     // Writes every cell to the current file; true when the file holds them. A failed write leaves
@@ -64,6 +62,9 @@ public:
 signals:
     // Open named another program's palette: it is to be imported as File > Import does.
     void exchangeFileNamed(const QString& path);
+    // The document reads or writes the cells (true) and is done (false): meanwhile changes of the
+    // cells and the selection are its own, not the user's.
+    void working(bool working);
     // The cells are read and the current cell is back: its colour is the current colour now.
     void cellsRead();
     // The current file holds the grid's colours now.

@@ -96,7 +96,7 @@ platform::FileError PaletteDocument::sReadColorFile(const QString& vstrFileName)
 
 void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
                                  const platform::FileStamp& stamp) {
-    m_state.busy = true;
+    emit working(true);
     m_grid.setVisible(false);
     // One reading of the file serves the 500 keys, exactly as 500 single reads would.
     const platform::ProfileFile file(path, bytes);
@@ -112,12 +112,12 @@ void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
     platform::DoEvents();
     m_palette.select(m_palette.current()); // a read leaves the current cell alone selected
     emit cellsRead();
-    m_state.busy = false;
+    emit working(false);
 }
 
 bool PaletteDocument::sWriteColorFile() {
     platform::Screen::SetMousePointer(platform::vbHourglass);
-    m_state.busy = true;
+    emit working(true);
 
     // Anything but an ordinary palette file under that name is replaced whole by the palette. A
     // file that is there is never cut short before the new one is complete: the replacement is
@@ -158,7 +158,7 @@ bool PaletteDocument::sWriteColorFile() {
     m_palette.select(m_palette.current()); // a save leaves the current cell alone selected
     m_grid.setVisible(true);
     if (hadFocus) m_grid.setFocus();
-    m_state.busy = false;
+    emit working(false);
     platform::Screen::SetMousePointer(platform::vbDefault);
 
     if (written) {

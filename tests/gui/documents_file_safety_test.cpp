@@ -188,11 +188,11 @@ TEST_F(FileSafety, ASaveKilledAtAnyMomentLeavesAWholePalette) {
             }
             probe(*form).state().fileName = palette();
             // A fresh colour for every save, so the new file differs from the old.
-            probe(*form).state().busy = true;
+            probe(*form).setWorking(true);
             probe(*form).flxColor->SetRow(round % 10);
             probe(*form).flxColor->SetCol(round);
             probe(*form).flxColor->SetCellBackColor(++colour);
-            probe(*form).state().busy = false;
+            probe(*form).setWorking(false);
             const pid_t child = saveInChild(&ready);
             ASSERT_TRUE(ready);
             ::usleep(useconds_t(random.bounded(int(span))));

@@ -55,11 +55,11 @@ protected:
     // A change of colours as the editor makes it: the top-left cell blue, the palette changed.
     void change() {
         platform::FlexGrid& g = *probe(*form).flxColor;
-        probe(*form).state().busy = true;
+        probe(*form).setWorking(true);
         g.SetRow(0);
         g.SetCol(0);
         g.SetCellBackColor(16711680);
-        probe(*form).state().busy = false;
+        probe(*form).setWorking(false);
         probe(*form).makeUnsaved();
     }
     std::size_t prompts() const {

@@ -286,7 +286,7 @@ TEST_F(EditCommands, NothingHappensWithoutAFocusedControl) {
         form->sEditCommand(command);
     EXPECT_EQ(probe(*form).picColor->BackColor(), 0x123456);
     EXPECT_FALSE(probe(*form).changed());
-    EXPECT_FALSE(probe(*form).state().busy);
+    EXPECT_FALSE(probe(*form).working());
     EXPECT_FALSE(pasteEnabled());
     expectGrid();
 }

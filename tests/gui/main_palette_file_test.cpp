@@ -53,11 +53,11 @@ protected:
     }
     void paint(int col, int row, std::int32_t value) {
         platform::FlexGrid& g = *probe(*form).flxColor;
-        probe(*form).state().busy = true;
+        probe(*form).setWorking(true);
         g.SetCol(col);
         g.SetRow(row);
         g.SetCellBackColor(value);
-        probe(*form).state().busy = false;
+        probe(*form).setWorking(false);
     }
     void select(int col, int row, int colSel, int rowSel) {
         probe(*form).flxColor->SetCol(col);
@@ -117,7 +117,7 @@ TEST_F(PaletteFile, FileTextIntoTheGrid) {
         EXPECT_EQ(probe(*form).flxColor->ColSel(), 3) << c.name;
         EXPECT_EQ(probe(*form).flxColor->RowSel(), 4) << c.name;
     }
-    EXPECT_FALSE(probe(*form).state().busy);
+    EXPECT_FALSE(probe(*form).working());
     EXPECT_TRUE(probe(*form).flxColor->isVisible());
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -146,15 +146,15 @@ TEST_F(PaletteFile, GridIntoANewFileAndBack) {
     EXPECT_EQ(probe(*form).flxColor->Row(), 2);
     EXPECT_EQ(probe(*form).flxColor->ColSel(), 7);
     EXPECT_EQ(probe(*form).flxColor->RowSel(), 2);
-    EXPECT_FALSE(probe(*form).state().busy);
+    EXPECT_FALSE(probe(*form).working());
     EXPECT_TRUE(probe(*form).flxColor->isVisible());
     EXPECT_TRUE(
         QFile::exists(folder.file(QStringLiteral("hueloom.ini")))); // the settings file is made too
 
     // Read back into a white grid: every cell has its grid value again.
-    probe(*form).state().busy = true;
+    probe(*form).setWorking(true);
     probe(*form).flxColor->Clear();
-    probe(*form).state().busy = false;
+    probe(*form).setWorking(false);
     probe(*form).sReadColorFile(probe(*form).state().fileName);
     EXPECT_EQ(grid(), expected(cells));
 }
@@ -234,7 +234,7 @@ TEST_F(PaletteFile, AFailedWriteIsReportedAndChangesNothing) {
         }
         EXPECT_FALSE(QFileInfo(c.path).isFile()) << c.name;
         EXPECT_EQ(probe(*form).flxColor->Col(), 2) << c.name;
-        EXPECT_FALSE(probe(*form).state().busy);
+        EXPECT_FALSE(probe(*form).working());
         EXPECT_TRUE(probe(*form).flxColor->isVisible());
     }
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("dir.hlm"))).isDir());

@@ -282,7 +282,7 @@ TEST_F(MainWindow, FocusedScrollBarPaintsTheBlockUnlessBusy) {
     EXPECT_EQ(probe(*form).lblRGBValue[2]->toolTip(), QStringLiteral("10 (0A)"));
 
     probe(*form).markSaved();
-    probe(*form).state().busy = true;
+    probe(*form).setWorking(true);
     probe(*form).scbRGB[2]->setValue(20);
     EXPECT_FALSE(probe(*form).changed()); // nothing repainted, so nothing to save
     EXPECT_EQ(cell(*form, 3, 2), 255 + 255 * 256 + 10 * 65536);
@@ -505,17 +505,16 @@ protected:
     // The band of window y coordinates that row 9 covers on screen.
     std::pair<int, int> drawnRow9(frmHueloom& form) {
         FlexGrid& grid = *probe(form).flxColor;
-        auto& state = probe(form).state();
-        const bool busy = state.busy;
+        const bool busy = probe(form).working();
         // One cell in the first column shown: painting scrolls nothing and, busy, moves no marker.
-        state.busy = true;
+        probe(form).setWorking(true);
         const int r = grid.Row(), c = grid.Col(), left = grid.LeftCol();
         grid.SetRow(9);
         grid.SetCol(left);
         grid.SetCellBackColor(kMark);
         grid.SetRow(r);
         grid.SetCol(c);
-        state.busy = busy;
+        probe(form).setWorking(busy);
         EXPECT_EQ(grid.LeftCol(), left);
         const QImage picture = grid.grab().toImage();
         const qreal dpr = picture.devicePixelRatio();

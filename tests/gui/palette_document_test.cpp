@@ -40,6 +40,7 @@ protected:
         // As the window has them: a palette read or written is where the history counts as saved.
         QObject::connect(&document, &PaletteDocument::cellsRead, &history, &CellHistory::Reset);
         QObject::connect(&document, &PaletteDocument::written, &history, &CellHistory::MarkSaved);
+        QObject::connect(&document, &PaletteDocument::working, &shown, &PaletteGrid::setWorking);
         current = put(QStringLiteral("current.hlm"), "[SelectColor]\nSC_001=255\n");
         other = put(QStringLiteral("other.hlm"), "[SelectColor]\nSC_001=65280\nSC_500=0\n");
         state.fileName = current;
@@ -79,7 +80,7 @@ TEST_F(Document, OpenReadsTheChosenFileAndMakesItCurrent) {
     // The window loads the current cell into its editor while the cells are still being read.
     bool busyWhenRead = false;
     QObject::connect(&document, &PaletteDocument::cellsRead, &document, [&] {
-        busyWhenRead = state.busy;
+        busyWhenRead = shown.working();
         EXPECT_EQ(grid.Col(), 3);
         EXPECT_EQ(grid.Row(), 4);
     });
@@ -94,7 +95,7 @@ TEST_F(Document, OpenReadsTheChosenFileAndMakesItCurrent) {
     EXPECT_EQ(cell(1, 0), 0xFFFFFF);
     EXPECT_EQ(read.count(), 1);
     EXPECT_TRUE(busyWhenRead);
-    EXPECT_FALSE(state.busy);
+    EXPECT_FALSE(shown.working());
     EXPECT_FALSE(changed());
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -127,7 +128,7 @@ TEST_F(Document, SaveWritesEveryCellAndClearsTheChange) {
     EXPECT_EQ(key(current, "SC_001"), "16711680");
     EXPECT_EQ(key(current, "SC_500"), "16777215");
     EXPECT_FALSE(changed());
-    EXPECT_FALSE(state.busy);
+    EXPECT_FALSE(shown.working());
     EXPECT_EQ(grid.Col(), 7);
     EXPECT_EQ(grid.ColSel(), 7) << "the selection shrinks to the current cell";
     EXPECT_EQ(failed.count(), 0);
@@ -161,7 +162,7 @@ TEST_F(Document, AFailedSaveIsReportedNotShownAndKeepsTheChange) {
                   QStringLiteral("ファイル %1 に保存できませんでした。\n%2")
                       .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.reason)));
         EXPECT_TRUE(changed());
-        EXPECT_FALSE(state.busy);
+        EXPECT_FALSE(shown.working());
         EXPECT_FALSE(QFileInfo::exists(c.path));
     }
     EXPECT_TRUE(messages.shown.empty());

@@ -2,6 +2,7 @@
 // The main window's private parts, which tests drive and check: its state, its controls, and the
 // handlers and routines that a test calls the way an event would.
 #include "main/ColorEditor.h"
+#include "main/PaletteGrid.h"
 #include "main/frmHueloom.h"
 
 #include <array>
@@ -23,6 +24,10 @@ public:
 
     DocumentState& state() const { return m_form.m_state; }
     PaletteModel& palette() const { return *m_form.m_palette; }
+    // The program itself at work on the cells, as while a file is read: the grid's moves are not
+    // the user's.
+    void setWorking(bool working) const { m_form.m_paletteGrid->setWorking(working); }
+    bool working() const { return m_form.m_paletteGrid->working(); }
     // Unsaved changes: the history is away from its saved point.
     bool changed() const { return m_form.isChanged(); }
     // As a save leaves it: what the cells show counts as saved.
