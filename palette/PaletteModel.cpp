@@ -12,12 +12,26 @@ bool inPalette(platform::Cell cell) {
            cell.row < palettecells::kRows;
 }
 
-// The smallest block that holds both.
-platform::Block spanning(const platform::Block& a, platform::Cell cell) {
-    return platform::Block(
-        platform::Cell{std::min(a.left(), cell.col), std::min(a.top(), cell.row)},
-        platform::Cell{std::max(a.right(), cell.col), std::max(a.bottom(), cell.row)});
-}
+// The cells one write changed, as the smallest block that holds them.
+class ChangedCells {
+public:
+    void add(platform::Cell cell) {
+        m_left = std::min(m_left, cell.col);
+        m_top = std::min(m_top, cell.row);
+        m_right = std::max(m_right, cell.col);
+        m_bottom = std::max(m_bottom, cell.row);
+    }
+    std::optional<platform::Block> block() const {
+        if (m_right < 0) return std::nullopt;
+        return platform::Block(platform::Cell{m_left, m_top}, platform::Cell{m_right, m_bottom});
+    }
+
+private:
+    int m_left = palettecells::kColumns;
+    int m_top = palettecells::kRows;
+    int m_right = -1;
+    int m_bottom = -1;
+};
 
 } // namespace
 
@@ -29,35 +43,41 @@ PaletteModel::Color PaletteModel::color(Cell cell) const {
 }
 
 void PaletteModel::setColors(const Colors& colors) {
-    std::vector<CellColor> cells;
-    cells.reserve(m_colors.size());
-    for (int n = 0; n < palettecells::kCells; ++n)
-        cells.emplace_back(n, std::size_t(n) < colors.size() ? colors[std::size_t(n)]
-                                                             : Color(colorcodes::kWhite));
-    setCellColors(cells);
+    ChangedCells changed;
+    for (int n = 0; n < palettecells::kCells; ++n) {
+        const Color color =
+            std::size_t(n) < colors.size() ? colors[std::size_t(n)] : Color(colorcodes::kWhite);
+        if (store(n, kept(color))) changed.add(palettecells::CellAt(n));
+    }
+    if (const auto block = changed.block()) emit cellsChanged(*block);
 }
 
 void PaletteModel::setCellColors(const std::vector<CellColor>& cells) {
-    std::optional<Block> changed;
-    for (const auto& [index, color] : cells) {
-        if (index < 0 || index >= palettecells::kCells) continue;
-        Color& kept = m_colors[std::size_t(index)];
-        const Color next = m_kept ? m_kept(color) : color;
-        if (kept == next) continue;
-        kept = next;
-        const Cell cell = palettecells::CellAt(index);
-        changed = changed ? spanning(*changed, cell) : Block(cell);
-    }
-    if (changed) emit cellsChanged(*changed);
+    ChangedCells changed;
+    for (const auto& [index, color] : cells)
+        if (index >= 0 && index < palettecells::kCells && store(index, kept(color)))
+            changed.add(palettecells::CellAt(index));
+    if (const auto block = changed.block()) emit cellsChanged(*block);
 }
 
 void PaletteModel::fill(const Block& block, Color color) {
-    std::vector<CellColor> cells;
-    block.clippedTo(palettecells::kColumns, palettecells::kRows)
-        .forEachInFileOrder([&cells, color](Cell cell) {
-            if (inPalette(cell)) cells.emplace_back(palettecells::IndexOf(cell), color);
-        });
-    setCellColors(cells);
+    ChangedCells changed;
+    const Color next = kept(color);
+    block.clippedTo(palettecells::kColumns, palettecells::kRows).forEachInFileOrder([&](Cell cell) {
+        if (inPalette(cell) && store(palettecells::IndexOf(cell), next)) changed.add(cell);
+    });
+    if (const auto block = changed.block()) emit cellsChanged(*block);
+}
+
+PaletteModel::Color PaletteModel::kept(Color color) const {
+    return m_kept ? m_kept(color) : color;
+}
+
+bool PaletteModel::store(int index, Color color) {
+    Color& cell = m_colors[std::size_t(index)];
+    if (cell == color) return false;
+    cell = color;
+    return true;
 }
 
 void PaletteModel::select(Cell current, Cell corner) {

@@ -60,6 +60,10 @@ signals:
     void selectionChanged();
 
 private:
+    Color kept(Color color) const;
+    // The cell (in file order) takes the colour; true when that changed it.
+    bool store(int index, Color color);
+
     Colors m_colors;
     KeptColor m_kept;
     Cell m_current;
