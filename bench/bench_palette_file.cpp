@@ -3,6 +3,7 @@
 // cut costs more than a buffered write: it is also measured against the least such a save can do,
 // one write, a sync of the file, the rename and a sync of the folder.
 
+#include "bench/BenchFolder.h"
 #include "bench/BenchRatio.h"
 #include "palette/PaletteCells.h"
 #include "platform/files/Profile.h"
@@ -26,20 +27,8 @@
 
 namespace {
 
-// The program's folder is a temporary one, so that the settings and palettes land there.
-class BenchFolder final : public platform::ProgramLocation {
-public:
-    QString folder() const override { return m_dir.path(); }
-    QString exeName() const override { return QStringLiteral("hueloom"); }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-    platform::Seam<platform::ProgramLocation>::Scope m_scope{*this};
-};
-
 struct Fixture {
-    BenchFolder folder;
+    bench::BenchFolder folder;
     std::unique_ptr<frmHueloom> form;
     QString palette;
 
@@ -49,7 +38,7 @@ struct Fixture {
         palette = folder.file(QStringLiteral("bench.hlm"));
         // A palette of many different colours, so that every key has a value of its own length.
         platform::FlexGrid& grid = *probe(*form).flxColor;
-        probe(*form).state().busy = true;
+        probe(*form).setWorking(true);
         for (int n = 0; n < palettecells::kCells; ++n) {
             const palettecells::Cell cell = palettecells::CellAt(n);
             grid.SetCol(cell.col);
@@ -58,7 +47,7 @@ struct Fixture {
         }
         grid.SetCol(0);
         grid.SetRow(0);
-        probe(*form).state().busy = false;
+        probe(*form).setWorking(false);
         probe(*form).state().fileName = palette;
         form->sWriteColorFile();
     }
@@ -77,10 +66,10 @@ Fixture& fixture() {
 void BM_SavePalette(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        probe(*f.form).state().changed = true;
+        probe(*f.form).makeUnsaved();
         f.form->sWriteColorFile();
     }
-    if (probe(*f.form).state().changed || f.bytes().count("\nSC_") != palettecells::kCells)
+    if (probe(*f.form).changed() || f.bytes().count("\nSC_") != palettecells::kCells)
         state.SkipWithError("the palette was not saved");
     state.SetBytesProcessed(state.iterations() * f.bytes().size());
 }
@@ -89,9 +78,9 @@ void BM_OpenPalette(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
         probe(*f.form).sReadColorFile(f.palette);
-    const palettecells::Color last = palettecells::ColorAt(
-        *probe(*f.form).flxColor, {palettecells::kLastColumn, palettecells::kLastRow});
-    if (last != 1 + (palettecells::kCells - 1) * 33533)
+    const palettecells::Color last =
+        probe(*f.form).palette().color({palettecells::kLastColumn, palettecells::kLastRow});
+    if (last.value() != 1 + (palettecells::kCells - 1) * 33533)
         state.SkipWithError("the palette was not read");
     state.SetBytesProcessed(state.iterations() * f.bytes().size());
 }

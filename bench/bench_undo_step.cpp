@@ -1,6 +1,7 @@
 // One change to the palette kept as an undo step (the palette read before and after, the step
 // stored) against the change alone: painting all 500 cells of the grid as one block.
 
+#include "main/PaletteGrid.h"
 #include "palette/CellHistory.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -14,7 +15,9 @@ constexpr int kRows = 10;
 constexpr int kCols = 50;
 
 struct Palette {
+    PaletteModel model;
     platform::FlexGrid grid;
+    PaletteGrid shown{model, grid};
     Palette() {
         grid.SetRows(kRows);
         grid.SetCols(kCols);
@@ -24,16 +27,7 @@ struct Palette {
         grid.SetColSel(kCols - 1);
     }
     PaletteSnapshot snapshot() const {
-        PaletteSnapshot s;
-        s.cells.reserve(kRows * kCols);
-        for (int c = 0; c < kCols; ++c)
-            for (int r = 0; r < kRows; ++r)
-                s.cells.push_back(grid.CellBackColorAt(r, c));
-        s.row = grid.Row();
-        s.col = grid.Col();
-        s.rowSel = grid.RowSel();
-        s.colSel = grid.ColSel();
-        return s;
+        return PaletteSnapshot{model.colors(), model.current(), model.corner(), 0};
     }
 };
 

@@ -1,5 +1,6 @@
 // What the main window's controls tell a screen reader: names where the screen shows a picture or
 // an English label, the grid's cells spoken as the editor would show their colours.
+#include "main/PaletteGrid.h"
 #include "main/frmHueloom.h"
 
 #include "platform/forms/Accessible.h"
@@ -31,7 +32,7 @@ void frmHueloom::sNameForAccessibility() {
     // A cell without a colour of its own is taken as black, as a click on it makes black current.
     platform::accessible::SetCellColorText(*flxColor, [](std::int32_t back) {
         return back == 0 ? tr("色なし")
-                         : platform::accessible::ColorText(palettecells::ColorOf(back));
+                         : platform::accessible::ColorText(PaletteGrid::colorOf(back).value());
     });
     if (auto* bar = flxColor->findChild<QScrollBar*>()) bar->setAccessibleName(tr("パレットの列"));
     // The markers repeat what the current cell says.

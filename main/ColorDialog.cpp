@@ -4,7 +4,6 @@
 #include "common/ColorCodes.h"
 #include "palette/PaletteCells.h"
 #include "platform/dialogs/CommonDialogs.h"
-#include "platform/grid/FlexGrid.h"
 
 #include <array>
 
@@ -38,7 +37,7 @@ void frmHueloom::picColor_DblClick() {
 }
 
 void frmHueloom::flxColor_DblClick() {
-    const palettecells::Color initial = palettecells::CurrentColor(*flxColor);
+    const std::int32_t initial = m_palette->currentColor().value();
     std::int32_t color = initial;
     const bool ok = fGetColorDialog(color);
     if (color == initial || !ok) return;

@@ -1,25 +1,22 @@
 // Colours dropped on the grid; the editor takes those dropped on its swatch.
 #include "main/frmHueloom.h"
 
-#include "palette/ColorDragDrop.h"
-#include "platform/grid/FlexGrid.h"
+#include "main/PaletteGrid.h"
 
 #include <QPoint>
 
 void frmHueloom::flxColor_Drop(QPoint position, std::int32_t color) {
-    const std::optional<QPoint> cell = flxColor->cellAt(position);
+    const std::optional<platform::Cell> cell = m_paletteGrid->cellAt(position);
     if (!cell) return;
     const auto step = sCellStep();
     // A drop inside the selected block paints the block; elsewhere its cell alone, made current.
-    if (!colordrag::InSelectedBlock(*flxColor, *cell)) {
-        m_state.busy = true;
-        flxColor->SetRow(cell->y());
-        flxColor->SetCol(cell->x());
-        m_state.busy = false;
+    if (!m_palette->block().contains(*cell)) {
+        m_paletteGrid->setWorking(true);
+        m_palette->select(*cell);
+        m_paletteGrid->setWorking(false);
         sSetArrowPos();
     }
-    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
-                  flxColor->RowSel(), QVariant(), color);
+    sSetCellColor(*flxColor, m_palette->current().col, m_palette->current().row,
+                  m_palette->corner().col, m_palette->corner().row, QVariant(), color);
     fraColor->showColor(color);
-    m_state.changed = true;
 }

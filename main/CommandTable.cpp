@@ -301,8 +301,10 @@ std::span<const CommandRow> frmHueloom::fCommands() {
             .key = "ContrastReference",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "コントラストの基準にする(&B)"),
             .name = "mnuContrastReference",
-            .runOnColor = [](frmHueloom& w,
-                             palettecells::Color color) { w.sSetContrastReference(color); }},
+            .runOnColor =
+                [](frmHueloom& w, palettecells::Color color) {
+                    w.sSetContrastReference(color.value());
+                }},
     };
     return rows;
 }

@@ -3,14 +3,13 @@
 #include "main/frmHueloom.h"
 
 #include "eyedropper/ColorCapture.h"
-#include "platform/grid/FlexGrid.h"
+#include "main/PaletteGrid.h"
 
 void frmHueloom::sApplyColor(std::int32_t vlngColor) {
     const auto step = sCellStep();
     fraColor->showColor(vlngColor);
-    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
-                  flxColor->RowSel(), QVariant(), vlngColor);
-    m_state.changed = true;
+    sSetCellColor(*flxColor, m_palette->current().col, m_palette->current().row,
+                  m_palette->corner().col, m_palette->corner().row, QVariant(), vlngColor);
 }
 
 void frmHueloom::fraColor_Edited(std::int32_t color, std::int32_t before, ColorEditor::Edit how) {
@@ -25,11 +24,10 @@ void frmHueloom::fraColor_Edited(std::int32_t color, std::int32_t before, ColorE
             return snapshot;
         },
         how == ColorEditor::Edit::Typed ? CellHistory::Join::Typing : CellHistory::Join::Never);
-    m_state.changed = true;
     // A scroll bar that holds the focus while the window works on the cells paints nothing.
-    if (how == ColorEditor::Edit::Channel && m_state.busy) return;
-    sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
-                  flxColor->RowSel(), QVariant(), color);
+    if (how == ColorEditor::Edit::Channel && m_paletteGrid->working()) return;
+    sSetCellColor(*flxColor, m_palette->current().col, m_palette->current().row,
+                  m_palette->corner().col, m_palette->corner().row, QVariant(), color);
 }
 
 void frmHueloom::sColorCapture() {

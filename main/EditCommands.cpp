@@ -4,9 +4,9 @@
 
 #include "common/ColorCodes.h"
 #include "common/basHueloom.h"
+#include "main/PaletteGrid.h"
 #include "palette/PaletteCells.h"
 #include "platform/forms/App.h"
-#include "platform/grid/FlexGrid.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -54,35 +54,33 @@ void frmHueloom::sEditCommand(EditCommand vintCommand) {
     QWidget* active = ActiveControl();
     if (!active) return;
     const auto step = sCellStep();
-    m_state.busy = true;
-    if (active == flxColor) {
+    m_paletteGrid->setWorking(true);
+    if (QWidget* grid = m_paletteGrid->control(); active == grid) {
         const auto whitenSelection = [this] {
-            sSetCellColor(*flxColor, flxColor->Col(), flxColor->Row(), flxColor->ColSel(),
-                          flxColor->RowSel(), QVariant(), colorcodes::kWhite);
+            sSetCellColor(*flxColor, m_palette->current().col, m_palette->current().row,
+                          m_palette->corner().col, m_palette->corner().row, QVariant(),
+                          colorcodes::kWhite);
         };
-        flxColor->setVisible(false);
+        grid->setVisible(false);
         switch (vintCommand) {
         case ecCut:
             sCopyCells();
             whitenSelection();
-            m_state.changed = true;
             break;
         case ecCopy:
             sCopyCells();
             break;
         case ecPaste:
             sPasteCells();
-            m_state.changed = true;
             break;
         case ecDelete:
             whitenSelection();
-            m_state.changed = true;
             break;
         default:
             break;
         }
-        flxColor->setVisible(true);
-        flxColor->setFocus();
+        grid->setVisible(true);
+        grid->setFocus();
     } else {
         const platform::HWND hwnd = platform::hwndOf(active);
         switch (vintCommand) {
@@ -106,22 +104,21 @@ void frmHueloom::sEditCommand(EditCommand vintCommand) {
     mnuEdit(2)->setEnabled(filled);
     if (QAction* paste = tbrButton(QStringLiteral("Paste"))) paste->setEnabled(filled);
     flxColor_Click();
-    m_state.busy = false;
+    m_paletteGrid->setWorking(false);
 }
 
 void frmHueloom::sCopyCells() {
-    m_clipboard.sCopyCells(*flxColor);
+    m_clipboard.sCopyCells(*m_palette);
     // Other programs get the codes as text: one per line, the block's rows one after another.
     const ClipColors& copied = m_clipboard.Colors();
     QString text;
-    for (std::int32_t row = 0; row <= copied.ubound2; ++row)
-        for (std::int32_t col = 0; col <= copied.ubound1; ++col) {
-            const palettecells::GridValue value = copied.at(col, row).toInt();
-            text += colorcodes::HashCode(palettecells::ColorOf(value)) + u'\n';
-        }
+    platform::Block(platform::Cell{0, 0}, platform::Cell{copied.cols - 1, copied.rows - 1})
+        .forEachInReadingOrder([&](platform::Cell cell) {
+            text += colorcodes::HashCode(copied.at(cell.col, cell.row).value()) + u'\n';
+        });
     platform::Clipboard::SetText(text);
 }
 
 void frmHueloom::sPasteCells() {
-    m_clipboard.sPasteCells(*flxColor);
+    m_clipboard.sPasteCells(*m_palette);
 }

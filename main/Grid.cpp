@@ -25,20 +25,28 @@ void frmHueloom::sSetCellColor(platform::FlexGrid& rflxGrid, std::int32_t vlngCo
                                const QVariant& vvntBackColor) {
     Q_UNUSED(vlngCol); // the block always starts at the current cell
     Q_UNUSED(vlngRow);
-    const std::optional<double> back = numeric(vvntBackColor);
-    const palettecells::SelectionKept kept(rflxGrid);
-    if (const auto c2 = numeric(vvntCol2)) rflxGrid.SetColSel(platform::CLng(*c2));
-    if (const auto r2 = numeric(vvntRow2)) rflxGrid.SetRowSel(platform::CLng(*r2));
-    if (const auto fore = numeric(vvntForeColor)) rflxGrid.SetCellForeColor(platform::CLng(*fore));
-    if (back) rflxGrid.SetCellBackColor(palettecells::GridValueOf(platform::CLng(*back)));
+    const platform::Cell current = m_palette->current();
+    const platform::Cell corner = m_palette->corner();
+    platform::Cell far = corner;
+    if (const auto c2 = numeric(vvntCol2)) far.col = platform::CLng(*c2);
+    if (const auto r2 = numeric(vvntRow2)) far.row = platform::CLng(*r2);
+    // The text colour is the grid's own: it is written through the grid's selection, put back
+    // after.
+    if (const auto fore = numeric(vvntForeColor)) {
+        m_palette->select(current, far);
+        rflxGrid.SetCellForeColor(platform::CLng(*fore));
+        m_palette->select(current, corner);
+    }
+    if (const auto back = numeric(vvntBackColor)) {
+        m_palette->fill(platform::Block(current, far), palettecells::Color(platform::CLng(*back)));
+    }
 }
 
 void frmHueloom::flxColor_Click() {
-    fraColor->showColor(palettecells::CurrentColor(*flxColor));
+    fraColor->showColor(m_palette->currentColor().value());
 }
 
 void frmHueloom::flxColor_RowColChange() {
-    if (m_state.busy) return;
     flxColor_Click();
     sSetArrowPos();
 }

@@ -6,37 +6,30 @@
 #include "palette/PaletteCells.h"
 #include "palette/PaletteMessages.h"
 #include "platform/forms/App.h"
-#include "platform/grid/FlexGrid.h"
 
 #include <QFileInfo>
-#include <algorithm>
 
 palettecells::Colors frmHueloom::fExportColors() const {
     palettecells::Colors colors;
-    const int col0 = std::min(flxColor->Col(), flxColor->ColSel()),
-              col1 = std::max(flxColor->Col(), flxColor->ColSel());
-    const int row0 = std::min(flxColor->Row(), flxColor->RowSel()),
-              row1 = std::max(flxColor->Row(), flxColor->RowSel());
-    if (col0 != col1 || row0 != row1) {
-        for (int c = col0; c <= col1; ++c)
-            for (int r = row0; r <= row1; ++r)
-                colors.push_back(palettecells::ColorAt(*flxColor, {c, r}));
+    if (const platform::Block block = m_palette->block(); block.size() > 1) {
+        block.forEachInFileOrder(
+            [&](platform::Cell cell) { colors.push_back(m_palette->color(cell)); });
         return colors;
     }
     // The white cells after the last colour are the palette's unused rest, which an import fills
     // in again; the first cell goes out even when white, so that the file is a palette.
-    colors = palettecells::ReadColors(*flxColor);
-    while (colors.size() > 1 && colors.back() == colorcodes::kWhite)
+    colors = m_palette->colors();
+    while (colors.size() > 1 && colors.back() == palettecells::Color(colorcodes::kWhite))
         colors.pop_back();
     return colors;
 }
 
 palettecells::Color frmHueloom::fCurrentCellColor() const {
-    return palettecells::CurrentColor(*flxColor);
+    return m_palette->currentColor();
 }
 
 void frmHueloom::sSetPaletteColors(const palettecells::Colors& colors) {
-    palettecells::WriteColors(*flxColor, colors);
+    m_palette->setColors(colors);
 }
 
 void frmHueloom::sImportPalette() {
@@ -56,8 +49,8 @@ void frmHueloom::sImportFile(const QString& path) {
     {
         const auto step = sCellStep();
         sSetPaletteColors(palette.colors);
-        sShowColorOnly(fCurrentCellColor()); // the current cell may hold another colour now
-        m_state.changed = true;
+        // The current cell may hold another colour now.
+        sShowColorOnly(fCurrentCellColor().value());
     }
     if (const QString notes = palettemessages::ImportNotes(path, palette); !notes.isEmpty())
         platform::MsgBox(notes, platform::vbInformation, platform::App::Title());

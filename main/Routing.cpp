@@ -37,10 +37,9 @@ void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {
     // for the cell under the pointer.
     QMenu popup;
     popup.addActions(mnuEdits->actions());
-    if (const std::optional<QPoint> cell =
+    if (const std::optional<platform::Cell> cell =
             flxColor->cellAt(flxColor->mapFromGlobal(QCursor::pos())))
-        addCellEntries(popup,
-                       palettecells::ColorAt(*flxColor, palettecells::Cell{cell->x(), cell->y()}));
+        addCellEntries(popup, m_palette->color(*cell));
     platform::FitMenuText(popup);
     popup.exec(QCursor::pos());
 }

@@ -2,8 +2,8 @@
 // cells, the selected block and the colour the editor showed.
 #include "main/frmHueloom.h"
 
-#include "palette/PaletteCells.h"
-#include "platform/grid/FlexGrid.h"
+#include "main/PaletteGrid.h"
+#include "palette/PaletteModel.h"
 
 #include <QAction>
 
@@ -14,36 +14,29 @@ CellHistory::Step frmHueloom::sCellStep(CellHistory::Join join) {
 
 PaletteSnapshot frmHueloom::fSnapshot() const {
     PaletteSnapshot snapshot;
-    snapshot.cells = palettecells::ReadGridValues(*flxColor);
-    snapshot.row = flxColor->Row();
-    snapshot.col = flxColor->Col();
-    snapshot.rowSel = flxColor->RowSel();
-    snapshot.colSel = flxColor->ColSel();
+    snapshot.cells = m_palette->colors();
+    snapshot.current = m_palette->current();
+    snapshot.corner = m_palette->corner();
     snapshot.currentColor = fraColor->color();
     return snapshot;
 }
 
-void frmHueloom::sRestore(const PaletteSnapshot& snapshot) {
+void frmHueloom::sRestore(const PaletteRestore& restore) {
     const CellHistory::Restoring restoring(*m_history);
-    m_state.busy = true;
-    palettecells::WriteGridValues(*flxColor, snapshot.cells);
-    flxColor->SetRow(snapshot.row);
-    flxColor->SetCol(snapshot.col);
-    flxColor->SetRowSel(snapshot.rowSel);
-    flxColor->SetColSel(snapshot.colSel);
-    m_state.busy = false;
-    fraColor->showColor(snapshot.currentColor);
+    m_paletteGrid->setWorking(true);
+    m_palette->setCellColors(restore.cells);
+    m_palette->select(restore.current, restore.corner);
+    m_paletteGrid->setWorking(false);
+    fraColor->showColor(restore.currentColor);
     sSetArrowPos();
-    // Back at the saved cells there is nothing left to save.
-    m_state.changed = !m_history->AtSaved();
 }
 
 void frmHueloom::sUndo() {
-    if (const std::optional<PaletteSnapshot> snapshot = m_history->Undo()) sRestore(*snapshot);
+    if (const std::optional<PaletteRestore> restore = m_history->Undo()) sRestore(*restore);
 }
 
 void frmHueloom::sRedo() {
-    if (const std::optional<PaletteSnapshot> snapshot = m_history->Redo()) sRestore(*snapshot);
+    if (const std::optional<PaletteRestore> restore = m_history->Redo()) sRestore(*restore);
 }
 
 void frmHueloom::sShowUndoState() {

@@ -6,6 +6,7 @@
 #include "common/basHueloom.h"
 #include "formfit/kvFormFit.h"
 #include "main/ArrowMarkers.h"
+#include "main/PaletteGrid.h"
 #include "palette/ColorDragDrop.h"
 #include "palette/PaletteDocument.h"
 #include "platform/base/Rounding.h"
@@ -102,14 +103,16 @@ frmHueloom::frmHueloom(QWidget* parent)
     createMenus();
     createToolbar();
     createControls();
-    m_document = new PaletteDocument(*flxColor, m_state, this);
     m_history = new CellHistory(this);
+    m_document = new PaletteDocument(*m_palette, *flxColor, m_state, *m_history, this);
     connectHandlers();
     sRouteEditKeys();
     sNameForAccessibility();
 }
 
-frmHueloom::~frmHueloom() = default;
+frmHueloom::~frmHueloom() {
+    delete m_paletteGrid; // the grid stops asking the palette before either goes
+}
 
 void frmHueloom::createControls() {
     QWidget* c = client();
@@ -133,7 +136,9 @@ void frmHueloom::createControls() {
     for (QLabel* img : {imgArrowRow[0], imgArrowRow[1], imgArrowCol[0], imgArrowCol[1]})
         place(img, 0, 0, 240, 240);
 
+    m_palette = new PaletteModel(this);
     flxColor = new platform::FlexGrid(c);
+    m_paletteGrid = new PaletteGrid(*m_palette, *flxColor, this);
     flxColor->setObjectName(QStringLiteral("flxColor"));
     place(flxColor, 150, 540, 4515, 2595);
 
@@ -151,7 +156,9 @@ void frmHueloom::connectHandlers() {
 
     connect(flxColor, &platform::FlexGrid::Click, this, &frmHueloom::flxColor_Click);
     connect(flxColor, &platform::FlexGrid::DblClick, this, &frmHueloom::flxColor_DblClick);
-    connect(flxColor, &platform::FlexGrid::RowColChange, this, &frmHueloom::flxColor_RowColChange);
+    connect(m_paletteGrid, &PaletteGrid::currentCellMoved, this,
+            &frmHueloom::flxColor_RowColChange);
+    connect(m_document, &PaletteDocument::working, m_paletteGrid, &PaletteGrid::setWorking);
     connect(flxColor, &platform::FlexGrid::Scroll, this, &frmHueloom::flxColor_Scroll);
     connect(flxColor, &platform::FlexGrid::MouseDown, this, &frmHueloom::flxColor_MouseDown);
     // Rows share the grid's height, which changes with the width when the horizontal scroll bar
@@ -167,7 +174,7 @@ void frmHueloom::connectHandlers() {
     connect(m_document, &PaletteDocument::cellsRead, m_history, &CellHistory::Reset);
     connect(m_document, &PaletteDocument::written, m_history, &CellHistory::MarkSaved);
     connect(m_history, &CellHistory::stateChanged, this, &frmHueloom::sShowUndoState);
-    connect(ColorDragDrop::AttachToGrid(*flxColor), &ColorDragDrop::Dropped, this,
+    connect(m_paletteGrid->attachColorDrags(), &ColorDragDrop::Dropped, this,
             &frmHueloom::flxColor_Drop);
 }
 
@@ -175,7 +182,7 @@ void frmHueloom::connectHandlers() {
 // Start-up
 
 void frmHueloom::Form_Load() {
-    m_state.busy = true;
+    m_paletteGrid->setWorking(true);
     kffFit->SetMinWidth(6000);
     kffFit->SetMinHeight(5100);
     kffFit->SetMaxWidth(11750);
@@ -189,8 +196,7 @@ void frmHueloom::Form_Load() {
         sSetCellColor(*flxColor, 0, 0, palettecells::kLastColumn, palettecells::kLastRow,
                       QVariant(), colorcodes::kWhite);
     sSetCaption();
-    m_state.changed = false;
-    m_state.busy = false;
+    m_paletteGrid->setWorking(false);
     flxColor->SetCol(mlngCol);
     flxColor->SetRow(mlngRow);
     flxColor_Click();

@@ -8,6 +8,7 @@
 #include "palette/CellHistory.h"
 #include "palette/PaletteCells.h"
 #include "palette/PaletteDocument.h"
+#include "palette/PaletteModel.h"
 #include "platform/forms/Form.h"
 
 #include <QPoint>
@@ -28,6 +29,7 @@ class QWidget;
 class QPoint;
 class kvFormFit;
 class frmContrast;
+class PaletteGrid;
 
 namespace platform {
 class FlexGrid;
@@ -126,7 +128,7 @@ private:
     // step ---
     CellHistory::Step sCellStep(CellHistory::Join join = CellHistory::Join::Never);
     PaletteSnapshot fSnapshot() const;
-    void sRestore(const PaletteSnapshot& snapshot);
+    void sRestore(const PaletteRestore& restore);
     void sShowUndoState();
     // The editor shows the colour without painting the cells, wherever the focus is.
     void sShowColorOnly(std::int32_t color) { fraColor->showColor(color); }
@@ -141,6 +143,9 @@ private:
 
     // --- drag and drop of colours ---
     void flxColor_Drop(QPoint position, std::int32_t color);
+
+    // Unsaved changes: the cells are not where the history was last saved.
+    bool isChanged() const { return !m_history->AtSaved(); }
 
     // --- the View menu: the contrast window and the colour-vision simulation ---
     frmContrast& fContrastWindow(); // made when first needed
@@ -183,6 +188,8 @@ private:
 
     // --- state ---
     DocumentState m_state;
+    PaletteModel* m_palette = nullptr;     // child of the window
+    PaletteGrid* m_paletteGrid = nullptr;  // child of the window; goes before the grid
     PaletteDocument* m_document = nullptr; // child of the window
     CellHistory* m_history = nullptr;      // child of the window
     CellClipboard m_clipboard;

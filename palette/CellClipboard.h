@@ -1,49 +1,37 @@
 #pragma once
 
-#include <QString>
-#include <cstdint>
-#include <vector>
+#include "palette/PaletteCells.h"
 
-namespace platform {
-class FlexGrid;
-}
+#include <cstddef>
 
-// Decimal colour values of a block of cells, indexed (column, row) from the block's top-left, from
-// 0 to the upper bounds. It starts as one slot holding no text, which counts as empty; a copied
-// single cell has the same bounds but holds its value.
+class PaletteModel;
+
+// The colours of a copied block, indexed (column, row) from its top-left and kept in file order.
+// Nothing copied is a block of no cells.
 struct ClipColors {
-    std::int32_t ubound1 = 0; // highest column index
-    std::int32_t ubound2 = 0; // highest row index
-    std::vector<QString> values{QString()};
+    int cols = 0;
+    int rows = 0;
+    palettecells::Colors values;
 
-    void Redim(std::int32_t upper1, std::int32_t upper2) {
-        ubound1 = upper1;
-        ubound2 = upper2;
-        values.assign(static_cast<std::size_t>(upper1 + 1) * static_cast<std::size_t>(upper2 + 1),
-                      QString());
-    }
-    QString& at(std::int32_t i, std::int32_t j) {
-        return values[static_cast<std::size_t>(i * (ubound2 + 1) + j)];
-    }
-    const QString& at(std::int32_t i, std::int32_t j) const {
-        return values[static_cast<std::size_t>(i * (ubound2 + 1) + j)];
+    palettecells::Color at(int col, int row) const {
+        return values[std::size_t(col) * std::size_t(rows) + std::size_t(row)];
     }
 };
 
-// The cell clipboard: copy of the grid's selected block and paste of it at the current cell. It
+// The cell clipboard: copy of the palette's selected block and paste of it at the current cell. It
 // lives for the program's run, apart from the system clipboard.
 class CellClipboard {
 public:
     CellClipboard() = default;
     explicit CellClipboard(ClipColors colors) : m_colors(std::move(colors)) {}
 
-    // Keeps the colours of the selected block; the grid's current cell and selection stay.
-    void sCopyCells(platform::FlexGrid& grid);
+    // Keeps the colours of the selected block.
+    void sCopyCells(const PaletteModel& palette);
     // Puts the kept block with its top-left at the current cell, leaving out what would fall beyond
-    // the grid's right or bottom edge; the current cell and selection stay.
-    void sPasteCells(platform::FlexGrid& grid) const;
+    // the palette's right or bottom edge; the current cell and selection stay.
+    void sPasteCells(PaletteModel& palette) const;
     // Something was copied: a block of one cell counts, the empty start does not.
-    bool IsFilled() const { return !m_colors.at(0, 0).isEmpty(); }
+    bool IsFilled() const { return !m_colors.values.empty(); }
     const ClipColors& Colors() const { return m_colors; }
 
 private:

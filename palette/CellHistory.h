@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palette/PaletteCells.h"
+#include "palette/PaletteModel.h"
 
 #include <QObject>
 #include <cstdint>
@@ -9,20 +10,28 @@
 #include <optional>
 #include <vector>
 
-// What an undo step brings back: every cell's colour, the selected block and the colour the editor
-// showed.
+// The palette as a command finds it and leaves it: every cell's colour, the selected block and the
+// colour the editor showed.
 struct PaletteSnapshot {
-    palettecells::GridValues cells; // in file order
-    int row = 0;
-    int col = 0;
-    int rowSel = 0;
-    int colSel = 0;
+    palettecells::Colors cells; // in file order
+    platform::Cell current;
+    platform::Cell corner;
     std::int32_t currentColor = 0;
 };
 
-// The palette's undo and redo history. Each step keeps the palette before and after one change to
-// the cells. Steps recorded as typing join the step before them while the run of typing goes on on
-// the same block, so a code typed key by key is undone at once.
+// What undoing or redoing a step puts back: the cells the step changed, with the colours they take,
+// and the selected block and the editor's colour of that side of the step.
+struct PaletteRestore {
+    std::vector<PaletteModel::CellColor> cells; // in file order
+    platform::Cell current;
+    platform::Cell corner;
+    std::int32_t currentColor = 0;
+};
+
+// The palette's undo and redo history. Each step keeps the cells one change altered, with their
+// colours before and after, and the selection and editor's colour on either side. Steps recorded as
+// typing join the step before them while the run of typing goes on on the same block, so a code
+// typed key by key is undone at once.
 class CellHistory : public QObject {
     Q_OBJECT
 
@@ -63,9 +72,9 @@ public:
 
     bool CanUndo() const;
     bool CanRedo() const;
-    // The palette to show once the last step is undone (redone), or nothing when there is none.
-    std::optional<PaletteSnapshot> Undo();
-    std::optional<PaletteSnapshot> Redo();
+    // What to put back once the last step is undone (redone), or nothing when there is none.
+    std::optional<PaletteRestore> Undo();
+    std::optional<PaletteRestore> Redo();
 
     // The palette is being put back to an undone or redone state: commands that run meanwhile
     // (the editor showing the colour again) are no steps.
@@ -92,12 +101,28 @@ signals:
     void stateChanged();
 
 private:
+    struct Change {
+        int index = 0; // in file order
+        palettecells::Color before;
+        palettecells::Color after;
+    };
+    // One side of a step, apart from the cells.
+    struct Place {
+        platform::Cell current;
+        platform::Cell corner;
+        std::int32_t currentColor = 0;
+        bool operator==(const Place&) const = default;
+    };
     struct Entry {
-        PaletteSnapshot before;
-        PaletteSnapshot after;
+        std::vector<Change> changes; // in file order
+        Place before;
+        Place after;
         Join join = Join::Never;
         int run = 0;
     };
+
+    static Place placeOf(const PaletteSnapshot& snapshot);
+    static PaletteRestore restoreOf(const Entry& entry, bool undo);
 
     void notifyIfChanged(bool couldUndo, bool couldRedo);
 

@@ -1,9 +1,7 @@
 #include "palette/ColorDragDrop.h"
 
 #include "common/ColorCodes.h"
-#include "palette/PaletteCells.h"
 #include "platform/forms/Controls.h"
-#include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -32,14 +30,6 @@ std::optional<std::int32_t> ColorOf(const QMimeData& data) {
     }
     if (data.hasText()) return colorcodes::ReadHashCode(data.text());
     return std::nullopt;
-}
-
-bool InSelectedBlock(const platform::FlexGrid& grid, QPoint cell) {
-    const auto within = [](int v, int a, int b) {
-        return v >= std::min(a, b) && v <= std::max(a, b);
-    };
-    return within(cell.x(), grid.Col(), grid.ColSel()) &&
-           within(cell.y(), grid.Row(), grid.RowSel());
 }
 
 } // namespace colordrag
@@ -84,17 +74,6 @@ ColorDragDrop* ColorDragDrop::Attach(QWidget& widget, ColorAt colorAt, Start sta
     widget.setAcceptDrops(true);
     widget.installEventFilter(component);
     return component;
-}
-
-ColorDragDrop* ColorDragDrop::AttachToGrid(platform::FlexGrid& grid) {
-    return Attach(
-        grid,
-        [&grid](QPoint position) -> std::optional<std::int32_t> {
-            const std::optional<QPoint> cell = grid.cellAt(position);
-            if (!cell || !colordrag::InSelectedBlock(grid, *cell)) return std::nullopt;
-            return palettecells::ColorAt(grid, {cell->x(), cell->y()});
-        },
-        Start::AfterHold);
 }
 
 void ColorDragDrop::replayPress() {

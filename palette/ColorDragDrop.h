@@ -11,9 +11,6 @@
 #include <optional>
 
 class QMimeData;
-namespace platform {
-class FlexGrid;
-}
 class QMouseEvent;
 class QWidget;
 
@@ -23,8 +20,6 @@ namespace colordrag {
 std::unique_ptr<QMimeData> MimeDataOf(std::int32_t color);
 // The colour a drop carries, or nothing when it carries none (text that is not a code).
 std::optional<std::int32_t> ColorOf(const QMimeData& data);
-// The cell (column x, row y) lies in the grid's selected block.
-bool InSelectedBlock(const platform::FlexGrid& grid, QPoint cell);
 } // namespace colordrag
 
 // Runs a drag of the data from the source widget until it is dropped or given up. The real one is
@@ -45,6 +40,9 @@ public:
 // Where pressing and moving means something of its own to the widget (dragging out a block on the
 // grid), the press must first be held still for the system's drag start time: a move before that
 // gives the widget the press and the move, as if nothing had been watching.
+//
+// On the palette grid (AfterHold) a press held still on a cell of the selected block drags that
+// cell's colour; a press that moves at once, or one elsewhere, selects as before.
 class ColorDragDrop : public QObject {
     Q_OBJECT
 
@@ -56,9 +54,6 @@ public:
 
     // Owned by the widget.
     static ColorDragDrop* Attach(QWidget& widget, ColorAt colorAt, Start start = Start::OnMove);
-    // On the palette grid a press held still on a cell of the selected block drags that cell's
-    // colour; a press that moves at once, or one elsewhere, selects as before.
-    static ColorDragDrop* AttachToGrid(platform::FlexGrid& grid);
 
 signals:
     // A colour was dropped at the position (widget pixels).

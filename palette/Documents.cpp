@@ -1,12 +1,14 @@
 // Open and save as through the file dialogs, with the question that keeps unsaved colours.
 #include "palette/PaletteDocument.h"
 
+#include "palette/CellHistory.h"
 #include "palette/PaletteMessages.h"
 
 #include "common/basHueloom.h"
 #include "commondialog/clsCommonDialog.h"
 #include "platform/forms/App.h"
-#include "platform/grid/FlexGrid.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -27,7 +29,7 @@ void sSetupFileDialog(clsCommonDialog& dialog, const QWidget& owner, const QStri
 } // namespace
 
 bool PaletteDocument::fPassUnsavedPrompt() {
-    if (!m_state.changed) return true;
+    if (m_history.AtSaved()) return true;
     const int answer =
         platform::MsgBox(palettemessages::UnsavedQuestion(),
                          platform::vbYesNoCancel | platform::vbQuestion, platform::App::Title());
@@ -88,7 +90,6 @@ bool PaletteDocument::sOpenNamedFile(const QString& path) {
     m_state.fileName = path;
     sFillCells(path, file.data, file.stamp);
     if (gridActive) m_grid.setFocus();
-    m_state.changed = false;
     platform::Screen::SetMousePointer(platform::vbDefault);
     return true;
 }

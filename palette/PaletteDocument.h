@@ -5,30 +5,29 @@
 #include <QObject>
 #include <QString>
 
-namespace platform {
-class FlexGrid;
-}
+class CellHistory;
+class PaletteModel;
+class QWidget;
 
-// What the main window keeps about the palette in its grid.
+// What the main window keeps about the palette file.
 struct DocumentState {
-    QString fileName;     // the current palette file
-    bool changed = false; // the grid's colours differ from the file's
-    bool busy =
-        false; // the program itself is moving through the cells: cell changes are not the user's
+    QString fileName; // the current palette file
 };
 
-// The palette grid as a document backed by a palette file: the file's 500 cells read into the grid
-// and written from it, open and save as through the file dialogs, and the unsaved-changes question.
-// The window owns the grid and the state; the document works on both and reports back through its
-// results and signals.
+// The palette as a document backed by a palette file: the file's 500 cells read into the palette
+// and written from it, open and save as through the file dialogs, and the unsaved-changes question,
+// asked when the history is away from its saved point. The window owns the palette, the grid that
+// shows it (hidden while the cells are read or written), the history and the state; the document
+// works on them and reports back through its results and signals.
 class PaletteDocument : public QObject {
     Q_OBJECT
 
 public:
-    PaletteDocument(platform::FlexGrid& grid, DocumentState& state, QObject* parent = nullptr);
+    PaletteDocument(PaletteModel& palette, QWidget& grid, DocumentState& state,
+                    const CellHistory& history, QObject* parent = nullptr);
 
     // Fills every cell from the file and makes the cell that was current before current again;
-    // cellsRead comes before the state stops being busy. A file that cannot be read whole (no
+    // cellsRead comes before the document stops working. A file that cannot be read whole (no
     // permission, over the size limit, gone) leaves the grid as it was: the reason, else None.
     platform::FileError sReadColorFile(const QString& vstrFileName);
     // Writes every cell to the current file; true when the file holds them. A failed write leaves
@@ -63,6 +62,9 @@ public:
 signals:
     // Open named another program's palette: it is to be imported as File > Import does.
     void exchangeFileNamed(const QString& path);
+    // The document reads or writes the cells (true) and is done (false): meanwhile changes of the
+    // cells and the selection are its own, not the user's.
+    void working(bool working);
     // The cells are read and the current cell is back: its colour is the current colour now.
     void cellsRead();
     // The current file holds the grid's colours now.
@@ -81,8 +83,10 @@ private:
     // Whether to replace a file that another program changed since this copy read or wrote it.
     bool fOverwriteOthersChanges(const QString& path) const;
 
-    platform::FlexGrid& m_grid;
+    PaletteModel& m_palette;
+    QWidget& m_grid;
     DocumentState& m_state;
+    const CellHistory& m_history;
     // The file this copy last read or wrote, as it was then.
     QString m_knownPath;
     platform::FileStamp m_known;

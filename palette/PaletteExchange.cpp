@@ -28,7 +28,7 @@ ReadError noColors() {
 // Keeps the first kMaxColors colours and counts the rest.
 void addColor(Imported& palette, std::int32_t color) {
     if (palette.colors.size() < static_cast<std::size_t>(kMaxColors))
-        palette.colors.push_back(color);
+        palette.colors.emplace_back(color);
     else
         ++palette.beyondLimit;
 }
@@ -334,7 +334,8 @@ QByteArray WriteGpl(const palettecells::Colors& colors, const QString& paletteNa
     out += "GIMP Palette\nName: ";
     out += paletteName.simplified().toUtf8();
     out += "\nColumns: 10\n#\n";
-    for (std::int32_t c : colors) {
+    for (const palettecells::Color color : colors) {
+        const std::int32_t c = color.value();
         out +=
             printed("%3d %3d %3d\t", colorcodes::Red(c), colorcodes::Green(c), colorcodes::Blue(c));
         out += colorcodes::HashCode(c).toLatin1();
@@ -351,7 +352,8 @@ QByteArray WriteAse(const palettecells::Colors& colors, const QString& paletteNa
     QByteArray group;
     putName(group, paletteName);
     putBlock(out, kAseGroupStart, group);
-    for (std::int32_t c : colors) {
+    for (const palettecells::Color color : colors) {
+        const std::int32_t c = color.value();
         QByteArray entry;
         putName(entry, colorcodes::HashCode(c));
         entry += "RGB ";
@@ -367,9 +369,11 @@ QByteArray WriteAse(const palettecells::Colors& colors, const QString& paletteNa
 QByteArray WriteCss(const palettecells::Colors& colors) {
     QByteArray out(":root {\n");
     int n = 0;
-    for (std::int32_t c : colors)
+    for (const palettecells::Color color : colors) {
+        const std::int32_t c = color.value();
         out += printed("  --hueloom-%03d: #%02x%02x%02x;\n", ++n, colorcodes::Red(c),
                        colorcodes::Green(c), colorcodes::Blue(c));
+    }
     out += "}\n";
     return out;
 }

@@ -4,15 +4,16 @@
 
 #include "palette/PaletteCells.h"
 #include "palette/PaletteMessages.h"
+#include "palette/PaletteModel.h"
 
 #include "common/ColorCodes.h"
 #include "common/ProgramFiles.h"
 #include "platform/files/Profile.h"
 #include "platform/forms/App.h"
-#include "platform/grid/FlexGrid.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -38,13 +39,14 @@ const QString& cellKey(int index) {
 // What the grid can show: a value beyond the colour range (a sign, or bits above blue) is brought
 // to its nearest end, so that the cell shows, and a later save writes, the colour it displays.
 palettecells::Color colorFromFile(std::int32_t v) {
-    return std::clamp(v, 0, kWhite);
+    return palettecells::Color(std::clamp(v, 0, kWhite));
 }
 
 } // namespace
 
-PaletteDocument::PaletteDocument(platform::FlexGrid& grid, DocumentState& state, QObject* parent)
-    : QObject(parent), m_grid(grid), m_state(state) {}
+PaletteDocument::PaletteDocument(PaletteModel& palette, QWidget& grid, DocumentState& state,
+                                 const CellHistory& history, QObject* parent)
+    : QObject(parent), m_palette(palette), m_grid(grid), m_state(state), m_history(history) {}
 
 bool PaletteDocument::fIsPaletteFile(const QString& path) {
     return platform::KindOf(path) == platform::FileKind::Regular && fIsPaletteName(path);
@@ -94,9 +96,8 @@ platform::FileError PaletteDocument::sReadColorFile(const QString& vstrFileName)
 
 void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
                                  const platform::FileStamp& stamp) {
-    m_state.busy = true;
+    emit working(true);
     m_grid.setVisible(false);
-    m_grid.Clear();
     // One reading of the file serves the 500 keys, exactly as 500 single reads would.
     const platform::ProfileFile file(path, bytes);
     m_knownPath = path;
@@ -105,18 +106,18 @@ void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
     colors.reserve(size_t(kCells));
     for (int n = 0; n < kCells; ++n)
         colors.push_back(colorFromFile(file.GetInt(kSection, cellKey(n), kWhite)));
-    palettecells::WriteColors(m_grid, colors);
+    m_palette.setColors(colors);
     platform::DoEvents();
     m_grid.setVisible(true);
     platform::DoEvents();
-    m_grid.SetCol(m_grid.Col()); // a read leaves the current cell alone selected
+    m_palette.select(m_palette.current()); // a read leaves the current cell alone selected
     emit cellsRead();
-    m_state.busy = false;
+    emit working(false);
 }
 
 bool PaletteDocument::sWriteColorFile() {
     platform::Screen::SetMousePointer(platform::vbHourglass);
-    m_state.busy = true;
+    emit working(true);
 
     // Anything but an ordinary palette file under that name is replaced whole by the palette. A
     // file that is there is never cut short before the new one is complete: the replacement is
@@ -131,10 +132,10 @@ bool PaletteDocument::sWriteColorFile() {
 
     const bool hadFocus = gridHasFocus();
     m_grid.setVisible(false);
-    const palettecells::Colors colors = palettecells::ReadColors(m_grid);
+    const palettecells::Colors& colors = m_palette.colors();
     for (int n = 0; n < kCells; ++n) {
         // Later lines of a cell's key are stale values no read ever finds.
-        file.WriteSole(kSection, cellKey(n), QString::number(colors[size_t(n)]));
+        file.WriteSole(kSection, cellKey(n), QString::number(colors[size_t(n)].value()));
     }
     // Another running copy (or any program) may have saved over the file since this copy read or
     // wrote it: that is not replaced without asking.
@@ -154,11 +155,10 @@ bool PaletteDocument::sWriteColorFile() {
         m_known = file.stamp();
     }
 
-    m_grid.SetCol(m_grid.Col()); // a save leaves the current cell alone selected
+    m_palette.select(m_palette.current()); // a save leaves the current cell alone selected
     m_grid.setVisible(true);
     if (hadFocus) m_grid.setFocus();
-    if (written) m_state.changed = false;
-    m_state.busy = false;
+    emit working(false);
     platform::Screen::SetMousePointer(platform::vbDefault);
 
     if (written) {

@@ -32,13 +32,9 @@ constexpr double kDefaultColWidth = 960; // twips, until the program sets its ow
 constexpr int kAutoScrollMs = 60;        // one column per tick while dragging past an edge
 const QColor kGridLine(0xC0, 0xC0, 0xC0);
 
-struct Cell {
+struct CellColors {
     std::int32_t back = 0;
     std::int32_t fore = 0;
-};
-
-struct Block {
-    int top, left, bottom, right;
 };
 
 // Fills a frame of the given thickness just inside r.
@@ -70,7 +66,8 @@ struct FlexGrid::Impl {
     FlexGrid* q;
     int rows = 2;
     int cols = 2;
-    std::vector<Cell> cells = std::vector<Cell>(4);
+    std::vector<CellColors> cells = std::vector<CellColors>(4);
+    GridCells* source = nullptr; // where the back colours are kept, when not here
     std::vector<double> widths = std::vector<double>(2, kDefaultColWidth);
     int row = 0, col = 0, rowSel = 0, colSel = 0, leftCol = 0;
 
@@ -87,8 +84,14 @@ struct FlexGrid::Impl {
     mutable double colLeftTpp = 0;
     mutable bool colLeftDirty = true;
 
-    Cell& at(int r, int c) { return cells[static_cast<size_t>(r) * cols + c]; }
-    const Cell& at(int r, int c) const { return cells[static_cast<size_t>(r) * cols + c]; }
+    CellColors& at(int r, int c) { return cells[static_cast<size_t>(r) * cols + c]; }
+    const CellColors& at(int r, int c) const { return cells[static_cast<size_t>(r) * cols + c]; }
+    std::int32_t backAt(int r, int c) const {
+        return source ? source->backColor(Cell{c, r}) : at(r, c).back;
+    }
+    void tellSelection() const {
+        if (source) source->selectionMoved(Cell{col, row}, Cell{colSel, rowSel});
+    }
 
     const std::vector<int>& lefts() const {
         const double tpp = Screen::TwipsPerPixelX();
@@ -164,12 +167,9 @@ struct FlexGrid::Impl {
         return QRect(x, y, colX(c + 1, ca) - x, rowY(r + 1, ca) - y);
     }
 
-    Block block() const {
-        return {std::min(row, rowSel), std::min(col, colSel), std::max(row, rowSel),
-                std::max(col, colSel)};
-    }
+    Block block() const { return Block(Cell{col, row}, Cell{colSel, rowSel}); }
     QRect blockRect(const Block& b, const QRect& ca) const {
-        return cellRect(b.top, b.left, ca).united(cellRect(b.bottom, b.right, ca));
+        return cellRect(b.top(), b.left(), ca).united(cellRect(b.bottom(), b.right(), ca));
     }
     // The outline sits on the grid lines around the block and reaches three pixels in.
     static QRect outlineRect(const QRect& blockPixels) {
@@ -259,6 +259,7 @@ struct FlexGrid::Impl {
         updateSelection();
         row = rowSel = r;
         col = colSel = c;
+        tellSelection();
         updateSelection();
         accessible::CurrentCellMoved(*q);
         if (moved) emit q->RowColChange();
@@ -271,29 +272,33 @@ struct FlexGrid::Impl {
         updateSelection();
         rowSel = r;
         colSel = c;
+        tellSelection();
         updateSelection();
         accessible::SelectionChanged(*q);
     }
 
     template <typename Member> void fillBlock(Member member, std::int32_t value) {
         const Block b = block();
+        if (source && member == &CellColors::back) return source->setBackColor(b, value);
         bool changed = false;
-        for (int r = b.top; r <= b.bottom; ++r)
-            for (int c = b.left; c <= b.right; ++c) {
-                std::int32_t& v = at(r, c).*member;
-                changed = changed || v != value;
-                v = value;
-            }
-        if (!changed || member != &Cell::back) return;
+        b.forEachInFileOrder([&](Cell cell) {
+            std::int32_t& v = at(cell.row, cell.col).*member;
+            changed = changed || v != value;
+            v = value;
+        });
+        if (changed && member == &CellColors::back) cellsChanged(b);
+    }
+
+    void cellsChanged(const Block& b) {
         if (q->isVisible()) q->update(blockRect(b, cellArea()));
-        accessible::CellsChanged(*q, QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)));
+        accessible::CellsChanged(*q, b);
     }
 
     void reshape(int newRows, int newCols) {
         newRows = std::max(1, newRows);
         newCols = std::max(1, newCols);
         if (newRows == rows && newCols == cols) return;
-        std::vector<Cell> next(static_cast<size_t>(newRows) * newCols);
+        std::vector<CellColors> next(static_cast<size_t>(newRows) * newCols);
         for (int r = 0; r < std::min(rows, newRows); ++r)
             for (int c = 0; c < std::min(cols, newCols); ++c)
                 next[static_cast<size_t>(r) * newCols + c] = at(r, c);
@@ -309,6 +314,7 @@ struct FlexGrid::Impl {
         colSel = std::min(colSel, cols - 1);
         leftCol = std::min(leftCol, cols - 1);
         relayout();
+        tellSelection();
         if (row != oldRow || col != oldCol) emit q->RowColChange();
     }
 
@@ -364,12 +370,12 @@ struct FlexGrid::Impl {
 
     // The cell (column, row) a press acts on, after its MouseDown: only the left button acts on
     // cells, the right one is left to the pop-up menu.
-    std::optional<QPoint> leftPressCell(QMouseEvent* e) {
+    std::optional<Cell> leftPressCell(QMouseEvent* e) {
         if (!reportMouseDown(e) || e->button() != Qt::LeftButton) return std::nullopt;
         const QRect ca = cellArea();
         const QPoint p = e->position().toPoint();
         if (!onCell(p, ca)) return std::nullopt;
-        return QPoint(columnAt(p.x(), ca), rowAt(p.y(), ca));
+        return Cell{columnAt(p.x(), ca), rowAt(p.y(), ca)};
     }
 };
 
@@ -419,6 +425,10 @@ void FlexGrid::SetColWidth(int col, double twips) {
     d->relayout();
 }
 
+Block FlexGrid::block() const {
+    return d->block();
+}
+
 int FlexGrid::Row() const {
     return d->row;
 }
@@ -445,16 +455,16 @@ void FlexGrid::SetColSel(int col) {
 }
 
 std::int32_t FlexGrid::CellBackColor() const {
-    return d->at(d->row, d->col).back;
+    return d->backAt(d->row, d->col);
 }
 void FlexGrid::SetCellBackColor(std::int32_t color) {
-    d->fillBlock(&Cell::back, color);
+    d->fillBlock(&CellColors::back, color);
 }
 std::int32_t FlexGrid::CellForeColor() const {
     return d->at(d->row, d->col).fore;
 }
 void FlexGrid::SetCellForeColor(std::int32_t color) {
-    d->fillBlock(&Cell::fore, color);
+    d->fillBlock(&CellColors::fore, color);
 }
 
 int FlexGrid::LeftCol() const {
@@ -477,9 +487,12 @@ double FlexGrid::RowPos(int row) const {
 }
 
 void FlexGrid::Clear() {
-    std::fill(d->cells.begin(), d->cells.end(), Cell{});
+    const Block all(Cell{0, 0}, Cell{d->cols - 1, d->rows - 1});
+    if (d->source) d->source->setBackColor(all, 0);
+    std::fill(d->cells.begin(), d->cells.end(), CellColors{});
+    if (d->source) return;
     update(d->cellArea());
-    accessible::CellsChanged(*this, QRect(0, 0, d->cols, d->rows));
+    accessible::CellsChanged(*this, all);
 }
 
 QColor FlexGrid::BackColor() const {
@@ -488,22 +501,32 @@ QColor FlexGrid::BackColor() const {
 
 std::int32_t FlexGrid::CellBackColorAt(int row, int col) const {
     if (row < 0 || row >= d->rows || col < 0 || col >= d->cols) return 0;
-    return d->at(row, col).back;
+    return d->backAt(row, col);
 }
 
 void FlexGrid::SetCellBackColorAt(int row, int col, std::int32_t color) {
     if (row < 0 || row >= d->rows || col < 0 || col >= d->cols) return;
+    if (d->source) return d->source->setBackColor(Block(Cell{col, row}), color);
     std::int32_t& v = d->at(row, col).back;
     if (v == color) return;
     v = color;
-    if (isVisible()) update(cellRect(row, col));
-    accessible::CellsChanged(*this, QRect(col, row, 1, 1));
+    d->cellsChanged(Block(Cell{col, row}));
 }
 
-std::optional<QPoint> FlexGrid::cellAt(QPoint position) const {
+void FlexGrid::setCells(GridCells* cells) {
+    d->source = cells;
+    d->tellSelection();
+    update(d->cellArea());
+}
+
+void FlexGrid::cellsChanged(const Block& cells) {
+    d->cellsChanged(cells);
+}
+
+std::optional<Cell> FlexGrid::cellAt(QPoint position) const {
     const QRect ca = d->cellArea();
     if (!d->onCell(position, ca)) return std::nullopt;
-    return QPoint(d->columnAt(position.x(), ca), d->rowAt(position.y(), ca));
+    return Cell{d->columnAt(position.x(), ca), d->rowAt(position.y(), ca)};
 }
 
 QRect FlexGrid::cellRect(int row, int col) const {
@@ -547,7 +570,7 @@ void FlexGrid::paintEvent(QPaintEvent* e) {
                 for (int c = c0; c <= c1; ++c) {
                     const int w = l[c + 1] - l[c] - 1;
                     if (w <= 0) continue;
-                    const std::int32_t v = d->at(r, c).back;
+                    const std::int32_t v = d->backAt(r, c);
                     p.fillRect(QRect(origin + l[c], y, w, h), v == 0 ? none : shown(toQColor(v)));
                 }
             }
@@ -577,9 +600,9 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
     if (!cell) return;
     d->dragging = true;
     if (e->modifiers() & Qt::ShiftModifier)
-        d->setCorner(cell->y(), cell->x());
+        d->setCorner(cell->row, cell->col);
     else
-        d->setCurrent(cell->y(), cell->x());
+        d->setCurrent(cell->row, cell->col);
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
@@ -602,7 +625,7 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e) {
     const auto cell = d->leftPressCell(e);
     if (!cell) return;
     d->endDrag();
-    if (!(e->modifiers() & Qt::ShiftModifier)) d->setCurrent(cell->y(), cell->x());
+    if (!(e->modifiers() & Qt::ShiftModifier)) d->setCurrent(cell->row, cell->col);
     emit DblClick();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/PaintColor.h"
+#include "platform/grid/GridCells.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -25,6 +26,9 @@ public:
     void SetCols(int cols);
     double ColWidth(int col) const; // twips
     void SetColWidth(int col, double twips);
+
+    // The selected block: the current cell and the selection corner.
+    Block block() const;
 
     // The current cell. Setting either moves it (clamped into the grid), collapses the selection
     // to it, and raises RowColChange before returning when the cell changed.
@@ -62,12 +66,18 @@ public:
     // selection stay, and no change event is raised.
     std::int32_t CellBackColorAt(int row, int col) const;
     void SetCellBackColorAt(int row, int col, std::int32_t color);
-    // The cell (column x, row y) drawn at a point in widget pixels, or nothing off the cells.
-    std::optional<QPoint> cellAt(QPoint position) const;
+    // The cell drawn at a point in widget pixels, or nothing off the cells.
+    std::optional<Cell> cellAt(QPoint position) const;
 
     // Where a cell is drawn, in widget pixels (grid line on its right and bottom included); empty
     // for a cell outside the grid.
     QRect cellRect(int row, int col) const;
+
+    // The back colours kept outside the grid from now on (null: the grid's own again). Writing a
+    // back colour through the grid becomes a request to them, and the grid repaints what they
+    // report changed.
+    void setCells(GridCells* cells);
+    void cellsChanged(const Block& cells);
 
     // How the cells' colours are drawn (a colour-vision simulation); the cells keep their own.
     void SetPaintColor(PaintColor paintColor);

@@ -39,15 +39,6 @@ QString cellColorText(const FlexGrid& grid, std::int32_t back) {
     return ColorText(back == 0 ? fromQColor(grid.BackColor()) : back);
 }
 
-// The selected block: the current cell and the selection corner.
-struct Block {
-    int top, left, bottom, right;
-};
-Block blockOf(const FlexGrid& g) {
-    return {std::min(g.Row(), g.RowSel()), std::min(g.Col(), g.ColSel()),
-            std::max(g.Row(), g.RowSel()), std::max(g.Col(), g.ColSel())};
-}
-
 class CellInterface final : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     CellInterface(FlexGrid* grid, int row, int col) : m_grid(grid), m_row(row), m_col(col) {}
@@ -116,8 +107,7 @@ public:
 
     bool isSelected() const override {
         if (!isValid()) return false;
-        const Block b = blockOf(*m_grid);
-        return m_row >= b.top && m_row <= b.bottom && m_col >= b.left && m_col <= b.right;
+        return m_grid->block().contains(Cell{m_col, m_row});
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -174,7 +164,7 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = grid()->mapFromGlobal(QPoint(x, y));
-        if (const auto at = grid()->cellAt(local)) return cell(at->y(), at->x());
+        if (const auto at = grid()->cellAt(local)) return cell(at->row, at->col);
         return QAccessibleWidget::childAt(x, y);
     }
     QAccessibleInterface* focusChild() const override {
@@ -200,7 +190,7 @@ public:
         return it == m_cells.constEnd() ? nullptr : QAccessible::accessibleInterface(*it);
     }
 
-    Block block() const { return blockOf(*grid()); }
+    Block block() const { return grid()->block(); }
 
     // --- the table ---
     QAccessibleInterface* caption() const override { return nullptr; }
@@ -213,32 +203,26 @@ public:
     }
     QString rowDescription(int row) const override { return Texts::tr("行 %1").arg(row + 1); }
 
-    int selectedCellCount() const override {
-        const Block b = block();
-        return (b.bottom - b.top + 1) * (b.right - b.left + 1);
-    }
+    int selectedCellCount() const override { return block().size(); }
     QList<QAccessibleInterface*> selectedCells() const override {
         QList<QAccessibleInterface*> cells;
-        const Block b = block();
-        for (int r = b.top; r <= b.bottom; ++r)
-            for (int c = b.left; c <= b.right; ++c)
-                cells.append(cell(r, c));
+        block().forEachInReadingOrder([&](Cell at) { cells.append(cell(at.row, at.col)); });
         return cells;
     }
     // A column counts as selected when the block holds it whole, a row likewise.
     QList<int> selectedColumns() const override {
         QList<int> columns;
         const Block b = block();
-        if (b.top == 0 && b.bottom == grid()->Rows() - 1)
-            for (int c = b.left; c <= b.right; ++c)
+        if (b.top() == 0 && b.bottom() == grid()->Rows() - 1)
+            for (int c = b.left(); c <= b.right(); ++c)
                 columns.append(c);
         return columns;
     }
     QList<int> selectedRows() const override {
         QList<int> rows;
         const Block b = block();
-        if (b.left == 0 && b.right == grid()->Cols() - 1)
-            for (int r = b.top; r <= b.bottom; ++r)
+        if (b.left() == 0 && b.right() == grid()->Cols() - 1)
+            for (int r = b.top(); r <= b.bottom(); ++r)
                 rows.append(r);
         return rows;
     }
@@ -292,15 +276,15 @@ void SelectionChanged(FlexGrid& grid) {
     QAccessible::updateAccessibility(&selection);
 }
 
-void CellsChanged(FlexGrid& grid, QRect cells) {
+void CellsChanged(FlexGrid& grid, const Block& cells) {
     TableInterface* table = tableOf(grid);
     if (!table) return;
-    for (int r = cells.top(); r <= cells.bottom(); ++r)
-        for (int c = cells.left(); c <= cells.right(); ++c)
-            if (QAccessibleInterface* cell = table->knownCell(r, c)) {
-                QAccessibleEvent changed(cell, QAccessible::NameChanged);
-                QAccessible::updateAccessibility(&changed);
-            }
+    cells.forEachInReadingOrder([table](Cell at) {
+        if (QAccessibleInterface* cell = table->knownCell(at.row, at.col)) {
+            QAccessibleEvent changed(cell, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+    });
 }
 
 void InstallFlexGridFactory() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QRect>
+#include "platform/base/CellBlock.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -23,7 +24,7 @@ void SetCellColorText(FlexGrid& grid, CellColorText text);
 // The grid tells a listening screen reader of its changes through these.
 void CurrentCellMoved(FlexGrid& grid);
 void SelectionChanged(FlexGrid& grid);
-void CellsChanged(FlexGrid& grid, QRect cells); // x columns, y rows
+void CellsChanged(FlexGrid& grid, const Block& cells);
 
 // The interface of a grid.
 QAccessibleInterface* CreateFlexGridInterface(QObject* grid);

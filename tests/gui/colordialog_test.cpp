@@ -94,7 +94,7 @@ TEST_P(ColorDialog, ChosenColourPaintsTheSelection) {
     // A block for the swatch's entries; a double-click on a cell leaves that cell alone selected.
     select(3, 2, 4, 3);
     probe(*form).flxColor_Click();
-    probe(*form).state().changed = false;
+    probe(*form).markSaved();
     dialogs.answers.push_back({k.result, k.rgb});
 
     int col = 3, row = 2, colSel = 4, rowSel = 3;
@@ -140,7 +140,7 @@ TEST_P(ColorDialog, ChosenColourPaintsTheSelection) {
             const std::int32_t want = k.applied && inBlock ? (*k.rgb == 0 ? 1 : *k.rgb) : stored;
             ASSERT_EQ(cell(c, r), want) << "column " << c << ", row " << r;
         }
-    EXPECT_EQ(probe(*form).state().changed, k.applied);
+    EXPECT_EQ(probe(*form).changed(), k.applied);
     EXPECT_EQ(probe(*form).picColor->BackColor(), shown);
     EXPECT_EQ(probe(*form).scbRGB[0]->value(), shown & 255);
     EXPECT_EQ(probe(*form).scbRGB[1]->value(), (shown >> 8) & 255);

@@ -46,7 +46,7 @@ protected:
         return text;
     }
     std::int32_t cell(int col, int row) {
-        return gridcells::ValueAt(*probe(*form).flxColor, col, row);
+        return gridcells::ValueAt(probe(*form).palette(), col, row);
     }
     QString saveFailure(const QString& path, const char* reason) const {
         return QStringLiteral("ファイル ") + QDir::toNativeSeparators(path) +
@@ -77,7 +77,7 @@ TEST_F(FileSafety, AFullDiskKeepsThePaletteAndTheSettings) {
     EXPECT_EQ(messages.shown[0].prompt, saveFailure(palette(), "ディスクの空き領域が足りません。"));
     EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
     EXPECT_EQ(get(palette()), paletteText(0));
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_EQ(cell(0, 0), 16711680);
 
     // Still changed, so closing asks; No closes, and the settings cannot be written either.
@@ -123,7 +123,7 @@ TEST_F(FileSafety, APaletteNameThatLeadsToNoRegularFileIsRefused) {
         save();
         ASSERT_EQ(messages.shown.size(), 1u) << c.name;
         EXPECT_EQ(messages.shown[0].prompt, saveFailure(palette(), c.reason)) << c.name;
-        EXPECT_TRUE(probe(*form).state().changed) << c.name;
+        EXPECT_TRUE(probe(*form).changed()) << c.name;
         EXPECT_EQ(typeOf(c.thing), c.type) << c.name;
         EXPECT_EQ(typeOf(palette()), mode_t(S_IFLNK)) << c.name;
     }
@@ -136,7 +136,7 @@ TEST_F(FileSafety, ASettingsFileThatIsAPipeNeverFreezesTheProgram) {
     open();
     typeColour("FF0000");
     save(); // the first save of a new palette
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(get(palette()).count("\nSC_"), 500);
     EXPECT_TRUE(form->Unload(platform::vbFormControlMenu));
     EXPECT_FALSE(trap.blocked()) << "a save or the close waited on the pipe";
@@ -155,11 +155,11 @@ HUELOOM_CHILD_ROUTINE(saveOnePaintedCell) {
     // A kill leaves the copy before not knowing which save got through: OK goes on.
     copy.messages.answers.assign(4, platform::vbOK);
     MainWindowProbe p = probe(*copy.form);
-    p.state().busy = true;
+    p.setWorking(true);
     p.flxColor->SetCol(args[1].toInt());
     p.flxColor->SetRow(args[2].toInt());
     p.flxColor->SetCellBackColor(args[3].toInt());
-    p.state().busy = false;
+    p.setWorking(false);
     if (::write(ChildOut, "r", 1) != 1) return 3;
     return copy.form->sWriteColorFile() ? 0 : 1;
 }
@@ -302,7 +302,7 @@ TEST_F(FileSafety, ARememberedPaletteThatCannotBeReadIsReportedAndKept) {
     EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
     EXPECT_EQ(cell(0, 0), 16777215);
     EXPECT_EQ(probe(*form).state().fileName, palette());
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_TRUE(form->Unload(platform::vbFormCode));
     EXPECT_EQ(key(get(settings()), "HueloomFile"), palette().toUtf8());
 }
@@ -376,7 +376,7 @@ TEST_F(FileSafety, AWriteProtectedFileIsNotReplaced) {
               saveFailure(palette(), "このファイルは書き込みが禁止されています。"));
     EXPECT_EQ(messages.shown[1].prompt,
               saveFailure(gpl, "このファイルは書き込みが禁止されています。"));
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_EQ(get(palette()), paletteText(0));
     EXPECT_EQ(inode(palette()), paletteInode);
     EXPECT_EQ(get(gpl), "GIMP Palette\nName: kept\n#\n");
@@ -414,7 +414,7 @@ TEST_F(FileSafety, APaletteNameThatIsNotUtf8KeepsItsBytes) {
     typeColour("00FF00");
     save();
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_TRUE(onDisk().contains("\nSC_001=65280\n"));
     EXPECT_TRUE(form->Unload(platform::vbFormCode));
     EXPECT_EQ(key(get(settings()), "HueloomFile"), name);

@@ -51,16 +51,16 @@ protected:
             if (line.startsWith(name + '=')) return line.mid(name.size() + 1);
         return "<missing>";
     }
-    std::int32_t topLeft() { return gridcells::ValueAt(*probe(*form).flxColor, 0, 0); }
+    std::int32_t topLeft() { return gridcells::ValueAt(probe(*form).palette(), 0, 0); }
     // A change of colours as the editor makes it: the top-left cell blue, the palette changed.
     void change() {
         platform::FlexGrid& g = *probe(*form).flxColor;
-        probe(*form).state().busy = true;
+        probe(*form).setWorking(true);
         g.SetRow(0);
         g.SetCol(0);
         g.SetCellBackColor(16711680);
-        probe(*form).state().busy = false;
-        probe(*form).state().changed = true;
+        probe(*form).setWorking(false);
+        probe(*form).makeUnsaved();
     }
     std::size_t prompts() const {
         std::size_t n = 0;
@@ -94,7 +94,7 @@ TEST_F(Documents, OpenWithoutChangesAsksNothing) {
     EXPECT_EQ(probe(*form).state().fileName, other);
     EXPECT_EQ(form->Caption(), caption(QStringLiteral("other.hlm")));
     EXPECT_EQ(topLeft(), 65280);
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
 }
 
 TEST_F(Documents, OpenWithChangesPending) {
@@ -107,7 +107,7 @@ TEST_F(Documents, OpenWithChangesPending) {
     EXPECT_EQ(key(current, "SC_001"), "16711680");
     EXPECT_EQ(probe(*form).state().fileName, other);
     EXPECT_EQ(topLeft(), 65280);
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
 
     // No: the changes are dropped and the old file stays as it was.
     change();
@@ -117,7 +117,7 @@ TEST_F(Documents, OpenWithChangesPending) {
     EXPECT_EQ(key(other, "SC_001"), "65280");
     EXPECT_EQ(probe(*form).state().fileName, current);
     EXPECT_EQ(topLeft(), 16711680); // as saved by the Yes above
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
 
     // Cancel: the old document, its changes and its name stay.
     put(QStringLiteral("current.hlm"), "[SelectColor]\nSC_001=255\n");
@@ -128,7 +128,7 @@ TEST_F(Documents, OpenWithChangesPending) {
     EXPECT_EQ(probe(*form).state().fileName, current);
     EXPECT_EQ(form->Caption(), caption(QStringLiteral("current.hlm")));
     EXPECT_EQ(topLeft(), 16711680);
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_EQ(key(current, "SC_001"), "255");
 }
 
@@ -180,7 +180,7 @@ TEST_F(Documents, OpenOfNoPaletteFileSaysWhatTheNameHolds) {
         EXPECT_EQ(messages.shown[0].style, 48);
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Hueloom"));
         EXPECT_EQ(probe(*form).state().fileName, current);
-        EXPECT_TRUE(probe(*form).state().changed);
+        EXPECT_TRUE(probe(*form).changed());
         EXPECT_EQ(topLeft(), 16711680);
     }
     EXPECT_FALSE(trap.blocked()) << "the pipe was opened";
@@ -252,7 +252,7 @@ TEST_F(Documents, OpenOfAnotherProgramsPaletteImportsIt) {
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(topLeft(), 65280);
     EXPECT_EQ(probe(*form).state().fileName, current);
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     form->sUndo();
     EXPECT_EQ(topLeft(), 255);
     EXPECT_EQ(get(current), "[SelectColor]\nSC_001=255\n");
@@ -266,7 +266,7 @@ TEST_F(Documents, CancelledDialogsDoNothing) {
     EXPECT_TRUE(dialogs.calls[1].save);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(probe(*form).state().fileName, current);
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_EQ(key(current, "SC_001"), "255");
 }
 
@@ -291,7 +291,7 @@ TEST_F(Documents, SaveAsAndTheHlmRule) {
         EXPECT_EQ(probe(*form).state().fileName, c.written);
         EXPECT_EQ(key(c.written, "SC_001"), "16711680") << c.written.toStdString();
         EXPECT_EQ(form->Caption(), caption(c.title));
-        EXPECT_FALSE(probe(*form).state().changed);
+        EXPECT_FALSE(probe(*form).changed());
     }
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(key(current, "SC_001"), "255");
@@ -302,7 +302,7 @@ TEST_F(Documents, SaveWritesTheCurrentFile) {
     const QString before = form->Caption();
     probe(*form).mnuSystem[2]->trigger();
     EXPECT_EQ(key(current, "SC_001"), "16711680");
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(form->Caption(), before);
     EXPECT_TRUE(dialogs.calls.empty());
 }
@@ -332,7 +332,7 @@ TEST_F(Documents, CloseWithoutChangesOrForOtherReasonsAsksNothing) {
     for (int mode : {platform::vbFormCode, platform::vbAppWindows, platform::vbAppTaskManager}) {
         auto again = std::make_unique<frmHueloom>();
         again->Show();
-        probe(*again).state().changed = true;
+        probe(*again).makeUnsaved();
         EXPECT_TRUE(again->Unload(mode)) << mode;
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -347,7 +347,7 @@ TEST_F(Documents, ExitAsksOnce) {
 
     auto again = std::make_unique<frmHueloom>();
     again->Show();
-    probe(*again).state().changed = true;
+    probe(*again).makeUnsaved();
     messages.answers = {platform::vbCancel};
     again->sExitProgram();
     EXPECT_TRUE(again->IsLoaded());
@@ -367,7 +367,7 @@ TEST_F(Documents, YesWithAFailedSaveStopsTheCommand) {
     EXPECT_TRUE(messages.shown[1].prompt.contains(QStringLiteral("保存できませんでした")));
     EXPECT_EQ(probe(*form).state().fileName, unwritable);
     EXPECT_EQ(topLeft(), 16711680);
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
 
     messages.answers = {platform::vbYes, platform::vbOK};
     EXPECT_FALSE(form->Unload(platform::vbFormControlMenu));
@@ -376,7 +376,7 @@ TEST_F(Documents, YesWithAFailedSaveStopsTheCommand) {
     messages.answers = {platform::vbYes, platform::vbOK};
     form->sExitProgram();
     EXPECT_TRUE(form->IsLoaded());
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
 }
 
 TEST_F(Documents, AFailedSaveAsKeepsTheDocumentsName) {
@@ -389,5 +389,5 @@ TEST_F(Documents, AFailedSaveAsKeepsTheDocumentsName) {
         QDir::toNativeSeparators(folder.file(QStringLiteral("no/such/web.hlm")))));
     EXPECT_EQ(probe(*form).state().fileName, current);
     EXPECT_EQ(form->Caption(), caption(QStringLiteral("current.hlm")));
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
 }

@@ -52,7 +52,7 @@ HUELOOM_CHILD_ROUTINE(paintColumnOneAndSave) {
     OtherCopy copy(args);
     copy.paint(1, 0, "00FF00");
     copy.save();
-    return copy.messages.shown.empty() && !probe(*copy.form).state().changed ? 0 : 1;
+    return copy.messages.shown.empty() && !probe(*copy.form).changed() ? 0 : 1;
 }
 
 // Paints the first row in its colour, then saves 30 times, a cell of the second row each time,
@@ -67,7 +67,7 @@ HUELOOM_CHILD_ROUTINE(saveOverAndOver) {
     for (int round = 0; round < 30; ++round) {
         copy.paint(round % 50, 1, code.constData());
         copy.save();
-        if (probe(*copy.form).state().changed) return 1;
+        if (probe(*copy.form).changed()) return 1;
     }
     return 0;
 }
@@ -109,7 +109,7 @@ TEST_F(TwoCopies, ASaveAsksBeforeReplacingWhatTheOtherCopySaved) {
                   QStringLiteral("ファイル ") + QDir::toNativeSeparators(palette()) + kChanged);
         EXPECT_EQ(messages.shown[0].style, kOverwriteStyle);
         EXPECT_EQ(get(palette()), theirs);
-        EXPECT_TRUE(probe(*form).state().changed);
+        EXPECT_TRUE(probe(*form).changed());
 
         // Asked again, since the file is still not the one this copy knows; OK replaces it.
         messages.answers = {platform::vbOK};
@@ -117,7 +117,7 @@ TEST_F(TwoCopies, ASaveAsksBeforeReplacingWhatTheOtherCopySaved) {
         ASSERT_EQ(messages.shown.size(), 2u);
         EXPECT_EQ(key(get(palette()), "SC_021"), "16711680");
         EXPECT_EQ(key(get(palette()), "SC_011"), "16777215");
-        EXPECT_FALSE(probe(*form).state().changed);
+        EXPECT_FALSE(probe(*form).changed());
 
         // Its own file now: the next save asks nothing.
         paint(3, 0, "FFFFFF");
@@ -140,7 +140,7 @@ TEST_F(TwoCopies, OnlyAChangeOfContentCounts) {
     paint(1, 0, "00FF00");
     save();
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
 
     // Removed by another program: asked, since this copy would bring back what was removed.
     QFile::remove(palette());

@@ -53,7 +53,7 @@ TEST_F(UnconfirmedSave, CountsAsWrittenAndTheNextSaveAsksNothing) {
                 " を保存しましたが、ディスクに書き込まれたことをシステムが確認できませんでした。\n"
                 "入出力エラーが発生しました。"));
     EXPECT_EQ(messages.shown[0].style, platform::vbExclamation);
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(key(get(palette()), "SC_001"), "65280");
 
     // The program knows the file as its own: the next save replaces it without the question
@@ -63,6 +63,6 @@ TEST_F(UnconfirmedSave, CountsAsWrittenAndTheNextSaveAsksNothing) {
     messages.shown.clear();
     save();
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(key(get(palette()), "SC_001"), "16711680");
 }

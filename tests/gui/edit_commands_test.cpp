@@ -39,7 +39,7 @@ protected:
                 expected[r][c] = patternColor(c, r);
             }
         select(0, 0, 0, 0);
-        probe(*form).state().changed = false;
+        probe(*form).markSaved();
     }
 
     void expectGrid() {
@@ -92,7 +92,7 @@ TEST_P(EditPaste, CopiedBlockLandsAtTheCurrentCellClippedAtTheEdges) {
     select(k.col, k.row, k.colSel, k.rowSel);
     key(grid, Qt::Key_C, Qt::ControlModifier);
     expectSelection(k.col, k.row, k.colSel, k.rowSel);
-    EXPECT_FALSE(probe(*form).state().changed) << "copy is no change";
+    EXPECT_FALSE(probe(*form).changed()) << "copy is no change";
     EXPECT_TRUE(pasteEnabled());
 
     select(k.pasteCol, k.pasteRow, k.pasteCol, k.pasteRow);
@@ -106,7 +106,7 @@ TEST_P(EditPaste, CopiedBlockLandsAtTheCurrentCellClippedAtTheEdges) {
                 expected[k.pasteRow + r][k.pasteCol + c] = source[top + r][left + c];
     expectGrid();
     expectSelection(k.pasteCol, k.pasteRow, k.pasteCol, k.pasteRow);
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_EQ(probe(*form).changed(), expected != source) << "a paste that changes no cell is none";
     EXPECT_EQ(QApplication::focusWidget(), grid);
     expectEditorShowsCurrentCell();
 }
@@ -143,12 +143,12 @@ TEST_P(EditDrag, DraggedBlockCopiesTheSameCells) {
     expectSelection(k.fromCol, k.fromRow, k.toCol, k.toRow);
 
     key(grid, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_EQ(probe(*form).clipboard().Colors().ubound1, 2);
-    ASSERT_EQ(probe(*form).clipboard().Colors().ubound2, 2);
+    ASSERT_EQ(probe(*form).clipboard().Colors().cols, 3);
+    ASSERT_EQ(probe(*form).clipboard().Colors().rows, 3);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(probe(*form).clipboard().Colors().at(c, r),
-                      QString::number(patternColor(2 + c, 1 + r)));
+            EXPECT_EQ(probe(*form).clipboard().Colors().at(c, r).value(),
+                      patternColor(2 + c, 1 + r));
 
     key(grid, Qt::Key_V, Qt::ControlModifier);
     const auto source = expected;
@@ -169,7 +169,7 @@ TEST_F(EditCommands, BlackTravelsAsOneAndComesBackBlack) {
     probe(*form).sSetCellColor(*grid, 1, 1, QVariant(), QVariant(), QVariant(), 0);
     select(1, 1, 2, 1); // black and its neighbour
     key(grid, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0).value(), 0);
 
     select(30, 5, 30, 5);
     key(grid, Qt::Key_V, Qt::ControlModifier);
@@ -180,16 +180,13 @@ TEST_F(EditCommands, BlackTravelsAsOneAndComesBackBlack) {
     EXPECT_EQ(probe(*form).picColor->BackColor(), 0);
 }
 
-// A stored text is read as the number it begins with; 0 would show the grid's default colour.
-TEST_F(EditCommands, PastedTextIsTheNumberItBeginsWith) {
-    const std::pair<const char*, std::int32_t> cases[] = {
-        {"255", 255},        {"0", 1}, {"1", 1}, {"12abc", 12}, {"abc", 1}, {"  77", 77},
-        {"16777215", kWhite}};
-    ClipColors texts;
-    texts.Redim(std::size(cases) - 1, 0);
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        texts.at(static_cast<int>(i), 0) = QString::fromLatin1(cases[i].first);
-    probe(*form).clipboard() = CellClipboard(texts);
+// A kept black is painted black (the grid's 1), never as the grid's default colour.
+TEST_F(EditCommands, PastedColoursAreShownAsTheGridKeepsThem) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{255, 255}, {0, 1}, {kWhite, kWhite}};
+    ClipColors kept{static_cast<int>(std::size(cases)), 1, {}};
+    for (const auto& c : cases)
+        kept.values.emplace_back(c.first);
+    probe(*form).clipboard() = CellClipboard(kept);
     select(10, 2, 12, 5);
     probe(*form).sPasteCells();
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -206,23 +203,23 @@ TEST_F(EditCommands, CutWhitensAndKeepsTheOldColoursDeleteWhitensAndKeepsTheClip
             expected[r][c] = kWhite;
     expectGrid();
     expectSelection(5, 2, 3, 1);
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_TRUE(pasteEnabled());
     expectEditorShowsCurrentCell();
     EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FFFFFF"));
-    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), QString::number(patternColor(3, 1)));
-    EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1), QString::number(patternColor(5, 2)));
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0).value(), patternColor(3, 1));
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1).value(), patternColor(5, 2));
 
-    probe(*form).state().changed = false;
+    probe(*form).markSaved();
     select(10, 8, 11, 9);
     key(grid, Qt::Key_Delete, Qt::KeypadModifier);
     for (int r = 8; r <= 9; ++r)
         for (int c = 10; c <= 11; ++c)
             expected[r][c] = kWhite;
     expectGrid();
-    EXPECT_TRUE(probe(*form).state().changed);
-    EXPECT_EQ(probe(*form).clipboard().Colors().ubound1, 2);
-    EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1), QString::number(patternColor(5, 2)));
+    EXPECT_TRUE(probe(*form).changed());
+    EXPECT_EQ(probe(*form).clipboard().Colors().cols, 3);
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(2, 1).value(), patternColor(5, 2));
 
     select(40, 0, 40, 0);
     key(grid, Qt::Key_V, Qt::ControlModifier);
@@ -239,7 +236,7 @@ TEST_F(EditCommands, PasteIsAvailableOnlyOnceCellsWereCopied) {
     EXPECT_FALSE(pasteEnabled());
     key(grid, Qt::Key_V, Qt::ControlModifier);
     expectGrid();
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
 
     focus(probe(*form).txtColorHex);
     key(probe(*form).txtColorHex, Qt::Key_C, Qt::ControlModifier);
@@ -275,8 +272,8 @@ TEST_F(EditCommands, ToolbarButtonsActOnTheGrid) {
     probe(*form).tbrButton(QStringLiteral("Delete"))->trigger();
     expected[0][8] = expected[1][8] = kWhite;
     expectGrid();
-    EXPECT_EQ(probe(*form).clipboard().Colors().ubound1, 0);
-    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0), QString::number(patternColor(4, 4)));
+    EXPECT_EQ(probe(*form).clipboard().Colors().cols, 1);
+    EXPECT_EQ(probe(*form).clipboard().Colors().at(0, 0).value(), patternColor(4, 4));
 }
 
 TEST_F(EditCommands, NothingHappensWithoutAFocusedControl) {
@@ -288,8 +285,8 @@ TEST_F(EditCommands, NothingHappensWithoutAFocusedControl) {
          {frmHueloom::ecCut, frmHueloom::ecCopy, frmHueloom::ecPaste, frmHueloom::ecDelete})
         form->sEditCommand(command);
     EXPECT_EQ(probe(*form).picColor->BackColor(), 0x123456);
-    EXPECT_FALSE(probe(*form).state().changed);
-    EXPECT_FALSE(probe(*form).state().busy);
+    EXPECT_FALSE(probe(*form).changed());
+    EXPECT_FALSE(probe(*form).working());
     EXPECT_FALSE(pasteEnabled());
     expectGrid();
 }
@@ -315,12 +312,12 @@ TEST_F(EditCommands, HtmlBoxCopiesPastesAndDeletesOnlySelectedText) {
     box->setCursorPosition(0);
     key(box, Qt::Key_Delete, Qt::KeypadModifier);
     EXPECT_EQ(box->text(), code) << "the keypad's Del is the same command";
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
 
     // Del with a selection clears just that part, and the colour typed so far is applied.
     box->setSelection(4, 2);
     key(box, Qt::Key_Delete);
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_EQ(cell(7, 7), patternColor(7, 7) & 0x00FFFF);
     // The command ends by loading the cell, which shows the code in full.
     EXPECT_EQ(box->text(), code.left(4) + QStringLiteral("00"));
@@ -374,7 +371,7 @@ TEST_F(EditCommands, VbBoxCopiesButDoesNotCut) {
     key(box, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), code);
     expectGrid();
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
 }
 
 // Other controls ignore the messages; the command still loads the current cell's colour.

@@ -3,6 +3,7 @@
 // colour-dialog tests share.
 #include "TestFolder.h"
 #include "platform/grid/FlexGrid.h"
+#include "support/GridCells.h"
 #include "support/MainWindowProbe.h"
 
 #include <QApplication>
@@ -38,14 +39,7 @@ protected:
         grid->SetRowSel(rowSel);
         grid->SetColSel(colSel);
     }
-    // Moves the current cell there and back: the move reloads the editor, and with a scroll bar
-    // or the HTML box focused that reload paints, so read cells with the grid focused.
     std::int32_t cell(int col, int row) {
-        const int r = grid->Row(), c = grid->Col(), rs = grid->RowSel(), cs = grid->ColSel();
-        grid->SetRow(row);
-        grid->SetCol(col);
-        const std::int32_t v = grid->CellBackColor();
-        select(c, r, cs, rs);
-        return v;
+        return gridcells::ValueAt(probe(*form).palette(), col, row);
     }
 };

@@ -41,11 +41,11 @@ protected:
         grid().SetRow(4);
         grid().SetColSel(3);
         grid().SetRowSel(2);
-        probe(*form).state().changed = false;
+        probe(*form).markSaved();
     }
 
     platform::FlexGrid& grid() { return *probe(*form).flxColor; }
-    std::int32_t cell(int col, int row) { return gridcells::ValueAt(grid(), col, row); }
+    std::int32_t cell(int col, int row) { return gridcells::ValueAt(probe(*form).palette(), col, row); }
     // What the editor shows, as one comparable text.
     QString editor() {
         return QStringLiteral("%1 %2,%3,%4 %5 %6")
@@ -94,7 +94,7 @@ TEST_F(Eyedropper, ClickAppliesTheColourUnderTheCrosshair) {
     EXPECT_EQ(probe(*form).txtColorHex->selectedText(), probe(*form).txtColorHex->text());
     EXPECT_EQ(probe(*form).txtColorVb->text(), probe(*form).fGetVbCode());
     EXPECT_EQ(probe(*form).txtColorVb->selectedText(), probe(*form).txtColorVb->text());
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_EQ(beeper.beeps, 0);
     // The current cell and the selection stay; every cell of the block takes the colour.
     EXPECT_EQ(grid().Col(), 5);
@@ -128,7 +128,7 @@ TEST_F(Eyedropper, EveryButtonAndCharacterKeyEndsThePick) {
     for (const Ending& ending : endings) {
         const QPoint at(x, 30);
         x += 37;
-        probe(*form).state().changed = false;
+        probe(*form).markSaved();
         bool endedAtOnce = false;
         ASSERT_TRUE(run([&](frmCapture& capture) {
             moveTo(capture, at);
@@ -145,7 +145,7 @@ TEST_F(Eyedropper, EveryButtonAndCharacterKeyEndsThePick) {
         })) << ending.name;
         EXPECT_TRUE(endedAtOnce) << ending.name;
         EXPECT_EQ(probe(*form).picColor->BackColor(), desktopValue(at.x(), at.y())) << ending.name;
-        EXPECT_TRUE(probe(*form).state().changed) << ending.name;
+        EXPECT_TRUE(probe(*form).changed()) << ending.name;
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(Eyedropper, EscAppliesNothing) {
         if (capture.isVisible()) capture.cmdCancel->click();
     }));
     EXPECT_EQ(editor(), before);
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(cell(4, 3), 16777215);
 }
 
@@ -413,7 +413,7 @@ TEST_F(Eyedropper, FailedCaptureBeepsTwiceAndChangesNothing) {
     EXPECT_EQ(beeper.beeps, 6);
     EXPECT_EQ(screen.grabs, 1);
     EXPECT_EQ(editor(), before);
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(cell(4, 3), 16777215);
     EXPECT_EQ(platform::Screen::MousePointer(), 0);
 }

@@ -44,7 +44,7 @@ protected:
     }
 
     // All 500 grid values, column by column.
-    std::vector<std::int32_t> grid() { return gridcells::Values(*probe(*form).flxColor); }
+    std::vector<std::int32_t> grid() { return gridcells::Values(probe(*form).palette()); }
     static std::vector<std::int32_t> expected(const Cells& cells) {
         std::vector<std::int32_t> values(500, 16777215);
         for (const auto& [at, v] : cells)
@@ -53,11 +53,11 @@ protected:
     }
     void paint(int col, int row, std::int32_t value) {
         platform::FlexGrid& g = *probe(*form).flxColor;
-        probe(*form).state().busy = true;
+        probe(*form).setWorking(true);
         g.SetCol(col);
         g.SetRow(row);
         g.SetCellBackColor(value);
-        probe(*form).state().busy = false;
+        probe(*form).setWorking(false);
     }
     void select(int col, int row, int colSel, int rowSel) {
         probe(*form).flxColor->SetCol(col);
@@ -117,17 +117,17 @@ TEST_F(PaletteFile, FileTextIntoTheGrid) {
         EXPECT_EQ(probe(*form).flxColor->ColSel(), 3) << c.name;
         EXPECT_EQ(probe(*form).flxColor->RowSel(), 4) << c.name;
     }
-    EXPECT_FALSE(probe(*form).state().busy);
+    EXPECT_FALSE(probe(*form).working());
     EXPECT_TRUE(probe(*form).flxColor->isVisible());
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PaletteFile, ReadingLoadsTheCurrentCellsColour) {
-    probe(*form).state().changed = true;
+    probe(*form).makeUnsaved();
     select(1, 0, 1, 0);
     probe(*form).sReadColorFile(put(QStringLiteral("p.hlm"), "[SelectColor]\nSC_011=255\n"));
     EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FF0000"));
-    EXPECT_TRUE(probe(*form).state().changed); // the callers clear it
+    EXPECT_FALSE(probe(*form).changed()); // the palette read is where the history starts
 }
 
 TEST_F(PaletteFile, GridIntoANewFileAndBack) {
@@ -137,24 +137,24 @@ TEST_F(PaletteFile, GridIntoANewFileAndBack) {
         paint(at.first, at.second, v);
     select(7, 2, 9, 8);
     probe(*form).state().fileName = folder.file(QStringLiteral("new.hlm"));
-    probe(*form).state().changed = true;
+    probe(*form).makeUnsaved();
     EXPECT_TRUE(form->sWriteColorFile());
 
     EXPECT_EQ(get(probe(*form).state().fileName), paletteText(cells)); // black as 0, keys in order
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(probe(*form).flxColor->Col(), 7);
     EXPECT_EQ(probe(*form).flxColor->Row(), 2);
     EXPECT_EQ(probe(*form).flxColor->ColSel(), 7);
     EXPECT_EQ(probe(*form).flxColor->RowSel(), 2);
-    EXPECT_FALSE(probe(*form).state().busy);
+    EXPECT_FALSE(probe(*form).working());
     EXPECT_TRUE(probe(*form).flxColor->isVisible());
     EXPECT_TRUE(
         QFile::exists(folder.file(QStringLiteral("hueloom.ini")))); // the settings file is made too
 
     // Read back into a white grid: every cell has its grid value again.
-    probe(*form).state().busy = true;
+    probe(*form).setWorking(true);
     probe(*form).flxColor->Clear();
-    probe(*form).state().busy = false;
+    probe(*form).setWorking(false);
     probe(*form).sReadColorFile(probe(*form).state().fileName);
     EXPECT_EQ(grid(), expected(cells));
 }
@@ -217,10 +217,10 @@ TEST_F(PaletteFile, AFailedWriteIsReportedAndChangesNothing) {
         messages.shown.clear();
         messages.answers = {platform::vbOK};
         probe(*form).state().fileName = c.path;
-        probe(*form).state().changed = true;
+        probe(*form).makeUnsaved();
         select(2, 3, 4, 5);
         EXPECT_FALSE(form->sWriteColorFile()) << c.name;
-        EXPECT_TRUE(probe(*form).state().changed) << c.name;
+        EXPECT_TRUE(probe(*form).changed()) << c.name;
         ASSERT_EQ(messages.shown.size(), 1u) << c.name;
         const ShownMessage& m = messages.shown[0];
         EXPECT_EQ(m.style, 48) << c.name;
@@ -234,7 +234,7 @@ TEST_F(PaletteFile, AFailedWriteIsReportedAndChangesNothing) {
         }
         EXPECT_FALSE(QFileInfo(c.path).isFile()) << c.name;
         EXPECT_EQ(probe(*form).flxColor->Col(), 2) << c.name;
-        EXPECT_FALSE(probe(*form).state().busy);
+        EXPECT_FALSE(probe(*form).working());
         EXPECT_TRUE(probe(*form).flxColor->isVisible());
     }
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("dir.hlm"))).isDir());

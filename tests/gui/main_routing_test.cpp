@@ -242,7 +242,7 @@ struct Command {
 };
 
 std::int32_t colourAt(frmHueloom& f, int col, int row) {
-    return gridcells::ValueAt(*probe(f).flxColor, col, row);
+    return gridcells::ValueAt(probe(f).palette(), col, row);
 }
 
 const Command kCommands[] = {
@@ -298,7 +298,7 @@ const Command kCommands[] = {
      [](frmHueloom& f, Seams& s) {
          EXPECT_EQ(s.beeper.beeps, 2); // no screen image here: the two beeps of a failed capture
          EXPECT_FALSE(probe(f).tbrButton(QStringLiteral("ColorCapture"))->isChecked());
-         EXPECT_FALSE(probe(f).state().changed);
+         EXPECT_FALSE(probe(f).changed());
      }},
     {"help contents", [](frmHueloom& f) { return probe(f).mnuHelp[0]; }, QKeySequence(), "",
      nullptr,

@@ -9,6 +9,8 @@
 #include "platform/grid/FlexGrid.h"
 #include "support/ScrollBarParts.h"
 
+#include "support/ColorValues.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
@@ -86,7 +88,7 @@ protected:
                 grid->SetCellBackColorAt(r, c, patternColor(c, r));
         select(3, 2, 5, 4);
         probe(*form).flxColor_Click();
-        probe(*form).state().changed = false;
+        probe(*form).markSaved();
         ASSERT_FALSE(probe(*form).mnuUndo->isEnabled());
         ASSERT_FALSE(probe(*form).mnuRedo->isEnabled());
     }
@@ -171,7 +173,7 @@ TEST_P(EveryChange, IsOneStepThatUndoAndRedoWalk) {
     GetParam().make(*this);
     const Shown after = shown();
     ASSERT_NE(after.cells, before.cells) << "the change changed no cell";
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     EXPECT_TRUE(probe(*form).mnuUndo->isEnabled());
     EXPECT_FALSE(probe(*form).mnuRedo->isEnabled());
 
@@ -180,12 +182,12 @@ TEST_P(EveryChange, IsOneStepThatUndoAndRedoWalk) {
     expectEditorAgrees();
     EXPECT_FALSE(probe(*form).mnuUndo->isEnabled()) << "more than one step";
     EXPECT_TRUE(probe(*form).mnuRedo->isEnabled());
-    EXPECT_FALSE(probe(*form).state().changed) << "back where the palette was opened";
+    EXPECT_FALSE(probe(*form).changed()) << "back where the palette was opened";
 
     redoKey();
     EXPECT_EQ(shown(), after);
     expectEditorAgrees();
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     undoKey();
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(shown(), after);
@@ -226,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"colour dialog on a cell",
                [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
-                   e.dialogs.colors.push_back(0x123456);
+                   e.dialogs.colors.emplace_back(0x123456);
                    QTest::mouseDClick(e.grid, Qt::LeftButton, {}, e.grid->cellRect(7, 15).center());
                },
                [](Undo& t) {
@@ -236,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"colour dialog on the swatch",
                [](Undo& t) {
                    auto& e = static_cast<EveryChange&>(t);
-                   e.dialogs.colors.push_back(0x654321);
+                   e.dialogs.colors.emplace_back(0x654321);
                    e.press(Qt::Key_P, Qt::ControlModifier);
                }},
         Change{"cut",
@@ -326,13 +328,13 @@ TEST_F(Undo, ADropOutsideTheBlockPaintsThatCellAloneAndMakesItCurrent) {
 
 TEST_F(Undo, UndoingBackToTheSavedPaletteAsksNothingOnClose) {
     press(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_FALSE(probe(*form).state().changed);
+    ASSERT_FALSE(probe(*form).changed());
     press(Qt::Key_Delete);
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     undoKey();
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     redoKey();
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
 }
 
 TEST_F(Undo, OpeningAPaletteStartsANewHistory) {
@@ -391,7 +393,7 @@ TEST_F(Undo, ImportFillsTheCellsInFileOrderAndWhiteAfter) {
     EXPECT_EQ(grid->CellBackColorAt(3, 0), kWhite);
     EXPECT_EQ(grid->CellBackColorAt(9, 49), kWhite);
     EXPECT_EQ(probe(*form).state().fileName, before) << "an import is no file of the palette";
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     ASSERT_EQ(dialogs.filters.size(), 1u);
     EXPECT_TRUE(dialogs.filters[0].contains("*.gpl")) << dialogs.filters[0].constData();
     EXPECT_TRUE(dialogs.filters[0].contains("*.ase")) << dialogs.filters[0].constData();
@@ -413,7 +415,7 @@ TEST_P(BadImports, NameTheFileAndTheFaultAndChangeNothing) {
     dialogs.files.push_back(path);
     probe(*form).mnuImport->trigger();
     EXPECT_EQ(shown(), before);
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_FALSE(probe(*form).mnuUndo->isEnabled());
     ASSERT_EQ(messages.shown.size(), 1u);
     const QString prompt = messages.shown[0].prompt;
@@ -459,18 +461,18 @@ TEST_F(Undo, ExportWritesEveryCellInFileOrder) {
     std::vector<std::int32_t> colors;
     for (int c = 0; c < 50; ++c)
         for (int r = 0; r < 10; ++r)
-            colors.push_back(c == 0 && r == 0 ? 0 : patternColor(c, r));
+            colors.emplace_back(c == 0 && r == 0 ? 0 : patternColor(c, r));
     for (const Target& target :
-         {Target{"out.gpl", exchange::WriteGpl(colors, QStringLiteral("out"))},
-          Target{"out.ase", exchange::WriteAse(colors, QStringLiteral("out"))},
-          Target{"out.css", exchange::WriteCss(colors)}}) {
+         {Target{"out.gpl", exchange::WriteGpl(colorsOf(colors), QStringLiteral("out"))},
+          Target{"out.ase", exchange::WriteAse(colorsOf(colors), QStringLiteral("out"))},
+          Target{"out.css", exchange::WriteCss(colorsOf(colors))}}) {
         dialogs.files.push_back(folder.file(QString::fromLatin1(target.name)));
         probe(*form).mnuExport->trigger();
         QFile f(folder.file(QString::fromLatin1(target.name)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << target.name;
         EXPECT_EQ(f.readAll(), target.expected) << target.name;
     }
-    EXPECT_FALSE(probe(*form).state().changed) << "an export saves nothing of the palette";
+    EXPECT_FALSE(probe(*form).changed()) << "an export saves nothing of the palette";
 }
 
 // What goes out: the block selected when it is more than one cell, otherwise the cells up to the
@@ -505,7 +507,7 @@ TEST_P(ExportCells, WritesTheBlockOrTheUsedCells) {
     EXPECT_EQ(dialogs.titles[0], QStringLiteral("エクスポート"));
     QFile f(folder.file(QStringLiteral("out.gpl")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), exchange::WriteGpl(expected, QStringLiteral("out")));
+    EXPECT_EQ(f.readAll(), exchange::WriteGpl(colorsOf(expected), QStringLiteral("out")));
 }
 
 std::vector<int> range(int from, int to) { // from..to inclusive
@@ -563,7 +565,7 @@ TEST_P(ImportWithFocus, LeavesTheImportedColoursInTheBlock) {
         const int r = n % 256, g = (n * 7) % 256, b = (n * 13) % 256;
         text += QByteArray::number(r) + ' ' + QByteArray::number(g) + ' ' + QByteArray::number(b) +
                 '\n';
-        colors.push_back(r + 256 * g + 65536 * b);
+        colors.emplace_back(r + 256 * g + 65536 * b);
     }
     dialogs.files.push_back(write(QStringLiteral("all.gpl"), text));
     QWidget* const targets[] = {probe(*form).txtColorHex, probe(*form).scbRGB[1]};

@@ -60,7 +60,7 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), control);
     }
     std::int32_t cell(frmHueloom& form, int col, int row) {
-        return gridcells::ValueAt(*probe(form).flxColor, col, row);
+        return gridcells::ValueAt(probe(form).palette(), col, row);
     }
     static void selectBlock(FlexGrid& grid, int col, int row, int colSel, int rowSel) {
         grid.SetRow(row);
@@ -82,7 +82,7 @@ TEST_F(MainWindow, FirstRunInAnEmptyFolder) {
     EXPECT_EQ(probe(*form).state().fileName, folder.file(QStringLiteral("hueloom.hlm")));
     for (auto [c, r] : {std::pair{0, 0}, {49, 9}, {17, 4}})
         EXPECT_EQ(cell(*form, c, r), 16777215);
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FFFFFF"));
     EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&HFFFFFF"));
 
@@ -202,14 +202,14 @@ TEST_F(MainWindow, ProgramChangesNeitherPaintNorMark) {
     focus(*form, probe(*form).flxColor);
     probe(*form).sSetRGBScroll(0x563412);
     probe(*form).sShowCodes();
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(cell(*form, 0, 0), 16777215);
     EXPECT_EQ(probe(*form).lblRGBValue[0]->text(), QStringLiteral("18"));
     EXPECT_EQ(probe(*form).lblRGBValue[0]->toolTip(), QStringLiteral("18 (12)"));
     EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("123456"));
     EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&H563412"));
     probe(*form).flxColor->SetCol(5); // moving the current cell loads its colour, changes nothing
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
 }
 
 // Every channel's value label shows its value and the tip of it from the start, whichever of the
@@ -246,7 +246,7 @@ TEST_F(MainWindow, TypingInTheHtmlBoxPaintsEveryStep) {
     focus(*form, probe(*form).txtColorHex);
     probe(*form).txtColorHex->clear(); // an empty box applies black
     EXPECT_EQ(cell(*form, 2, 2), 1);
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     const std::pair<char, std::int32_t> steps[] = {{'F', 240},
                                                    {'F', 255},
                                                    {'8', 255 + 128 * 256},
@@ -275,16 +275,16 @@ TEST_F(MainWindow, FocusedScrollBarPaintsTheBlockUnlessBusy) {
     selectBlock(*probe(*form).flxColor, 4, 3, 2, 1);
     focus(*form, probe(*form).scbRGB[2]);
     probe(*form).scbRGB[2]->setValue(10); // white with blue 10 ... red and green stay 255
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
     for (auto [c, r] : {std::pair{2, 1}, {4, 3}, {3, 2}})
         EXPECT_EQ(cell(*form, c, r), 255 + 255 * 256 + 10 * 65536);
     EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("FFFF0A"));
     EXPECT_EQ(probe(*form).lblRGBValue[2]->toolTip(), QStringLiteral("10 (0A)"));
 
-    probe(*form).state().changed = false;
-    probe(*form).state().busy = true;
+    probe(*form).markSaved();
+    probe(*form).setWorking(true);
     probe(*form).scbRGB[2]->setValue(20);
-    EXPECT_TRUE(probe(*form).state().changed); // marked even while busy, but nothing repainted
+    EXPECT_FALSE(probe(*form).changed()); // nothing repainted, so nothing to save
     EXPECT_EQ(cell(*form, 3, 2), 255 + 255 * 256 + 10 * 65536);
     EXPECT_EQ(probe(*form).lblRGBValue[2]->text(), QStringLiteral("20"));
 }
@@ -309,7 +309,7 @@ TEST_F(MainWindow, ChannelLabelPaintsTheBlockFromEitherCorner) {
     }
     EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("00FF00"));
     EXPECT_EQ(probe(*form).txtColorVb->text(), QStringLiteral("&HFF00&"));
-    EXPECT_TRUE(probe(*form).state().changed);
+    EXPECT_TRUE(probe(*form).changed());
 }
 
 TEST_F(MainWindow, BlackIsStoredAsOneAndNearBlackReadsBlack) {
@@ -397,7 +397,7 @@ TEST_F(MainWindow, HtmlBoxTakesWholePastedColoursAndRefusesOtherKeys) {
     for (const PasteCase& c : cases) {
         probe(*form).txtColorHex->setText(QStringLiteral("123456")); // from code: nothing painted
         const std::int32_t before = cell(*form, 2, 2);
-        probe(*form).state().changed = false;
+        probe(*form).markSaved();
         QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
         QTest::keyClick(probe(*form).txtColorHex, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(probe(*form).txtColorHex, Qt::Key_V, Qt::ControlModifier);
@@ -405,11 +405,11 @@ TEST_F(MainWindow, HtmlBoxTakesWholePastedColoursAndRefusesOtherKeys) {
             EXPECT_EQ(probe(*form).txtColorHex->text(), QString::fromLatin1(c.shown)) << c.pasted;
             EXPECT_EQ(cell(*form, 1, 1), c.color) << c.pasted;
             EXPECT_EQ(cell(*form, 2, 2), c.color) << c.pasted;
-            EXPECT_TRUE(probe(*form).state().changed) << c.pasted;
+            EXPECT_TRUE(probe(*form).changed()) << c.pasted;
         } else {
             EXPECT_EQ(probe(*form).txtColorHex->text(), QStringLiteral("123456")) << c.pasted;
             EXPECT_EQ(cell(*form, 2, 2), before) << c.pasted;
-            EXPECT_FALSE(probe(*form).state().changed) << c.pasted;
+            EXPECT_FALSE(probe(*form).changed()) << c.pasted;
         }
     }
 
@@ -417,12 +417,12 @@ TEST_F(MainWindow, HtmlBoxTakesWholePastedColoursAndRefusesOtherKeys) {
     // prefix applies its own reading.
     probe(*form).txtColorHex->clear();
     const std::int32_t black = cell(*form, 2, 2);
-    probe(*form).state().changed = false;
+    probe(*form).markSaved();
     for (char key : std::string("GHZ# "))
         QTest::keyClick(probe(*form).txtColorHex, key);
     EXPECT_EQ(probe(*form).txtColorHex->text(), QString());
     EXPECT_EQ(cell(*form, 2, 2), black);
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
     const std::pair<char, std::int32_t> steps[] = {
         {'F', 240}, {'F', 255}, {'8', 255 + 128 * 256}, {'G', 255 + 128 * 256}};
     for (auto [key, expected] : steps) {
@@ -482,7 +482,7 @@ TEST_F(MainWindow, AltHOpensTheHelpMenuAndF1TheContents) {
     ASSERT_EQ(help.requests.size(), 1u);
     EXPECT_EQ(help.requests[0].command, platform::HELP_CONTENTS);
     EXPECT_EQ(cell(*form, 0, 0), before);
-    EXPECT_FALSE(probe(*form).state().changed);
+    EXPECT_FALSE(probe(*form).changed());
 
     focus(*form, probe(*form).txtColorHex);
     QTest::keyClick(probe(*form).txtColorHex, Qt::Key_F1);
@@ -505,17 +505,16 @@ protected:
     // The band of window y coordinates that row 9 covers on screen.
     std::pair<int, int> drawnRow9(frmHueloom& form) {
         FlexGrid& grid = *probe(form).flxColor;
-        auto& state = probe(form).state();
-        const bool busy = state.busy;
+        const bool busy = probe(form).working();
         // One cell in the first column shown: painting scrolls nothing and, busy, moves no marker.
-        state.busy = true;
+        probe(form).setWorking(true);
         const int r = grid.Row(), c = grid.Col(), left = grid.LeftCol();
         grid.SetRow(9);
         grid.SetCol(left);
         grid.SetCellBackColor(kMark);
         grid.SetRow(r);
         grid.SetCol(c);
-        state.busy = busy;
+        probe(form).setWorking(busy);
         EXPECT_EQ(grid.LeftCol(), left);
         const QImage picture = grid.grab().toImage();
         const qreal dpr = picture.devicePixelRatio();

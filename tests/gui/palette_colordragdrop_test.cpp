@@ -1,3 +1,4 @@
+#include "main/PaletteGrid.h"
 #include "palette/ColorDragDrop.h"
 
 #include "platform/forms/App.h"
@@ -55,7 +56,7 @@ protected:
         grid.SetRowSel(4);
         grid.SetColSel(5);
         grid.resize(platform::twipsToPixelsX(4515), platform::twipsToPixelsY(2595));
-        component = ColorDragDrop::AttachToGrid(grid);
+        component = shown.attachColorDrags();
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
@@ -76,7 +77,9 @@ protected:
 
     RecordingLauncher launcher;
     platform::Seam<DragLauncher>::Scope scope{launcher};
+    PaletteModel palette;
     platform::FlexGrid grid;
+    PaletteGrid shown{palette, grid};
     ColorDragDrop* component = nullptr;
 };
 

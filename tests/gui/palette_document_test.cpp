@@ -1,6 +1,8 @@
 // The palette document on a bare grid, with no main window: open, save, a save that fails and the
 // unsaved-changes question, with scripted dialogs and message boxes.
 #include "gui/documents_fakes.h"
+#include "main/PaletteGrid.h"
+#include "palette/CellHistory.h"
 #include "palette/PaletteDocument.h"
 #include "palette/PaletteMessages.h"
 #include "platform/grid/FlexGrid.h"
@@ -22,9 +24,12 @@ protected:
     TestFolder folder;
     ScriptedMessageBoxes messages;
     ScriptedFileDialogs dialogs;
+    PaletteModel palette;
     platform::FlexGrid grid;
+    PaletteGrid shown{palette, grid};
+    CellHistory history;
     DocumentState state;
-    PaletteDocument document{grid, state};
+    PaletteDocument document{palette, grid, state, history};
     QSignalSpy read{&document, &PaletteDocument::cellsRead};
     QSignalSpy failed{&document, &PaletteDocument::writeFailed};
     QString current, other;
@@ -32,6 +37,10 @@ protected:
     void SetUp() override {
         grid.SetRows(10);
         grid.SetCols(50);
+        // As the window has them: a palette read or written is where the history counts as saved.
+        QObject::connect(&document, &PaletteDocument::cellsRead, &history, &CellHistory::Reset);
+        QObject::connect(&document, &PaletteDocument::written, &history, &CellHistory::MarkSaved);
+        QObject::connect(&document, &PaletteDocument::working, &shown, &PaletteGrid::setWorking);
         current = put(QStringLiteral("current.hlm"), "[SelectColor]\nSC_001=255\n");
         other = put(QStringLiteral("other.hlm"), "[SelectColor]\nSC_001=65280\nSC_500=0\n");
         state.fileName = current;
@@ -52,14 +61,17 @@ protected:
             if (line.startsWith(name + '=')) return line.mid(name.size() + 1);
         return "<missing>";
     }
-    std::int32_t cell(int col, int row) { return gridcells::ValueAt(grid, col, row); }
-    // An edit as the window makes one: the top-left cell blue, the document changed.
+    std::int32_t cell(int col, int row) { return gridcells::ValueAt(palette, col, row); }
+    // An edit as the window makes one: the top-left cell blue, one step of the history.
     void change() {
+        const CellHistory::Step step(history, [this] {
+            return PaletteSnapshot{palette.colors(), palette.current(), palette.corner(), 0};
+        });
         grid.SetCol(0);
         grid.SetRow(0);
         grid.SetCellBackColor(0xFF0000);
-        state.changed = true;
     }
+    bool changed() const { return !history.AtSaved(); }
 };
 
 TEST_F(Document, OpenReadsTheChosenFileAndMakesItCurrent) {
@@ -68,7 +80,7 @@ TEST_F(Document, OpenReadsTheChosenFileAndMakesItCurrent) {
     // The window loads the current cell into its editor while the cells are still being read.
     bool busyWhenRead = false;
     QObject::connect(&document, &PaletteDocument::cellsRead, &document, [&] {
-        busyWhenRead = state.busy;
+        busyWhenRead = shown.working();
         EXPECT_EQ(grid.Col(), 3);
         EXPECT_EQ(grid.Row(), 4);
     });
@@ -83,8 +95,8 @@ TEST_F(Document, OpenReadsTheChosenFileAndMakesItCurrent) {
     EXPECT_EQ(cell(1, 0), 0xFFFFFF);
     EXPECT_EQ(read.count(), 1);
     EXPECT_TRUE(busyWhenRead);
-    EXPECT_FALSE(state.busy);
-    EXPECT_FALSE(state.changed);
+    EXPECT_FALSE(shown.working());
+    EXPECT_FALSE(changed());
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -96,7 +108,7 @@ TEST_F(Document, OpenThatDoesNotHappenKeepsTheDocument) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         EXPECT_FALSE(document.sOpenColorFile()) << attempt;
         EXPECT_EQ(state.fileName, current);
-        EXPECT_TRUE(state.changed);
+        EXPECT_TRUE(changed());
         EXPECT_EQ(cell(0, 0), 0xFF0000);
     }
     ASSERT_EQ(messages.shown.size(), 2u);
@@ -115,8 +127,8 @@ TEST_F(Document, SaveWritesEveryCellAndClearsTheChange) {
     EXPECT_TRUE(document.sWriteColorFile());
     EXPECT_EQ(key(current, "SC_001"), "16711680");
     EXPECT_EQ(key(current, "SC_500"), "16777215");
-    EXPECT_FALSE(state.changed);
-    EXPECT_FALSE(state.busy);
+    EXPECT_FALSE(changed());
+    EXPECT_FALSE(shown.working());
     EXPECT_EQ(grid.Col(), 7);
     EXPECT_EQ(grid.ColSel(), 7) << "the selection shrinks to the current cell";
     EXPECT_EQ(failed.count(), 0);
@@ -149,8 +161,8 @@ TEST_F(Document, AFailedSaveIsReportedNotShownAndKeepsTheChange) {
         EXPECT_EQ(palettemessages::WriteFailed(c.path, reason),
                   QStringLiteral("ファイル %1 に保存できませんでした。\n%2")
                       .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.reason)));
-        EXPECT_TRUE(state.changed);
-        EXPECT_FALSE(state.busy);
+        EXPECT_TRUE(changed());
+        EXPECT_FALSE(shown.working());
         EXPECT_FALSE(QFileInfo::exists(c.path));
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -175,10 +187,11 @@ TEST_F(Document, TheQuestionDecidesWhetherTheCommandGoesOn) {
     };
     for (const auto& c : cases) {
         put(QStringLiteral("current.hlm"), "[SelectColor]\nSC_001=255\n");
+        document.sReadColorFile(current);
         messages.shown.clear();
         failed.clear();
         change();
-        state.changed = c.changed;
+        if (!c.changed) history.MarkSaved();
         state.fileName = c.writable ? current : unwritable;
         if (c.answer) messages.answers = {c.answer};
         EXPECT_EQ(document.fPassUnsavedPrompt(), c.goesOn) << c.name;
@@ -199,12 +212,12 @@ TEST_F(Document, SaveAsNamesTheDocumentOnlyWhenWritten) {
     EXPECT_FALSE(document.sSaveColorFileAs());
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(state.fileName, current);
-    EXPECT_TRUE(state.changed);
+    EXPECT_TRUE(changed());
 
     EXPECT_TRUE(document.sSaveColorFileAs());
     EXPECT_EQ(state.fileName, folder.file(QStringLiteral("web.hlm")));
     EXPECT_EQ(key(state.fileName, "SC_001"), "16711680");
-    EXPECT_FALSE(state.changed);
+    EXPECT_FALSE(changed());
     EXPECT_TRUE(dialogs.calls.at(1).save);
 }
 

@@ -58,8 +58,17 @@ public:
         QLineEdit* box = probe(*form).txtColorHex;
         box->setFocus(Qt::MouseFocusReason);
         box->selectAll();
+        const std::int32_t before = probe(*form).palette().currentColor().value();
         QTest::keyClicks(box, QString::fromLatin1(code));
-        ASSERT_TRUE(probe(*form).state().changed);
+        // RRGGBB: red the lowest byte of the colour.
+        const std::uint32_t rgb = QByteArray(code).toUInt(nullptr, 16);
+        const std::int32_t typed =
+            std::int32_t((rgb >> 16) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+        ASSERT_EQ(probe(*form).palette().currentColor().value(), typed);
+        // Typing the colour the cell holds already is no change.
+        if (typed != before) {
+            ASSERT_TRUE(probe(*form).changed());
+        }
     }
     void save() { QTest::keyClick(probe(*form).txtColorHex, Qt::Key_S, Qt::ControlModifier); }
     // The user makes the cell at (col, row) current and types a colour for it.

@@ -1,7 +1,9 @@
 #pragma once
-// Reading the palette grid in a test: what the cells hold, as the grid keeps it (black as 1, 0 for
-// a cell with no colour of its own), without making a cell current. No change event is raised, so
-// the window's editor is not reloaded, and the current cell and the selection stay as they are.
+// Reading the palette's cells in a test as the grid keeps them (black as 1), without making a cell
+// current: no change event is raised, so the window's editor is not reloaded, and the current cell
+// and the selection stay as they are. Read from the palette itself; the grid's own reading is for
+// the tests of what the grid shows.
+#include "main/PaletteGrid.h"
 #include "platform/grid/FlexGrid.h"
 
 #include <cstdint>
@@ -10,16 +12,18 @@
 namespace gridcells {
 
 // The cell in column col, row row.
+inline std::int32_t ValueAt(const PaletteModel& palette, int col, int row) {
+    return PaletteGrid::gridValueOf(palette.color({col, row}));
+}
 inline std::int32_t ValueAt(const platform::FlexGrid& grid, int col, int row) {
     return grid.CellBackColorAt(row, col);
 }
 
 // Every cell, column after column, each from the top: the order of the palette file's keys.
-inline std::vector<std::int32_t> Values(const platform::FlexGrid& grid) {
+inline std::vector<std::int32_t> Values(const PaletteModel& palette) {
     std::vector<std::int32_t> values;
-    for (int col = 0; col < grid.Cols(); ++col)
-        for (int row = 0; row < grid.Rows(); ++row)
-            values.push_back(grid.CellBackColorAt(row, col));
+    for (const palettecells::Color color : palette.colors())
+        values.push_back(PaletteGrid::gridValueOf(color));
     return values;
 }
 

@@ -2,6 +2,7 @@
 // The main window's private parts, which tests drive and check: its state, its controls, and the
 // handlers and routines that a test calls the way an event would.
 #include "main/ColorEditor.h"
+#include "main/PaletteGrid.h"
 #include "main/frmHueloom.h"
 
 #include <array>
@@ -22,6 +23,25 @@ public:
           mnuHelps(form.mnuHelps), mnuHelp(items<4>(form, &frmHueloom::mnuHelp)), m_form(form) {}
 
     DocumentState& state() const { return m_form.m_state; }
+    PaletteModel& palette() const { return *m_form.m_palette; }
+    // The program itself at work on the cells, as while a file is read: the grid's moves are not
+    // the user's.
+    void setWorking(bool working) const { m_form.m_paletteGrid->setWorking(working); }
+    bool working() const { return m_form.m_paletteGrid->working(); }
+    // Unsaved changes: the history is away from its saved point.
+    bool changed() const { return m_form.isChanged(); }
+    // As a save leaves it: what the cells show counts as saved.
+    void markSaved() const { m_form.m_history->MarkSaved(); }
+    // Two commands that cancel out: the cells are as they were, but the history has left its saved
+    // point, as after any change the user made.
+    void makeUnsaved() const {
+        const platform::Cell at = m_form.m_palette->current();
+        const std::int32_t color = m_form.m_palette->color(at).value();
+        for (const std::int32_t step : {color ^ 0x10, color}) {
+            const auto command = m_form.sCellStep();
+            m_form.m_palette->fill(platform::Block(at), palettecells::Color(step));
+        }
+    }
     CellClipboard& clipboard() const { return m_form.m_clipboard; }
 
     QToolBar* const& tbrNative;

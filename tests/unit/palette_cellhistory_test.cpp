@@ -10,15 +10,20 @@ using Join = CellHistory::Join;
 // A palette whose first cell holds the value and whose current colour follows it.
 PaletteSnapshot palette(std::int32_t firstCell, int row = 0) {
     PaletteSnapshot s;
-    s.cells.assign(500, 0xFFFFFF);
-    s.cells[0] = firstCell;
-    s.row = row;
+    s.cells.assign(500, palettecells::Color(0xFFFFFF));
+    s.cells[0] = palettecells::Color(firstCell);
+    s.current = {0, row};
+    s.corner = {0, row};
     s.currentColor = firstCell;
     return s;
 }
 
-std::int32_t firstCell(const std::optional<PaletteSnapshot>& s) {
-    return s ? s->cells[0] : -1;
+// What a step puts back in the first cell; -1 for no step, -2 when the step leaves it alone.
+std::int32_t firstCell(const std::optional<PaletteRestore>& s) {
+    if (!s) return -1;
+    for (const auto& [index, color] : s->cells)
+        if (index == 0) return color.value();
+    return -2;
 }
 
 // Records the change from the last value to the next, as the window does for each edit.
@@ -37,7 +42,7 @@ TEST(CellHistory, UndoAndRedoWalkTheStepsWithTheirSelectionAndColour) {
     history.Record(palette(2, 3), palette(3, 5));
     const auto undone = history.Undo();
     EXPECT_EQ(firstCell(undone), 2);
-    EXPECT_EQ(undone->row, 3);
+    EXPECT_EQ(undone->current.row, 3);
     EXPECT_EQ(undone->currentColor, 2);
     EXPECT_EQ(firstCell(history.Undo()), 1);
     EXPECT_FALSE(history.CanUndo());
@@ -199,13 +204,13 @@ TEST(CellHistoryStep, NestedCommandsMakeOneStep) {
     };
     {
         const CellHistory::Step outer(history, snapshot);
-        cells.cells[0] = 1;
+        cells.cells[0] = palettecells::Color(1);
         {
             const CellHistory::Step inner(history, snapshot);
-            cells.cells[0] = 2;
+            cells.cells[0] = palettecells::Color(2);
         }
         EXPECT_FALSE(history.CanUndo());
-        cells.cells[0] = 3;
+        cells.cells[0] = palettecells::Color(3);
     }
     EXPECT_EQ(snapshots, 2);
     EXPECT_EQ(firstCell(history.Undo()), 0);
@@ -220,7 +225,8 @@ TEST(CellHistoryStep, CommandsWhileRestoringAreNoSteps) {
     {
         const CellHistory::Restoring restoring(history);
         const CellHistory::Step echo(history, [&] { return cells; });
-        cells.cells[0] = 9; // the editor repainting the block while the undone colour is shown
+        cells.cells[0] = palettecells::Color(
+            9); // the editor repainting the block while the undone colour is shown
     }
     EXPECT_TRUE(history.CanRedo());
     EXPECT_FALSE(history.CanUndo());

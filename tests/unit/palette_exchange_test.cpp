@@ -1,6 +1,8 @@
 #include "palette/PaletteExchange.h"
 #include "palette/PaletteMessages.h"
 
+#include "support/ColorValues.h"
+
 #include <QList>
 #include <bit>
 #include <gtest/gtest.h>
@@ -48,18 +50,18 @@ QString refusal(const ReadResult& result) {
 
 TEST(PaletteExchangeRoundTrip, EveryFormatGivesBackThe500Colours) {
     const std::vector<std::int32_t> colors = fullPalette();
-    const Imported gpl =
-        imported(exchange::ReadGpl(exchange::WriteGpl(colors, QStringLiteral("palette 1"))));
-    EXPECT_EQ(gpl.colors, colors);
-    const Imported ase =
-        imported(exchange::ReadAse(exchange::WriteAse(colors, QStringLiteral("palette 1"))));
-    EXPECT_EQ(ase.colors, colors);
+    const Imported gpl = imported(
+        exchange::ReadGpl(exchange::WriteGpl(colorsOf(colors), QStringLiteral("palette 1"))));
+    EXPECT_EQ(valuesOf(gpl.colors), colors);
+    const Imported ase = imported(
+        exchange::ReadAse(exchange::WriteAse(colorsOf(colors), QStringLiteral("palette 1"))));
+    EXPECT_EQ(valuesOf(ase.colors), colors);
     EXPECT_EQ(ase.converted, 0);
 }
 
 TEST(PaletteExchangeWrite, GplHasTheHeaderTenColumnsAndTheCodeAsName) {
-    const QByteArray out =
-        exchange::WriteGpl({rgb(255, 128, 0), 0, rgb(1, 2, 3)}, QStringLiteral("my\ncolours"));
+    const QByteArray out = exchange::WriteGpl(colorsOf({rgb(255, 128, 0), 0, rgb(1, 2, 3)}),
+                                              QStringLiteral("my\ncolours"));
     EXPECT_EQ(out, QByteArray("GIMP Palette\n"
                               "Name: my colours\n"
                               "Columns: 10\n"
@@ -73,7 +75,7 @@ TEST(PaletteExchangeWrite, CssNumbersEveryCellInsideRoot) {
     std::vector<std::int32_t> colors(500, 0xFFFFFF);
     colors[0] = rgb(0xFF, 0x00, 0x33);
     colors[499] = rgb(0x0a, 0xb0, 0x0c);
-    const QList<QByteArray> lines = exchange::WriteCss(colors).split('\n');
+    const QList<QByteArray> lines = exchange::WriteCss(colorsOf(colors)).split('\n');
     ASSERT_EQ(lines.size(),
               503); // :root {, 500 properties, }, and the empty rest after the last newline
     EXPECT_EQ(lines[0], ":root {");
@@ -85,7 +87,7 @@ TEST(PaletteExchangeWrite, CssNumbersEveryCellInsideRoot) {
 }
 
 TEST(PaletteExchangeWrite, AseIsOneNamedGroupOfRgbEntries) {
-    const QByteArray out = exchange::WriteAse({rgb(255, 0, 51)}, QStringLiteral("P"));
+    const QByteArray out = exchange::WriteAse(colorsOf({rgb(255, 0, 51)}), QStringLiteral("P"));
     const QByteArray expected =
         QByteArray::fromHex("41534546"
                             "00010000"
@@ -122,7 +124,7 @@ class GplFiles : public ::testing::TestWithParam<GplCase> {};
 
 TEST_P(GplFiles, ReadAsWritten) {
     const Imported palette = imported(exchange::ReadGpl(QByteArray(GetParam().text)));
-    EXPECT_EQ(palette.colors, GetParam().colors);
+    EXPECT_EQ(valuesOf(palette.colors), GetParam().colors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,7 +169,7 @@ TEST(PaletteExchangeRead, ColoursAfterThe500thAreCounted) {
         text += QByteArray::number(i % 256) + " 0 0\n";
     const Imported palette = imported(exchange::ReadGpl(text));
     ASSERT_EQ(palette.colors.size(), 500u);
-    EXPECT_EQ(palette.colors[499], rgb(499 % 256, 0, 0));
+    EXPECT_EQ(palette.colors[499].value(), rgb(499 % 256, 0, 0));
     EXPECT_EQ(palette.beyondLimit, 20);
 }
 
@@ -281,20 +283,23 @@ TEST(PaletteExchangeRead, AseGroupsAndOtherColourModels) {
     const Imported palette = imported(exchange::ReadAse(mixedSwatches()));
     ASSERT_EQ(palette.colors.size(), 8u);
     // 0.5 of 255 is 127.5, which rounds to the even 128.
-    EXPECT_EQ(palette.colors[0], rgb(255, 128, 0));
-    EXPECT_EQ(palette.colors[1], rgb(255, 0, 0));
-    EXPECT_EQ(palette.colors[2], rgb(128, 128, 128));
-    EXPECT_EQ(palette.colors[3], rgb(51, 51, 51));
+    EXPECT_EQ(palette.colors[0].value(), rgb(255, 128, 0));
+    EXPECT_EQ(palette.colors[1].value(), rgb(255, 0, 0));
+    EXPECT_EQ(palette.colors[2].value(), rgb(128, 128, 128));
+    EXPECT_EQ(palette.colors[3].value(), rgb(51, 51, 51));
     // Lab values of sRGB red, white and blue under a D50 white; a unit off is within the
     // precision of the published figures.
     const auto near = [](std::int32_t got, int r, int g, int b) {
         return std::abs((got & 255) - r) <= 1 && std::abs(((got >> 8) & 255) - g) <= 1 &&
                std::abs(((got >> 16) & 255) - b) <= 1;
     };
-    EXPECT_TRUE(near(palette.colors[4], 255, 0, 0)) << std::hex << palette.colors[4];
-    EXPECT_TRUE(near(palette.colors[5], 255, 255, 255)) << std::hex << palette.colors[5];
-    EXPECT_TRUE(near(palette.colors[6], 0, 0, 255)) << std::hex << palette.colors[6];
-    EXPECT_EQ(palette.colors[7], rgb(0, 0, 255));
+    EXPECT_TRUE(near(palette.colors[4].value(), 255, 0, 0))
+        << std::hex << palette.colors[4].value();
+    EXPECT_TRUE(near(palette.colors[5].value(), 255, 255, 255))
+        << std::hex << palette.colors[5].value();
+    EXPECT_TRUE(near(palette.colors[6].value(), 0, 0, 255))
+        << std::hex << palette.colors[6].value();
+    EXPECT_EQ(palette.colors[7].value(), rgb(0, 0, 255));
     EXPECT_EQ(palette.converted, 6);
     EXPECT_EQ(palette.skipped, 1);
 }
@@ -306,7 +311,8 @@ TEST(PaletteExchangeRead, AseOutOfRangeAndNanValuesGoToTheEnds) {
                                        .entry(QStringLiteral("x"), "RGB ", {-3.0f, 7.0f, nan})
                                        .entry(QStringLiteral("y"), "Gray", {1e30f})
                                        .bytes()));
-    EXPECT_EQ(palette.colors, (std::vector<std::int32_t>{rgb(0, 255, 0), rgb(255, 255, 255)}));
+    EXPECT_EQ(valuesOf(palette.colors),
+              (std::vector<std::int32_t>{rgb(0, 255, 0), rgb(255, 255, 255)}));
 }
 
 TEST(PaletteExchangeRead, AseEveryShortenedFileIsRefused) {

@@ -1,6 +1,8 @@
 #include "palette/ExchangeFiles.h"
 #include "palette/PaletteMessages.h"
 
+#include "support/ColorValues.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,13 +35,13 @@ protected:
 
 TEST_F(ExchangeFiles, ReadsEitherFormatWhateverTheName) {
     const std::vector<std::int32_t> colors{0x0000FF, 0x00FF00};
-    put("swatches.bin", exchange::WriteAse(colors, QStringLiteral("s")));
-    put("palette.txt", exchange::WriteGpl(colors, QStringLiteral("p")));
+    put("swatches.bin", exchange::WriteAse(colorsOf(colors), QStringLiteral("s")));
+    put("palette.txt", exchange::WriteGpl(colorsOf(colors), QStringLiteral("p")));
     for (const char* name : {"swatches.bin", "palette.txt"}) {
         const auto result = exchange::ReadPaletteFile(path(name));
         ASSERT_TRUE(std::holds_alternative<exchange::Imported>(result))
             << name << refusal(result).toStdString();
-        EXPECT_EQ(std::get<exchange::Imported>(result).colors, colors) << name;
+        EXPECT_EQ(valuesOf(std::get<exchange::Imported>(result).colors), colors) << name;
     }
     // An .ase name that holds something else is read as a swatch file and says so.
     put("wrong.ase", "GIMP Palette\n1 2 3\n");
@@ -63,7 +65,7 @@ TEST_F(ExchangeFiles, WhatIsNoPaletteFileIsRefusedWithoutBeingOpened) {
 
     const std::vector<std::int32_t> colors{1, 2, 3};
     for (const char* name : {"pipe.gpl", "folder.gpl"})
-        EXPECT_TRUE(exchange::WritePaletteFile(path(name), colors)) << name;
+        EXPECT_TRUE(exchange::WritePaletteFile(path(name), colorsOf(colors))) << name;
     EXPECT_TRUE(QFileInfo(path("folder.gpl")).isDir());
 }
 
@@ -71,16 +73,16 @@ TEST_F(ExchangeFiles, WritesTheFormatTheExtensionNamesThroughLinks) {
     const std::vector<std::int32_t> colors{0x123456};
     const QString target = put("real.gpl", "old");
     ASSERT_TRUE(QFile::link(target, path("link.gpl")));
-    EXPECT_FALSE(exchange::WritePaletteFile(path("link.gpl"), colors));
+    EXPECT_FALSE(exchange::WritePaletteFile(path("link.gpl"), colorsOf(colors)));
     EXPECT_TRUE(QFileInfo(path("link.gpl")).isSymLink()) << "the link stays a link";
-    EXPECT_EQ(get(target), exchange::WriteGpl(colors, QStringLiteral("link")));
+    EXPECT_EQ(get(target), exchange::WriteGpl(colorsOf(colors), QStringLiteral("link")));
 
-    EXPECT_FALSE(exchange::WritePaletteFile(path("web.CSS"), colors));
-    EXPECT_EQ(get(path("web.CSS")), exchange::WriteCss(colors));
-    EXPECT_FALSE(exchange::WritePaletteFile(path("s.ase"), colors));
-    EXPECT_EQ(get(path("s.ase")), exchange::WriteAse(colors, QStringLiteral("s")));
+    EXPECT_FALSE(exchange::WritePaletteFile(path("web.CSS"), colorsOf(colors)));
+    EXPECT_EQ(get(path("web.CSS")), exchange::WriteCss(colorsOf(colors)));
+    EXPECT_FALSE(exchange::WritePaletteFile(path("s.ase"), colorsOf(colors)));
+    EXPECT_EQ(get(path("s.ase")), exchange::WriteAse(colorsOf(colors), QStringLiteral("s")));
 
-    const auto refused = exchange::WritePaletteFile(path("notes.txt"), colors);
+    const auto refused = exchange::WritePaletteFile(path("notes.txt"), colorsOf(colors));
     EXPECT_EQ(refused.reason, exchange::WriteError::Reason::UnknownFormat);
     EXPECT_TRUE(palettemessages::ExportFailed(path("notes.txt"), refused)
                     .contains(QStringLiteral(".gpl、.ase、.css")));

@@ -177,6 +177,17 @@ record paste-cut
 drag_cells 8 0 9 9
 xdotool key Delete
 record delete-block
+# The cut 2 x 2 block pasted where it falls off the bottom edge, then off the last cell, where
+# only one cell takes it; the last paste undone and redone.
+click_cell 6 9
+xdotool key ctrl+v
+record paste-off-bottom
+xdotool key ctrl+End ctrl+v
+record paste-off-corner
+xdotool key ctrl+z
+record undo-off-corner
+xdotool key ctrl+y ctrl+Home
+record redo-off-corner
 xdotool mousemove "$(cell_x 10)" "$(cell_y 3)" click 3
 sleep 0.5
 record popup-menu

@@ -1,8 +1,8 @@
-// The cell clipboard on a bare grid: which cells a copy keeps and where a paste puts them, up to
-// the grid's edges.
+// The cell clipboard on the palette alone: which cells a copy keeps and where a paste puts them,
+// up to the palette's edges.
 #include "palette/CellClipboard.h"
-#include "platform/grid/FlexGrid.h"
-#include "support/GridCells.h"
+#include "palette/PaletteModel.h"
+#include "support/ColorValues.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kRows = 4;
-constexpr int kCols = 5;
+constexpr int kRows = palettecells::kRows;
+constexpr int kCols = palettecells::kColumns;
 
 // Every cell names its place, so a misplaced, wrapped or clipped cell shows.
 std::int32_t original(int col, int row) {
@@ -21,54 +21,48 @@ std::int32_t original(int col, int row) {
 
 using Cells = std::array<std::array<std::int32_t, kCols>, kRows>; // [row][col]
 
-class BareGrid : public ::testing::Test {
+class Palette : public ::testing::Test {
 protected:
-    platform::FlexGrid grid;
+    PaletteModel palette;
 
     void SetUp() override {
-        grid.SetRows(kRows);
-        grid.SetCols(kCols);
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c) {
-                select(c, r, c, r);
-                grid.SetCellBackColor(original(c, r));
-            }
+        palettecells::Colors colors;
+        for (int n = 0; n < palettecells::kCells; ++n) {
+            const platform::Cell cell = palettecells::CellAt(n);
+            colors.emplace_back(original(cell.col, cell.row));
+        }
+        palette.setColors(colors);
     }
     void select(int col, int row, int colSel, int rowSel) {
-        grid.SetRow(row);
-        grid.SetCol(col);
-        grid.SetRowSel(rowSel);
-        grid.SetColSel(colSel);
+        palette.select(platform::Cell{col, row}, platform::Cell{colSel, rowSel});
     }
     Cells cells() {
         Cells out{};
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
-                out[r][c] = gridcells::ValueAt(grid, c, r);
+                out[r][c] = palette.color({c, r}).value();
         return out;
     }
     void expectSelection(int col, int row, int colSel, int rowSel) {
-        EXPECT_EQ(grid.Col(), col);
-        EXPECT_EQ(grid.Row(), row);
-        EXPECT_EQ(grid.ColSel(), colSel);
-        EXPECT_EQ(grid.RowSel(), rowSel);
+        EXPECT_EQ(palette.current(), (platform::Cell{col, row}));
+        EXPECT_EQ(palette.corner(), (platform::Cell{colSel, rowSel}));
     }
 };
 
-TEST_F(BareGrid, CopyKeepsTheBlockWhicheverCornerIsCurrent) {
+TEST_F(Palette, CopyKeepsTheBlockWhicheverCornerIsCurrent) {
     // The block spans columns 1 to 3 and rows 1 to 2, whichever corner the user started from.
     const std::array<std::array<int, 4>, 4> corners{
         {{1, 1, 3, 2}, {3, 2, 1, 1}, {3, 1, 1, 2}, {1, 2, 3, 1}}};
     for (const auto& k : corners) {
         CellClipboard clip;
         select(k[0], k[1], k[2], k[3]);
-        clip.sCopyCells(grid);
+        clip.sCopyCells(palette);
         const ClipColors& kept = clip.Colors();
-        ASSERT_EQ(kept.ubound1, 2);
-        ASSERT_EQ(kept.ubound2, 1);
+        ASSERT_EQ(kept.cols, 3);
+        ASSERT_EQ(kept.rows, 2);
         for (int c = 0; c <= 2; ++c)
             for (int r = 0; r <= 1; ++r)
-                EXPECT_EQ(kept.at(c, r), QString::number(original(1 + c, 1 + r))) << c << "," << r;
+                EXPECT_EQ(kept.at(c, r).value(), original(1 + c, 1 + r)) << c << "," << r;
         expectSelection(k[0], k[1], k[2], k[3]);
         EXPECT_TRUE(clip.IsFilled());
     }
@@ -83,17 +77,17 @@ void PrintTo(const PasteCase& k, std::ostream* os) {
     *os << k.name;
 }
 
-class Paste : public BareGrid, public ::testing::WithParamInterface<PasteCase> {};
+class Paste : public Palette, public ::testing::WithParamInterface<PasteCase> {};
 
 // A 3 x 2 block taken from the top-left corner, put down at the current cell.
 TEST_P(Paste, PutsTheBlockAtTheCurrentCellAndLeavesOutWhatFallsOffTheGrid) {
     const PasteCase& k = GetParam();
     CellClipboard clip;
     select(0, 0, 2, 1);
-    clip.sCopyCells(grid);
+    clip.sCopyCells(palette);
 
     select(k.col, k.row, k.colSel, k.rowSel);
-    clip.sPasteCells(grid);
+    clip.sPasteCells(palette);
 
     Cells expected{};
     for (int r = 0; r < kRows; ++r)
@@ -107,19 +101,19 @@ TEST_P(Paste, PutsTheBlockAtTheCurrentCellAndLeavesOutWhatFallsOffTheGrid) {
 
 INSTANTIATE_TEST_SUITE_P(Edges, Paste,
                          ::testing::Values(PasteCase{"Inside", 1, 1, 1, 1},
-                                           PasteCase{"RightEdgeCutsOneColumn", 3, 0, 3, 0},
-                                           PasteCase{"LastColumnKeepsOneColumn", 4, 1, 4, 1},
-                                           PasteCase{"BottomEdgeCutsOneRow", 0, 3, 0, 3},
-                                           PasteCase{"BottomRightCornerKeepsOneCell", 4, 3, 4, 3},
+                                           PasteCase{"RightEdgeCutsOneColumn", 48, 0, 48, 0},
+                                           PasteCase{"LastColumnKeepsOneColumn", 49, 1, 49, 1},
+                                           PasteCase{"BottomEdgeCutsOneRow", 0, 9, 0, 9},
+                                           PasteCase{"BottomRightCornerKeepsOneCell", 49, 9, 49, 9},
                                            PasteCase{"SelectionCornerAboveAndLeftIsIgnored", 3, 2,
                                                      0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BareGrid, AnEmptyClipboardPastesNothing) {
+TEST_F(Palette, AnEmptyClipboardPastesNothing) {
     const CellClipboard clip;
     EXPECT_FALSE(clip.IsFilled());
     select(2, 1, 4, 3);
-    clip.sPasteCells(grid);
+    clip.sPasteCells(palette);
     Cells unchanged{};
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
@@ -128,20 +122,13 @@ TEST_F(BareGrid, AnEmptyClipboardPastesNothing) {
     expectSelection(2, 1, 4, 3);
 }
 
-// Black is held as 1 in the grid: a kept 0 (or a text with no number) must not become the grid's
-// default colour.
-TEST_F(BareGrid, PastedTextIsTheNumberItBeginsWithAndNeverZero) {
-    const std::pair<const char*, std::int32_t> cases[] = {
-        {"0", 1}, {"12abc", 12}, {"abc", 1}, {"  77", 77}, {"1", 1}};
-    ClipColors texts;
-    texts.Redim(std::size(cases) - 1, 0);
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        texts.at(static_cast<int>(i), 0) = QString::fromLatin1(cases[i].first);
-    select(0, 2, 0, 2);
-    CellClipboard(texts).sPasteCells(grid);
-    const Cells after = cells();
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(after[2][i], cases[i].second) << cases[i].first;
+// Black is a colour like any other here: a kept black comes back black, never as "no colour".
+TEST_F(Palette, ColoursComeBackAsTheyWereKeptBlackAndWhiteIncluded) {
+    CellClipboard(ClipColors{3, 1, colorsOf({0, 0xFFFFFF, 1})}).sPasteCells(palette);
+    EXPECT_EQ(palette.color({0, 0}).value(), 0);
+    EXPECT_EQ(palette.color({1, 0}).value(), 0xFFFFFF);
+    EXPECT_EQ(palette.color({2, 0}).value(), 1);
+    EXPECT_EQ(palette.color({3, 0}).value(), original(3, 0));
 }
 
 } // namespace
