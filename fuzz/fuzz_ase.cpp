@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!palette.colors.empty() &&
                palette.colors.size() <= std::size_t(exchange::kMaxColors));
     FUZZ_CHECK(palette.converted >= 0 && palette.skipped >= 0 && palette.beyondLimit >= 0);
-    for (std::int32_t c : palette.colors)
-        FUZZ_CHECK(c >= 0 && c <= 0xFFFFFF);
+    for (const palettecells::Color c : palette.colors)
+        FUZZ_CHECK(c.value() >= 0 && c.value() <= 0xFFFFFF);
     const exchange::ReadResult again =
         exchange::ReadAse(exchange::WriteAse(palette.colors, QStringLiteral("x")));
     const auto* back = std::get_if<exchange::Imported>(&again);
