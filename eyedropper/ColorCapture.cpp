@@ -58,7 +58,7 @@ PickResult Pick(PictureFrom from, const BeforeUncover& beforeUncover) {
     } else if (captured == frmCapture::Captured::Refused) {
         result.outcome = PickResult::Outcome::Refused;
     } else {
-        result.source = platform::CurrentScreenSource();
+        result.source = frozen.source;
         result.picture = frozen.refusal;
     }
     capture->Unload();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
-#include "platform/screen/PictureRefusal.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QPointer>
 #include <QRect>
@@ -39,6 +39,8 @@ public:
     struct Capture {
         Captured captured = Captured::No;
         platform::PictureRefusal refusal = {}; // No: the desktop's picture was not read, and why
+        // What read the screen, or failed to.
+        platform::ScreenSourceKind source = platform::ScreenSourceKind::WindowSystem;
     };
     enum class Grab { ByProgram, ByDesktopsDialog };
     // Freezes every screen: by the program alone, or through the desktop's own screenshot dialog
