@@ -195,8 +195,8 @@ void frmCapture::ShowCapture() {
     Show(1);
 }
 
-std::int32_t frmCapture::SelectColor() const {
-    return mfrmPreview ? mfrmPreview->picSample->BackColor() : frmPreview::kFormBackColor;
+std::optional<std::int32_t> frmCapture::SelectColor() const {
+    return mfrmPreview ? mfrmPreview->sample() : std::nullopt;
 }
 
 void frmCapture::sRemoveCloseButton(platform::HWND vlnghWnd) {

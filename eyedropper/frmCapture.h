@@ -52,8 +52,8 @@ public:
     void ShowCapture();
     bool Cancel() const { return mblnCancel; }
     // The colour of the device pixel under the crosshair at the last pointer movement (the
-    // magnifier's sample).
-    std::int32_t SelectColor() const;
+    // magnifier's sample); nothing when the crosshair never saw a pixel.
+    std::optional<std::int32_t> SelectColor() const;
     void sRemoveCloseButton(platform::HWND vlnghWnd);
 
     // Every screen's picture, picCapture first.
