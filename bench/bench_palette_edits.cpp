@@ -62,7 +62,7 @@ void BM_UndoOfBlockEdit(benchmark::State& state) {
         state.PauseTiming();
         f.editColour(label);
         state.ResumeTiming();
-        f.form->sUndo();
+        f.form->undo();
     }
     if (f.grid().CellBackColorAt(9, 49) != start) state.SkipWithError("nothing was undone");
 }

@@ -27,7 +27,7 @@ QString spokenCaption(QString text) {
 }
 } // namespace
 
-void frmHueloom::sNameForAccessibility() {
+void frmHueloom::nameForAccessibility() {
     flxColor->setAccessibleName(tr("パレット"));
     // A cell without a colour of its own is taken as black, as a click on it makes black current.
     platform::accessible::SetCellColorText(*flxColor, [](std::int32_t back) {

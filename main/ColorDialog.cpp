@@ -33,7 +33,7 @@ void frmHueloom::picColor_DblClick() {
     const bool ok = fGetColorDialog(color);
     if (color == initial || !ok)
         return; // the colour that was already there is no change to the palette
-    sApplyColor(color);
+    applyColor(color);
 }
 
 void frmHueloom::flxColor_DblClick() {
@@ -41,5 +41,5 @@ void frmHueloom::flxColor_DblClick() {
     std::int32_t color = initial;
     const bool ok = fGetColorDialog(color);
     if (color == initial || !ok) return;
-    sApplyColor(color);
+    applyColor(color);
 }

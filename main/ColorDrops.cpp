@@ -5,10 +5,10 @@
 
 #include <QPoint>
 
-void frmHueloom::flxColor_Drop(QPoint position, std::int32_t color) {
+void frmHueloom::applyGridDrop(QPoint position, std::int32_t color) {
     const std::optional<platform::Cell> cell = m_paletteGrid->cellAt(position);
     if (!cell) return;
-    const auto step = sCellStep();
+    const auto step = cellStep();
     // A drop inside the selected block paints the block; elsewhere its cell alone, made current.
     if (!m_palette->block().contains(*cell)) {
         m_paletteGrid->setWorking(true);

@@ -57,7 +57,7 @@ ColorEditor::ColorEditor(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Sunken);
     createControls();
     connectHandlers();
-    sNameForAccessibility();
+    nameForAccessibility();
 }
 
 void ColorEditor::createControls() {
@@ -126,7 +126,7 @@ void ColorEditor::createControls() {
         place(lblRGBValue[i], 5340, 270 + 270 * i, 330, 180);
         // Shown now, as every change will show it: a channel that stays at 0 from the start sees
         // no change, and its value would have no tip.
-        sShowChannelValue(i);
+        showChannelValue(i);
         lblRGBValue[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 }
@@ -148,10 +148,10 @@ void ColorEditor::connectHandlers() {
     connect(ColorDragDrop::Attach(*picColor,
                                   [this](QPoint) { return std::optional(picColor->BackColor()); }),
             &ColorDragDrop::Dropped, this,
-            [this](QPoint, std::int32_t color) { picColor_Drop(color); });
+            [this](QPoint, std::int32_t color) { takeSwatchDrop(color); });
 }
 
-void ColorEditor::sNameForAccessibility() {
+void ColorEditor::nameForAccessibility() {
     setAccessibleName(tr("現在の色の編集"));
     picColor->setAccessibleName(tr("現在の色"));
     txtColorHex->setAccessibleName(tr("HTML のカラーコード"));
@@ -163,7 +163,7 @@ void ColorEditor::sNameForAccessibility() {
     }
 }
 
-void ColorEditor::sFitWidth(double twips) {
+void ColorEditor::fitWidth(double twips) {
     using platform::LeftTwips, platform::WidthTwips, platform::SetLeftTwips,
         platform::SetWidthTwips;
     SetWidthTwips(this, twips);
@@ -176,7 +176,7 @@ void ColorEditor::sFitWidth(double twips) {
     SetLeftTwips(lblRGBValue[2], LeftTwips(lblRGBValue[0]));
 }
 
-void ColorEditor::sFollowInTabOrder(QWidget* previous) {
+void ColorEditor::followInTabOrder(QWidget* previous) {
     setTabOrder(previous, txtColorHex);
     setTabOrder(txtColorHex, txtColorVb);
     setTabOrder(txtColorVb, scbRGB[0]);
@@ -184,12 +184,12 @@ void ColorEditor::sFollowInTabOrder(QWidget* previous) {
     setTabOrder(scbRGB[1], scbRGB[2]);
 }
 
-void ColorEditor::sFilterCodeBoxKeys(QObject* filter) {
+void ColorEditor::filterCodeBoxKeys(QObject* filter) {
     txtColorHex->installEventFilter(filter);
     txtColorVb->installEventFilter(filter);
 }
 
-void ColorEditor::sSetPaintColor(const platform::PaintColor& paint) {
+void ColorEditor::setPaintColor(const platform::PaintColor& paint) {
     picColor->SetPaintColor(paint);
 }
 
@@ -198,7 +198,7 @@ void ColorEditor::showColor(std::int32_t color) {
     m_showing = true;
     picColor->SetBackColor(color);
     sSetRGBScroll(color);
-    sShowCodes();
+    showCodes();
     m_showing = wasShowing;
 }
 
@@ -228,28 +228,28 @@ bool ColorEditor::fIsActiveControl(const QWidget* rctlControl) const {
     return platform::hwndOf(focused) == platform::hwndOf(rctlControl);
 }
 
-void ColorEditor::sShowCodes() {
+void ColorEditor::showCodes() {
     txtColorHex->setText(fGetHtmlCode());
     basHueloom::sSelectAllText(platform::hwndOf(txtColorHex));
     txtColorVb->setText(fGetVbCode());
     basHueloom::sSelectAllText(platform::hwndOf(txtColorVb));
 }
 
-void ColorEditor::sShowChannelValue(int index) {
+void ColorEditor::showChannelValue(int index) {
     const int value = scbRGB[index]->value();
     lblRGBValue[index]->setText(QString::number(value));
     lblRGBValue[index]->setToolTip(colorcodes::ChannelTip(value));
 }
 
 void ColorEditor::scbRGB_Change(int index) {
-    sShowChannelValue(index);
+    showChannelValue(index);
     emit colorChanged(color());
     if (m_showing || !fIsActiveControl(scbRGB[index])) return;
     const std::int32_t before = picColor->BackColor();
     const std::int32_t c = color();
     picColor->SetBackColor(c);
     m_showing = true;
-    sShowCodes();
+    showCodes();
     m_showing = false;
     emit colorEdited(c, before, Edit::Channel);
 }
@@ -276,7 +276,7 @@ void ColorEditor::lblRGB_Click(int index) {
         scbRGB[j]->setValue(j == index ? 255 : 0);
     const std::int32_t c = color();
     picColor->SetBackColor(c);
-    sShowCodes();
+    showCodes();
     m_showing = false;
     emit colorEdited(c, before, Edit::Picked);
 }
@@ -292,7 +292,7 @@ void ColorEditor::lblCodeName_DblClick(int index) {
     label->ResetForeColor();
 }
 
-void ColorEditor::picColor_Drop(std::int32_t color) {
+void ColorEditor::takeSwatchDrop(std::int32_t color) {
     const std::int32_t before = picColor->BackColor();
     showColor(color);
     emit colorEdited(color, before, Edit::Picked);

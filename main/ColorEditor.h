@@ -34,12 +34,12 @@ public:
     std::int32_t color() const; // the scroll bars' colour
     // The frame's width in twips as the window's layout gives it; the scroll bars and their values
     // take what the frame gains or loses.
-    void sFitWidth(double twips);
+    void fitWidth(double twips);
     // The controls come in the tab order after previous: the two codes, then the three channels.
-    void sFollowInTabOrder(QWidget* previous);
+    void followInTabOrder(QWidget* previous);
     // The code boxes hear their keys through filter first.
-    void sFilterCodeBoxKeys(QObject* filter);
-    void sSetPaintColor(const platform::PaintColor& paint);
+    void filterCodeBoxKeys(QObject* filter);
+    void setPaintColor(const platform::PaintColor& paint);
 
 signals:
     // The user made color (a channel, a typed code, a channel label, a drop on the swatch); before
@@ -56,7 +56,7 @@ private:
 
     void createControls();
     void connectHandlers();
-    void sNameForAccessibility();
+    void nameForAccessibility();
 
     // --- the handlers of the controls ---
     QString fGetHtmlCode() const;
@@ -64,12 +64,12 @@ private:
     void sSetRGBScroll(std::int32_t vlngColor);
     bool fIsActiveControl(const QWidget* rctlControl) const;
     void scbRGB_Change(int index);
-    void sShowChannelValue(int index); // the value label and its tip, from the scroll bar
+    void showChannelValue(int index); // the value label and its tip, from the scroll bar
     void txtColorHex_Change();
     void lblRGB_Click(int index);
     void lblCodeName_DblClick(int index);
-    void picColor_Drop(std::int32_t color);
-    void sShowCodes(); // showing the codes
+    void takeSwatchDrop(std::int32_t color);
+    void showCodes(); // showing the codes
 
     // While the editor shows a colour it was given, its own change handlers tell of no edit.
     bool m_showing = false;

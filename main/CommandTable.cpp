@@ -76,7 +76,7 @@ QAction* addEntry(QMenu& menu, const Row& row) {
 
 // The texts are marked for translation here and translated where the menus and the toolbar are
 // made, in the window's context.
-std::span<const CommandRow> frmHueloom::fCommands() {
+std::span<const CommandRow> frmHueloom::commandRows() {
     static const std::array rows{
         Row{.menu = Menu::File,
             .index = 0,
@@ -103,11 +103,11 @@ std::span<const CommandRow> frmHueloom::fCommands() {
         Row{.menu = Menu::File,
             .key = "Import",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "インポート(&I)..."),
-            .run = [](frmHueloom& w) { w.sImportPalette(); }},
+            .run = [](frmHueloom& w) { w.importPalette(); }},
         Row{.menu = Menu::File,
             .key = "Export",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "エクスポート(&E)..."),
-            .run = [](frmHueloom& w) { w.sExportPalette(); }},
+            .run = [](frmHueloom& w) { w.exportPalette(); }},
         Row{.menu = Menu::File, .kind = Row::Kind::Separator, .index = 4},
         Row{.menu = Menu::File,
             .index = 5,
@@ -123,13 +123,13 @@ std::span<const CommandRow> frmHueloom::fCommands() {
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "元に戻す(&U)"),
             .shortcuts = "Ctrl+Z",
             .flags = Row::kStartsDisabled | Row::kOverCodeBoxes,
-            .run = [](frmHueloom& w) { w.sUndo(); }},
+            .run = [](frmHueloom& w) { w.undo(); }},
         Row{.menu = Menu::Edit,
             .key = "Redo",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "やり直し(&R)"),
             .shortcuts = "Ctrl+Y; Ctrl+Shift+Z",
             .flags = Row::kStartsDisabled | Row::kOverCodeBoxes,
-            .run = [](frmHueloom& w) { w.sRedo(); }},
+            .run = [](frmHueloom& w) { w.redo(); }},
         Row{.menu = Menu::Edit, .kind = Row::Kind::Separator},
         Row{.menu = Menu::Edit,
             .index = 0,
@@ -162,49 +162,49 @@ std::span<const CommandRow> frmHueloom::fCommands() {
             .shortcuts = "Ctrl+Shift+C",
             .flags = Row::kKeyOnLastChoice,
             .name = "mnuCopyCode_html",
-            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Html)); }},
+            .run = [](frmHueloom& w) { w.copyColorCode(int(csscolor::CodeFormat::Html)); }},
         Row{.menu = Menu::CopyCode,
             .key = "lower",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "CSS の #rrggbb (小文字) (&L)"),
             .shortcuts = "Ctrl+Shift+C",
             .flags = Row::kKeyOnLastChoice,
             .name = "mnuCopyCode_lower",
-            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Lower)); }},
+            .run = [](frmHueloom& w) { w.copyColorCode(int(csscolor::CodeFormat::Lower)); }},
         Row{.menu = Menu::CopyCode,
             .key = "rgb",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "CSS の rgb(R G B) (&R)"),
             .shortcuts = "Ctrl+Shift+C",
             .flags = Row::kKeyOnLastChoice,
             .name = "mnuCopyCode_rgb",
-            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Rgb)); }},
+            .run = [](frmHueloom& w) { w.copyColorCode(int(csscolor::CodeFormat::Rgb)); }},
         Row{.menu = Menu::CopyCode,
             .key = "hsl",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "CSS の hsl(H S% L%) (&S)"),
             .shortcuts = "Ctrl+Shift+C",
             .flags = Row::kKeyOnLastChoice,
             .name = "mnuCopyCode_hsl",
-            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Hsl)); }},
+            .run = [](frmHueloom& w) { w.copyColorCode(int(csscolor::CodeFormat::Hsl)); }},
         Row{.menu = Menu::CopyCode,
             .key = "oklch",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "CSS の oklch(L C H) (&O)"),
             .shortcuts = "Ctrl+Shift+C",
             .flags = Row::kKeyOnLastChoice,
             .name = "mnuCopyCode_oklch",
-            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Oklch)); }},
+            .run = [](frmHueloom& w) { w.copyColorCode(int(csscolor::CodeFormat::Oklch)); }},
         Row{.menu = Menu::CopyCode,
             .key = "p3",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "CSS の color(display-p3 R G B) (&D)"),
             .shortcuts = "Ctrl+Shift+C",
             .flags = Row::kKeyOnLastChoice,
             .name = "mnuCopyCode_p3",
-            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::P3)); }},
+            .run = [](frmHueloom& w) { w.copyColorCode(int(csscolor::CodeFormat::P3)); }},
         Row{.menu = Menu::CopyCode,
             .key = "vb",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "VB の値 &&HBBGGRR (&V)"),
             .shortcuts = "Ctrl+Shift+C",
             .flags = Row::kKeyOnLastChoice,
             .name = "mnuCopyCode_vb",
-            .run = [](frmHueloom& w) { w.sCopyColorCode(int(csscolor::CodeFormat::Vb)); }},
+            .run = [](frmHueloom& w) { w.copyColorCode(int(csscolor::CodeFormat::Vb)); }},
         Row{.menu = Menu::Edit,
             .index = 2,
             .key = "Paste",
@@ -244,7 +244,7 @@ std::span<const CommandRow> frmHueloom::fCommands() {
         Row{.menu = Menu::View,
             .key = "Contrast",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "コントラスト(&C)..."),
-            .run = [](frmHueloom& w) { w.mnuContrast_Click(); }},
+            .run = [](frmHueloom& w) { w.openContrastWindow(); }},
         Row{.menu = Menu::View, .kind = Row::Kind::Separator},
         // The simulations, numbered as colorvision::Vision.
         Row{.menu = Menu::View,
@@ -252,31 +252,31 @@ std::span<const CommandRow> frmHueloom::fCommands() {
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "%1(&N)"),
             .flags = Row::kExclusive | Row::kStartsChecked,
             .captionPart = [] { return visionText(Vision::Normal); },
-            .run = [](frmHueloom& w) { w.sSetVision(Vision::Normal); }},
+            .run = [](frmHueloom& w) { w.setVision(Vision::Normal); }},
         Row{.menu = Menu::View,
             .index = 1,
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "%1(&P)"),
             .flags = Row::kExclusive,
             .captionPart = [] { return visionText(Vision::Protan); },
-            .run = [](frmHueloom& w) { w.sSetVision(Vision::Protan); }},
+            .run = [](frmHueloom& w) { w.setVision(Vision::Protan); }},
         Row{.menu = Menu::View,
             .index = 2,
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "%1(&D)"),
             .flags = Row::kExclusive,
             .captionPart = [] { return visionText(Vision::Deutan); },
-            .run = [](frmHueloom& w) { w.sSetVision(Vision::Deutan); }},
+            .run = [](frmHueloom& w) { w.setVision(Vision::Deutan); }},
         Row{.menu = Menu::View,
             .index = 3,
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "%1(&T)"),
             .flags = Row::kExclusive,
             .captionPart = [] { return visionText(Vision::Tritan); },
-            .run = [](frmHueloom& w) { w.sSetVision(Vision::Tritan); }},
+            .run = [](frmHueloom& w) { w.setVision(Vision::Tritan); }},
         Row{.menu = Menu::View,
             .index = 4,
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "%1(&A)"),
             .flags = Row::kExclusive,
             .captionPart = [] { return visionText(Vision::Achromat); },
-            .run = [](frmHueloom& w) { w.sSetVision(Vision::Achromat); }},
+            .run = [](frmHueloom& w) { w.setVision(Vision::Achromat); }},
 
         Row{.menu = Menu::Help,
             .index = 0,
@@ -301,16 +301,14 @@ std::span<const CommandRow> frmHueloom::fCommands() {
             .key = "ContrastReference",
             .caption = QT_TRANSLATE_NOOP("frmHueloom", "コントラストの基準にする(&B)"),
             .name = "mnuContrastReference",
-            .runOnColor =
-                [](frmHueloom& w, palettecells::Color color) {
-                    w.sSetContrastReference(color.value());
-                }},
+            .runOnColor = [](frmHueloom& w,
+                             palettecells::Color color) { w.setContrastReference(color.value()); }},
     };
     return rows;
 }
 
 void frmHueloom::createMenus() {
-    m_menuItems.assign(fCommands().size(), nullptr);
+    m_menuItems.assign(commandRows().size(), nullptr);
     for (Menu which : kMenuBar) {
         QMenu* menu = menuBar()->addMenu(tr(kMenuTitles[static_cast<std::size_t>(which)]));
         menuOf(which) = menu;
@@ -322,7 +320,7 @@ void frmHueloom::createMenus() {
 }
 
 void frmHueloom::addEntries(QMenu& menu, Menu which) {
-    const std::span<const Row> rows = fCommands();
+    const std::span<const Row> rows = commandRows();
     QActionGroup* exclusive = nullptr; // made for the menu's first exclusive entry
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
@@ -348,7 +346,7 @@ void frmHueloom::addEntries(QMenu& menu, Menu which) {
 }
 
 void frmHueloom::addCellEntries(QMenu& popup, palettecells::Color color) {
-    for (const Row& row : fCommands()) {
+    for (const Row& row : commandRows()) {
         if (row.menu != Menu::GridPopup) continue;
         if (row.kind == Row::Kind::Separator) {
             popup.addSeparator();
@@ -378,10 +376,10 @@ QMenu*& frmHueloom::menuOf(Menu which) {
 }
 
 void frmHueloom::showKeyOnChoice(Menu menu, QStringView chosen) {
-    for (const Row& row : fCommands())
+    for (const Row& row : commandRows())
         if (row.menu == menu && row.flags & Row::kKeyOnLastChoice)
-            fMenuItem(&row)->setShortcuts(QLatin1String(row.key) == chosen ? shortcutsOf(row)
-                                                                           : QList<QKeySequence>());
+            menuItem(&row)->setShortcuts(QLatin1String(row.key) == chosen ? shortcutsOf(row)
+                                                                          : QList<QKeySequence>());
 }
 
 void frmHueloom::createToolbar() {
@@ -396,7 +394,7 @@ void frmHueloom::createToolbar() {
     tbrNative->setGeometry(0, 0, tbrHueloom->width(), tbrHueloom->height());
 
     std::array<const Row*, std::tuple_size_v<decltype(tbrButtons)>> places{};
-    for (const Row& row : fCommands())
+    for (const Row& row : commandRows())
         if (row.button >= 0) places.at(static_cast<std::size_t>(row.button)) = &row;
     for (std::size_t i = 0; i < places.size(); ++i) {
         const Row* row = places[i];
@@ -418,28 +416,28 @@ void frmHueloom::createToolbar() {
             [this](QAction* button) { tbrHueloom_ButtonClick(button->data().toString()); });
 }
 
-const CommandRow* frmHueloom::fCommand(QStringView key) {
-    for (const Row& row : fCommands())
+const CommandRow* frmHueloom::commandRow(QStringView key) {
+    for (const Row& row : commandRows())
         if (row.kind == Row::Kind::Command && QLatin1String(row.key) == key) return &row;
     return nullptr;
 }
 
-const CommandRow* frmHueloom::fCommand(Menu menu, int index) {
+const CommandRow* frmHueloom::commandRow(Menu menu, int index) {
     if (index < 0) return nullptr;
-    for (const Row& row : fCommands())
+    for (const Row& row : commandRows())
         if (row.menu == menu && row.index == index) return &row;
     return nullptr;
 }
 
-QAction* frmHueloom::fMenuItem(const CommandRow* row) const {
+QAction* frmHueloom::menuItem(const CommandRow* row) const {
     if (!row) return nullptr;
-    return m_menuItems.at(static_cast<std::size_t>(row - fCommands().data()));
+    return m_menuItems.at(static_cast<std::size_t>(row - commandRows().data()));
 }
 
-std::vector<QAction*> frmHueloom::fMenuItemsOverCodeBoxes() const {
+std::vector<QAction*> frmHueloom::menuItemsOverCodeBoxes() const {
     std::vector<QAction*> items;
-    for (const Row& row : fCommands())
-        if (row.flags & Row::kOverCodeBoxes) items.push_back(fMenuItem(&row));
+    for (const Row& row : commandRows())
+        if (row.flags & Row::kOverCodeBoxes) items.push_back(menuItem(&row));
     return items;
 }
 

@@ -9,7 +9,7 @@ class frmHueloom;
 // are, what they say, its keys, its states and what it runs. Every menu of the menu bar, the Edit
 // menu's 形式を選んでコピー, the grid's pop-up (the Edit menu and its own entries), the toolbar and
 // the routing of the Edit keys over the code boxes are all made from the one table,
-// frmHueloom::fCommands().
+// frmHueloom::commandRows().
 struct CommandRow {
     enum class Menu {
         File, // the menu bar's, in its order

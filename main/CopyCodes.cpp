@@ -12,7 +12,7 @@ void frmHueloom::showCopyCodeKey() {
     showKeyOnChoice(CommandRow::Menu::CopyCode, csscolor::FormatName(m_copyFormat));
 }
 
-void frmHueloom::sCopyColorCode(int vintFormat) {
+void frmHueloom::copyColorCode(int vintFormat) {
     platform::Clipboard::Clear();
     platform::Clipboard::SetText(
         csscolor::Code(csscolor::CodeFormat(vintFormat), fraColor->color()));

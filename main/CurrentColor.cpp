@@ -5,20 +5,20 @@
 #include "eyedropper/ColorCapture.h"
 #include "main/PaletteGrid.h"
 
-void frmHueloom::sApplyColor(std::int32_t vlngColor) {
-    const auto step = sCellStep();
+void frmHueloom::applyColor(std::int32_t vlngColor) {
+    const auto step = cellStep();
     fraColor->showColor(vlngColor);
     sSetCellColor(*flxColor, m_palette->current().col, m_palette->current().row,
                   m_palette->corner().col, m_palette->corner().row, QVariant(), vlngColor);
 }
 
-void frmHueloom::fraColor_Edited(std::int32_t color, std::int32_t before, ColorEditor::Edit how) {
+void frmHueloom::applyEditedColor(std::int32_t color, std::int32_t before, ColorEditor::Edit how) {
     // The editor already shows the new colour: the step's first snapshot, the one before the
     // change, takes the colour it replaced, so that undoing the step shows that one again.
     const CellHistory::Step step(
         *m_history,
         [this, before, opening = true]() mutable {
-            PaletteSnapshot snapshot = fSnapshot();
+            PaletteSnapshot snapshot = paletteSnapshot();
             if (opening) snapshot.currentColor = before;
             opening = false;
             return snapshot;
@@ -37,13 +37,13 @@ void frmHueloom::sColorCapture() {
     // colours themselves once they are gone.
     bool shown = false;
     const auto showAgain = [this, &shown] {
-        if (!shown) sShowSimulation(true);
+        if (!shown) showSimulation(true);
         shown = true;
     };
-    sShowSimulation(false);
+    showSimulation(false);
     const std::optional<std::int32_t> picked = eyedropper::PickColor(showAgain);
     showAgain();
-    if (picked) sApplyColor(*picked);
+    if (picked) applyColor(*picked);
     // The capture took the activation away; the window takes it back.
     raise();
     activateWindow();

@@ -16,49 +16,49 @@ bool frmHueloom::sWriteColorFile() {
 }
 
 void frmHueloom::sOpenColorFile() {
-    if (m_document->sOpenColorFile()) sSetCaption();
+    if (m_document->sOpenColorFile()) updateCaption();
 }
 
-void frmHueloom::sOpenNamedFile(const QString& path) {
-    if (m_document->sOpenNamedFile(path)) sSetCaption();
+void frmHueloom::openNamedFile(const QString& path) {
+    if (m_document->openNamedFile(path)) updateCaption();
 }
 
 void frmHueloom::sSaveColorFileAs() {
-    if (m_document->sSaveColorFileAs()) sSetCaption();
+    if (m_document->sSaveColorFileAs()) updateCaption();
 }
 
 void frmHueloom::sExitProgram() {
-    if (m_document->fPassUnsavedPrompt()) Unload(platform::vbFormCode);
+    if (m_document->passUnsavedPrompt()) Unload(platform::vbFormCode);
 }
 
-void frmHueloom::sShowMessage(const QString& text) const {
+void frmHueloom::showMessage(const QString& text) const {
     platform::MsgBox(text, platform::vbExclamation, platform::App::Title());
 }
 
-void frmHueloom::sShowOpenFailure(const QString& path, const platform::FileError& reason) {
-    sShowMessage(palettemessages::OpenFailed(path, reason));
+void frmHueloom::showOpenFailure(const QString& path, const platform::FileError& reason) {
+    showMessage(palettemessages::OpenFailed(path, reason));
 }
 
-void frmHueloom::sShowReadFailure(const QString& path, const platform::FileError& reason) {
-    sShowMessage(palettemessages::ReadFailed(path, reason));
+void frmHueloom::showReadFailure(const QString& path, const platform::FileError& reason) {
+    showMessage(palettemessages::ReadFailed(path, reason));
 }
 
-void frmHueloom::sShowWriteFailure(const QString& path, const platform::FileError& reason) {
-    sShowMessage(palettemessages::WriteFailed(path, reason));
+void frmHueloom::showWriteFailure(const QString& path, const platform::FileError& reason) {
+    showMessage(palettemessages::WriteFailed(path, reason));
 }
 
-void frmHueloom::sShowUnconfirmedWrite(const QString& path, const platform::FileError& reason) {
-    sShowMessage(palettemessages::WriteUnconfirmed(path, reason));
+void frmHueloom::showUnconfirmedWrite(const QString& path, const platform::FileError& reason) {
+    showMessage(palettemessages::WriteUnconfirmed(path, reason));
 }
 
 void frmHueloom::sFinishInterruptedSaves() {
     for (const platform::InterruptedWrite& w : platform::RecoverInterruptedWrites())
         if (w.outcome != platform::InterruptedWrite::Outcome::Completed)
-            sShowMessage(palettemessages::InterruptedSaveKept(w.target, w.recoveredCopy, w.error));
+            showMessage(palettemessages::InterruptedSaveKept(w.target, w.recoveredCopy, w.error));
 }
 
 void frmHueloom::Form_QueryUnload(int& cancel, int unloadMode) {
     // Only the user's own close asks; the session ending or a close from code goes on at once.
     if (unloadMode != platform::vbFormControlMenu) return;
-    if (!m_document->fPassUnsavedPrompt()) cancel = 1;
+    if (!m_document->passUnsavedPrompt()) cancel = 1;
 }

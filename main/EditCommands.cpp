@@ -45,15 +45,15 @@ private:
 
 } // namespace
 
-void frmHueloom::sRouteEditKeys() {
-    auto* router = new EditKeyRouter(fMenuItemsOverCodeBoxes(), this);
-    fraColor->sFilterCodeBoxKeys(router);
+void frmHueloom::routeEditKeys() {
+    auto* router = new EditKeyRouter(menuItemsOverCodeBoxes(), this);
+    fraColor->filterCodeBoxKeys(router);
 }
 
 void frmHueloom::sEditCommand(EditCommand vintCommand) {
     QWidget* active = ActiveControl();
     if (!active) return;
-    const auto step = sCellStep();
+    const auto step = cellStep();
     m_paletteGrid->setWorking(true);
     if (QWidget* grid = m_paletteGrid->control(); active == grid) {
         const auto whitenSelection = [this] {

@@ -9,7 +9,7 @@
 
 #include <QFileInfo>
 
-palettecells::Colors frmHueloom::fExportColors() const {
+palettecells::Colors frmHueloom::exportColors() const {
     palettecells::Colors colors;
     if (const platform::Block block = m_palette->block(); block.size() > 1) {
         block.forEachInFileOrder(
@@ -24,45 +24,45 @@ palettecells::Colors frmHueloom::fExportColors() const {
     return colors;
 }
 
-palettecells::Color frmHueloom::fCurrentCellColor() const {
+palettecells::Color frmHueloom::currentCellColor() const {
     return m_palette->currentColor();
 }
 
-void frmHueloom::sSetPaletteColors(const palettecells::Colors& colors) {
+void frmHueloom::setPaletteColors(const palettecells::Colors& colors) {
     m_palette->setColors(colors);
 }
 
-void frmHueloom::sImportPalette() {
+void frmHueloom::importPalette() {
     const QString path = exchange::AskImportFile(*this);
-    if (!path.isEmpty()) sImportFile(path);
+    if (!path.isEmpty()) importFile(path);
 }
 
-void frmHueloom::sImportFile(const QString& path) {
+void frmHueloom::importFile(const QString& path) {
     platform::Screen::SetMousePointer(platform::vbHourglass);
     const exchange::ReadResult result = exchange::ReadPaletteFile(path);
     platform::Screen::SetMousePointer(platform::vbDefault);
     if (const auto* error = std::get_if<exchange::ReadError>(&result)) {
-        sShowMessage(palettemessages::ImportFailed(path, *error));
+        showMessage(palettemessages::ImportFailed(path, *error));
         return;
     }
     const auto& palette = std::get<exchange::Imported>(result);
     {
-        const auto step = sCellStep();
-        sSetPaletteColors(palette.colors);
+        const auto step = cellStep();
+        setPaletteColors(palette.colors);
         // The current cell may hold another colour now.
-        sShowColorOnly(fCurrentCellColor().value());
+        showColorOnly(currentCellColor().value());
     }
     if (const QString notes = palettemessages::ImportNotes(path, palette); !notes.isEmpty())
         platform::MsgBox(notes, platform::vbInformation, platform::App::Title());
 }
 
-void frmHueloom::sExportPalette() {
+void frmHueloom::exportPalette() {
     const QString suggestion =
         QFileInfo(m_state.fileName).completeBaseName() + QStringLiteral(".gpl");
     const QString path = exchange::AskExportFile(*this, suggestion);
     if (path.isEmpty()) return;
     platform::Screen::SetMousePointer(platform::vbHourglass);
-    const exchange::WriteError failure = exchange::WritePaletteFile(path, fExportColors());
+    const exchange::WriteError failure = exchange::WritePaletteFile(path, exportColors());
     platform::Screen::SetMousePointer(platform::vbDefault);
-    if (failure) sShowMessage(palettemessages::ExportFailed(path, failure));
+    if (failure) showMessage(palettemessages::ExportFailed(path, failure));
 }

@@ -8,7 +8,7 @@
 #include <QCursor>
 #include <QMenu>
 
-void frmHueloom::sRunCommand(const CommandRow* row) {
+void frmHueloom::runCommand(const CommandRow* row) {
     if (row && row->run) row->run(*this);
 }
 
@@ -22,8 +22,8 @@ void frmHueloom::mnuColorCapture_Click() {
 
 // The toolbar's keys run their rows of the command table.
 void frmHueloom::tbrHueloom_ButtonClick(const QString& key) {
-    const CommandRow* row = fCommand(key);
-    sRunCommand(row);
+    const CommandRow* row = commandRow(key);
+    runCommand(row);
     if (row && row->flags & CommandRow::kButtonPressed)
         if (QAction* button = tbrButton(key)) button->setChecked(false);
 }

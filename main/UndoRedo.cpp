@@ -7,12 +7,12 @@
 
 #include <QAction>
 
-CellHistory::Step frmHueloom::sCellStep(CellHistory::Join join) {
+CellHistory::Step frmHueloom::cellStep(CellHistory::Join join) {
     return CellHistory::Step(
-        *m_history, [this] { return fSnapshot(); }, join);
+        *m_history, [this] { return paletteSnapshot(); }, join);
 }
 
-PaletteSnapshot frmHueloom::fSnapshot() const {
+PaletteSnapshot frmHueloom::paletteSnapshot() const {
     PaletteSnapshot snapshot;
     snapshot.cells = m_palette->colors();
     snapshot.current = m_palette->current();
@@ -21,7 +21,7 @@ PaletteSnapshot frmHueloom::fSnapshot() const {
     return snapshot;
 }
 
-void frmHueloom::sRestore(const PaletteRestore& restore) {
+void frmHueloom::restoreCells(const PaletteRestore& restore) {
     const CellHistory::Restoring restoring(*m_history);
     m_paletteGrid->setWorking(true);
     m_palette->setCellColors(restore.cells);
@@ -31,15 +31,15 @@ void frmHueloom::sRestore(const PaletteRestore& restore) {
     sSetArrowPos();
 }
 
-void frmHueloom::sUndo() {
-    if (const std::optional<PaletteRestore> restore = m_history->Undo()) sRestore(*restore);
+void frmHueloom::undo() {
+    if (const std::optional<PaletteRestore> restore = m_history->Undo()) restoreCells(*restore);
 }
 
-void frmHueloom::sRedo() {
-    if (const std::optional<PaletteRestore> restore = m_history->Redo()) sRestore(*restore);
+void frmHueloom::redo() {
+    if (const std::optional<PaletteRestore> restore = m_history->Redo()) restoreCells(*restore);
 }
 
-void frmHueloom::sShowUndoState() {
-    fMenuItem(fCommand(u"Undo"))->setEnabled(m_history->CanUndo());
-    fMenuItem(fCommand(u"Redo"))->setEnabled(m_history->CanRedo());
+void frmHueloom::showUndoState() {
+    menuItem(commandRow(u"Undo"))->setEnabled(m_history->CanUndo());
+    menuItem(commandRow(u"Redo"))->setEnabled(m_history->CanRedo());
 }

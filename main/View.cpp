@@ -24,50 +24,50 @@ const std::array<QString, colorvision::kVisionCount> kVisionKeys{
 
 } // namespace
 
-frmContrast& frmHueloom::fContrastWindow() {
+frmContrast& frmHueloom::contrastWindow() {
     if (!m_contrast) {
         m_contrast = new frmContrast(this);
-        m_contrast->SetReference(mlngContrastReference);
+        m_contrast->SetReference(m_contrastReference);
         m_contrast->SetCurrent(fraColor->color());
         m_contrast->SetVision(m_vision);
         connect(fraColor, &ColorEditor::colorChanged, m_contrast, &frmContrast::SetCurrent);
         connect(m_contrast, &frmContrast::ReferenceChanged, this,
-                [this](std::int32_t color) { mlngContrastReference = color; });
+                [this](std::int32_t color) { m_contrastReference = color; });
         // The exchange makes the old reference current, as any colour given to the editor.
-        connect(m_contrast, &frmContrast::CurrentWanted, this, &frmHueloom::sApplyColor);
+        connect(m_contrast, &frmContrast::CurrentWanted, this, &frmHueloom::applyColor);
     }
     return *m_contrast;
 }
 
-void frmHueloom::mnuContrast_Click() {
+void frmHueloom::openContrastWindow() {
     std::optional<QPoint> place;
     if (m_contrastPlace)
         place = QPoint(platform::twipsToPixelsX(m_contrastPlace->x()),
                        platform::twipsToPixelsY(m_contrastPlace->y()));
-    fContrastWindow().Open(place);
+    contrastWindow().Open(place);
 }
 
-void frmHueloom::sSetContrastReference(std::int32_t color) {
-    mlngContrastReference = color;
+void frmHueloom::setContrastReference(std::int32_t color) {
+    m_contrastReference = color;
     if (m_contrast) m_contrast->SetReference(color);
 }
 
-void frmHueloom::sSetVision(Vision vision) {
+void frmHueloom::setVision(Vision vision) {
     m_vision = vision;
     mnuVision(static_cast<int>(vision))->setChecked(true);
     if (m_contrast) m_contrast->SetVision(vision);
-    sShowSimulation(true);
-    sSetCaption();
+    showSimulation(true);
+    updateCaption();
 }
 
-void frmHueloom::sShowSimulation(bool shown) {
+void frmHueloom::showSimulation(bool shown) {
     platform::PaintColor paint;
     if (shown && m_vision != Vision::Normal)
         paint = [vision = m_vision](std::int32_t color) {
             return colorvision::Simulate(vision, color);
         };
     flxColor->SetPaintColor(paint);
-    fraColor->sSetPaintColor(paint);
+    fraColor->setPaintColor(paint);
     if (m_contrast) m_contrast->SetSimulationShown(shown);
     // Now, not at the next turn of the event loop: before the screen is read, and while the frozen
     // pictures still cover the windows.
@@ -75,18 +75,18 @@ void frmHueloom::sShowSimulation(bool shown) {
     fraColor->repaint();
 }
 
-QString frmHueloom::fVisionCaption() const {
+QString frmHueloom::visionCaption() const {
     if (m_vision == Vision::Normal) return {};
     return tr(" [%1]").arg(colorvision::VisionName(m_vision));
 }
 
-void frmHueloom::sLoadViewSettings(const platform::ProfileFile& settings) {
+void frmHueloom::loadViewSettings(const platform::ProfileFile& settings) {
     const QString vision =
         settings.GetString(kViewSection, QStringLiteral("Vision"), kVisionKeys[0]);
     const auto* found = std::find(kVisionKeys.begin(), kVisionKeys.end(), vision);
-    sSetVision(found == kVisionKeys.end() ? Vision::Normal
-                                          : static_cast<Vision>(found - kVisionKeys.begin()));
-    mlngContrastReference =
+    setVision(found == kVisionKeys.end() ? Vision::Normal
+                                         : static_cast<Vision>(found - kVisionKeys.begin()));
+    m_contrastReference =
         colorcodes::ReadHashCode(
             settings.GetString(kViewSection, QStringLiteral("ContrastReference"), QString()))
             .value_or(colorcodes::kWhite);
@@ -101,11 +101,11 @@ void frmHueloom::sLoadViewSettings(const platform::ProfileFile& settings) {
     if (leftOk && topOk) m_contrastPlace = QPoint(x, y);
 }
 
-void frmHueloom::sSaveViewSettings(platform::ProfileFile& settings) const {
+void frmHueloom::saveViewSettings(platform::ProfileFile& settings) const {
     settings.Write(kViewSection, QStringLiteral("Vision"),
                    kVisionKeys[static_cast<std::size_t>(m_vision)]);
     settings.Write(kViewSection, QStringLiteral("ContrastReference"),
-                   colorcodes::HashCode(mlngContrastReference));
+                   colorcodes::HashCode(m_contrastReference));
     std::optional<QPoint> place = m_contrastPlace;
     if (const std::optional<QPoint> p = m_contrast ? m_contrast->Place() : std::nullopt)
         place = QPoint(platform::CLng(p->x() * platform::Screen::TwipsPerPixelX()),

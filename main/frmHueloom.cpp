@@ -106,8 +106,8 @@ frmHueloom::frmHueloom(QWidget* parent)
     m_history = new CellHistory(this);
     m_document = new PaletteDocument(*m_palette, *flxColor, m_state, *m_history, this);
     connectHandlers();
-    sRouteEditKeys();
-    sNameForAccessibility();
+    routeEditKeys();
+    nameForAccessibility();
 }
 
 frmHueloom::~frmHueloom() {
@@ -145,11 +145,11 @@ void frmHueloom::createControls() {
     fraColor = new ColorEditor(c);
     place(fraColor, 30, 3240, 5775, 1125);
     // Tab order as the controls were laid out: grid, the two codes, the three channels.
-    fraColor->sFollowInTabOrder(flxColor);
+    fraColor->followInTabOrder(flxColor);
 }
 
 void frmHueloom::connectHandlers() {
-    connect(fraColor, &ColorEditor::colorEdited, this, &frmHueloom::fraColor_Edited);
+    connect(fraColor, &ColorEditor::colorEdited, this, &frmHueloom::applyEditedColor);
     connect(fraColor, &ColorEditor::swatchDoubleClicked, this, &frmHueloom::picColor_DblClick);
     // A code typed after the box lost the focus is a new step.
     connect(fraColor, &ColorEditor::typingEnded, m_history, &CellHistory::EndTypingRun);
@@ -166,16 +166,16 @@ void frmHueloom::connectHandlers() {
     // size puts the markers back on the current row and column.
     flxColor->installEventFilter(new ResizeWatch(flxColor, [this] { sSetArrowPos(); }));
     connect(m_document, &PaletteDocument::cellsRead, this, &frmHueloom::flxColor_Click);
-    connect(m_document, &PaletteDocument::writeFailed, this, &frmHueloom::sShowWriteFailure);
+    connect(m_document, &PaletteDocument::writeFailed, this, &frmHueloom::showWriteFailure);
     connect(m_document, &PaletteDocument::writeUnconfirmed, this,
-            &frmHueloom::sShowUnconfirmedWrite);
-    connect(m_document, &PaletteDocument::exchangeFileNamed, this, &frmHueloom::sImportFile);
+            &frmHueloom::showUnconfirmedWrite);
+    connect(m_document, &PaletteDocument::exchangeFileNamed, this, &frmHueloom::importFile);
     // Every palette read, at start-up or by Open, starts a history of its own.
     connect(m_document, &PaletteDocument::cellsRead, m_history, &CellHistory::Reset);
     connect(m_document, &PaletteDocument::written, m_history, &CellHistory::MarkSaved);
-    connect(m_history, &CellHistory::stateChanged, this, &frmHueloom::sShowUndoState);
+    connect(m_history, &CellHistory::stateChanged, this, &frmHueloom::showUndoState);
     connect(m_paletteGrid->attachColorDrags(), &ColorDragDrop::Dropped, this,
-            &frmHueloom::flxColor_Drop);
+            &frmHueloom::applyGridDrop);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,7 +195,7 @@ void frmHueloom::Form_Load() {
     if (!fLoadSettings())
         sSetCellColor(*flxColor, 0, 0, palettecells::kLastColumn, palettecells::kLastRow,
                       QVariant(), colorcodes::kWhite);
-    sSetCaption();
+    updateCaption();
     m_paletteGrid->setWorking(false);
     flxColor->SetCol(mlngCol);
     flxColor->SetRow(mlngRow);
@@ -215,11 +215,11 @@ bool frmHueloom::fLoadSettings() {
                       platform::IntDiv(platform::Screen::Height() - Height(), 2)));
     SetLeft(ini.GetInt(kSection, QStringLiteral("WndLeft"),
                        platform::IntDiv(platform::Screen::Width() - Width(), 2)));
-    sKeepOnScreen();
+    keepOnScreen();
     mlngLeftCol = ini.GetInt(kSection, QStringLiteral("LeftCol"), 0);
     mlngCol = ini.GetInt(kSection, QStringLiteral("Col"), 0);
     mlngRow = ini.GetInt(kSection, QStringLiteral("Row"), 0);
-    sLoadViewSettings(ini);
+    loadViewSettings(ini);
     loadCopySettings(ini);
     // The whole value: a path cut to fit a buffer would name another file, and be saved so.
     // The name's bytes as the file system has them: one that is not UTF-8 still names its file.
@@ -228,20 +228,20 @@ bool frmHueloom::fLoadSettings() {
     m_state.fileName =
         remembered ? platform::PathFromSystem(*remembered) : programfiles::DefaultPalette();
     if (const platform::FileError problem = platform::PathProblem(m_state.fileName))
-        sShowOpenFailure(m_state.fileName, problem);
+        showOpenFailure(m_state.fileName, problem);
     // A remembered palette that cannot be read stays remembered, as a missing one does: the grid
     // starts white, and a save is refused rather than replace what could not be read.
-    if (PaletteDocument::fIsPaletteFile(m_state.fileName)) {
+    if (PaletteDocument::isPaletteFile(m_state.fileName)) {
         const platform::FileError reason = sReadColorFile(m_state.fileName);
         if (!reason) return true;
-        sShowReadFailure(m_state.fileName, reason);
+        showReadFailure(m_state.fileName, reason);
     }
-    m_document->sKeepTrackOf(m_state.fileName);
+    m_document->keepTrackOf(m_state.fileName);
     return false;
 }
 
 // A place kept from another screen layout must not leave the window where nobody can reach it.
-void frmHueloom::sKeepOnScreen() {
+void frmHueloom::keepOnScreen() {
     const QRect outer(QPoint(platform::twipsToPixelsX(Left()), platform::twipsToPixelsY(Top())),
                       QSize(platform::twipsToPixelsX(Width()), platform::twipsToPixelsY(Height())));
     // Of the window's own desktop: another X screen's coordinates start at 0 as well.
@@ -258,12 +258,12 @@ void frmHueloom::sKeepOnScreen() {
          topLeft.y() * platform::Screen::TwipsPerPixelY());
 }
 
-void frmHueloom::sSetCaption() {
+void frmHueloom::updateCaption() {
     const std::int32_t slash =
         basHueloom::fInStrRev(m_state.fileName, QString(platform::PathSeparator), -1, 0);
     SetCaption(tr("%1 - %2").arg(platform::App::Title(),
                                  platform::ShownPath(m_state.fileName.mid(slash))) +
-               fVisionCaption());
+               visionCaption());
 }
 
 void frmHueloom::sSaveSettings() {
@@ -285,7 +285,7 @@ void frmHueloom::sSaveSettings() {
     settings.Write(kSection, QStringLiteral("LeftCol"), QString::number(flxColor->LeftCol()));
     settings.WriteBytes(kSection, QStringLiteral("HueloomFile"),
                         platform::PathToSystem(m_state.fileName));
-    sSaveViewSettings(settings);
+    saveViewSettings(settings);
     saveCopySettings(settings);
     (void)settings.commit();
 }
@@ -308,7 +308,7 @@ void frmHueloom::Form_Resize() {
     SetWidthTwips(fraArrowCol[0], WidthTwips(flxColor));
     SetWidthTwips(fraArrowCol[1], WidthTwips(flxColor));
     SetLeftTwips(fraArrowRow[1], LeftTwips(flxColor) + WidthTwips(flxColor));
-    fraColor->sFitWidth(W - (LeftTwips(fraColor) + 150));
+    fraColor->fitWidth(W - (LeftTwips(fraColor) + 150));
 }
 
 void frmHueloom::Form_Unload(int& cancel) {

@@ -51,16 +51,16 @@ public:
     // --- the commands a menu entry or toolbar button runs ---
     void sOpenColorFile();
     // A palette named at start-up, opened as Open opens a chosen one.
-    void sOpenNamedFile(const QString& path);
+    void openNamedFile(const QString& path);
     bool sWriteColorFile(); // true when written; a failure has been shown
     void sSaveColorFileAs();
     void sExitProgram();
     void sEditCommand(EditCommand vintCommand);
     void sColorCapture();
-    void sUndo();
-    void sRedo();
-    void sImportPalette();
-    void sExportPalette();
+    void undo();
+    void redo();
+    void importPalette();
+    void exportPalette();
 
 protected:
     void Form_Load() override;
@@ -75,24 +75,24 @@ private:
     void createMenus();
     void createToolbar();
     void connectHandlers();
-    void sRouteEditKeys(); // the Edit menu's shortcuts win over the text boxes' own keys
-    void sNameForAccessibility();
+    void routeEditKeys(); // the Edit menu's shortcuts win over the text boxes' own keys
+    void nameForAccessibility();
 
     // --- start-up, settings and shut-down ---
     bool fLoadSettings();
     void sSaveSettings();
-    void sSetCaption(); // "Hueloom - " and the file-name part of the palette file's path
-    void sKeepOnScreen();
+    void updateCaption(); // "Hueloom - " and the file-name part of the palette file's path
+    void keepOnScreen();
 
     // --- the current colour: what the editor shows, given to the selected block ---
     // A colour from the dialog, a drop, the eyedropper or the contrast window: shown in the editor
     // and painted on the selected block, one undo step.
-    void sApplyColor(std::int32_t vlngColor);
+    void applyColor(std::int32_t vlngColor);
     // The user made a colour in the editor: the selected block takes it, one undo step that starts
     // from the colour the editor showed before.
-    void fraColor_Edited(std::int32_t color, std::int32_t before, ColorEditor::Edit how);
-    void sCopyColorCode(int vintFormat); // a csscolor::CodeFormat to the clipboard
-    void showCopyCodeKey();              // Ctrl+Shift+C on the entry of the format last chosen
+    void applyEditedColor(std::int32_t color, std::int32_t before, ColorEditor::Edit how);
+    void copyColorCode(int vintFormat); // a csscolor::CodeFormat to the clipboard
+    void showCopyCodeKey();             // Ctrl+Shift+C on the entry of the format last chosen
     void loadCopySettings(const platform::ProfileFile& settings);
     void saveCopySettings(platform::ProfileFile& settings) const;
 
@@ -114,11 +114,11 @@ private:
     // --- palette file and cell clipboard, done by their own classes ---
     platform::FileError sReadColorFile(const QString& vstrFileName);
     // The window's messages about its files, composed in palette/PaletteMessages.cpp.
-    void sShowMessage(const QString& text) const;
-    void sShowOpenFailure(const QString& path, const platform::FileError& reason);
-    void sShowReadFailure(const QString& path, const platform::FileError& reason);
-    void sShowWriteFailure(const QString& path, const platform::FileError& reason);
-    void sShowUnconfirmedWrite(const QString& path, const platform::FileError& reason);
+    void showMessage(const QString& text) const;
+    void showOpenFailure(const QString& path, const platform::FileError& reason);
+    void showReadFailure(const QString& path, const platform::FileError& reason);
+    void showWriteFailure(const QString& path, const platform::FileError& reason);
+    void showUnconfirmedWrite(const QString& path, const platform::FileError& reason);
     // Finishes the saves in place that the last run did not end, telling of any it could not.
     void sFinishInterruptedSaves();
     void sCopyCells();
@@ -126,59 +126,63 @@ private:
 
     // --- undo and redo: the change that the commands running meanwhile make to the cells is one
     // step ---
-    CellHistory::Step sCellStep(CellHistory::Join join = CellHistory::Join::Never);
-    PaletteSnapshot fSnapshot() const;
-    void sRestore(const PaletteRestore& restore);
-    void sShowUndoState();
+    CellHistory::Step cellStep(CellHistory::Join join = CellHistory::Join::Never);
+    PaletteSnapshot paletteSnapshot() const;
+    void restoreCells(const PaletteRestore& restore);
+    void showUndoState();
     // The editor shows the colour without painting the cells, wherever the focus is.
-    void sShowColorOnly(std::int32_t color) { fraColor->showColor(color); }
-    palettecells::Color fCurrentCellColor() const;
+    void showColorOnly(std::int32_t color) { fraColor->showColor(color); }
+    palettecells::Color currentCellColor() const;
 
     // --- palettes of other programs ---
     // What an export writes: the selected block when it is more than one cell, in file order;
     // otherwise every cell in file order up to the last one that is not white.
-    palettecells::Colors fExportColors() const;
-    void sSetPaletteColors(const palettecells::Colors& colors);
-    void sImportFile(const QString& path); // as File > Import, one undo step
+    palettecells::Colors exportColors() const;
+    void setPaletteColors(const palettecells::Colors& colors);
+    void importFile(const QString& path); // as File > Import, one undo step
 
     // --- drag and drop of colours ---
-    void flxColor_Drop(QPoint position, std::int32_t color);
+    void applyGridDrop(QPoint position, std::int32_t color);
 
     // Unsaved changes: the cells are not where the history was last saved.
     bool isChanged() const { return !m_history->AtSaved(); }
 
     // --- the View menu: the contrast window and the colour-vision simulation ---
-    frmContrast& fContrastWindow(); // made when first needed
-    void mnuContrast_Click();
-    void sSetContrastReference(std::int32_t color);
-    void sSetVision(colorvision::Vision vision);
+    frmContrast& contrastWindow(); // made when first needed
+    void openContrastWindow();
+    void setContrastReference(std::int32_t color);
+    void setVision(colorvision::Vision vision);
     // Draws the grid, the swatch and the contrast samples as the vision sees them, or (for a
     // picture of the screen) as they are; repainted at once.
-    void sShowSimulation(bool shown);
-    QString fVisionCaption() const; // "" without a simulation
-    void sLoadViewSettings(const platform::ProfileFile& settings);
-    void sSaveViewSettings(platform::ProfileFile& settings) const;
+    void showSimulation(bool shown);
+    QString visionCaption() const; // "" without a simulation
+    void loadViewSettings(const platform::ProfileFile& settings);
+    void saveViewSettings(platform::ProfileFile& settings) const;
 
     // --- command routing: one table row per command (main/CommandTable.cpp) ---
-    static std::span<const CommandRow> fCommands();
+    static std::span<const CommandRow> commandRows();
     void addEntries(QMenu& menu, CommandRow::Menu which);         // submenus with their entries
     void addCellEntries(QMenu& popup, palettecells::Color color); // the pop-up's over a cell
     QMenu*& menuOf(CommandRow::Menu which);
     // The keys of the menu's kKeyOnLastChoice rows go to the entry of the one named `chosen`.
     void showKeyOnChoice(CommandRow::Menu menu, QStringView chosen);
-    static const CommandRow* fCommand(QStringView key);
-    static const CommandRow* fCommand(CommandRow::Menu menu, int index);
-    QAction* fMenuItem(const CommandRow* row) const; // null for no row
-    std::vector<QAction*> fMenuItemsOverCodeBoxes() const;
-    void sRunCommand(const CommandRow* row); // nothing for no row or a separator
+    static const CommandRow* commandRow(QStringView key);
+    static const CommandRow* commandRow(CommandRow::Menu menu, int index);
+    QAction* menuItem(const CommandRow* row) const; // null for no row
+    std::vector<QAction*> menuItemsOverCodeBoxes() const;
+    void runCommand(const CommandRow* row); // nothing for no row or a separator
     // The menus' control arrays, numbered as the menus have them (separators too).
     QAction* mnuSystem(int index) const {
-        return fMenuItem(fCommand(CommandRow::Menu::File, index));
+        return menuItem(commandRow(CommandRow::Menu::File, index));
     }
-    QAction* mnuEdit(int index) const { return fMenuItem(fCommand(CommandRow::Menu::Edit, index)); }
-    QAction* mnuHelp(int index) const { return fMenuItem(fCommand(CommandRow::Menu::Help, index)); }
+    QAction* mnuEdit(int index) const {
+        return menuItem(commandRow(CommandRow::Menu::Edit, index));
+    }
+    QAction* mnuHelp(int index) const {
+        return menuItem(commandRow(CommandRow::Menu::Help, index));
+    }
     QAction* mnuVision(int index) const {
-        return fMenuItem(fCommand(CommandRow::Menu::View, index));
+        return menuItem(commandRow(CommandRow::Menu::View, index));
     }
     void mnuPalette_Click();
     void mnuColorCapture_Click();
@@ -198,7 +202,7 @@ private:
     std::int32_t mlngCol = 0;
     std::int32_t mlngRow = 0;
     colorvision::Vision m_vision = colorvision::Vision::Normal;
-    std::int32_t mlngContrastReference = 0xFFFFFF;
+    std::int32_t m_contrastReference = 0xFFFFFF;
     std::optional<QPoint> m_contrastPlace; // twips, from the settings file
     frmContrast* m_contrast = nullptr;     // child of the window
     // 形式を選んでコピー's last choice, which Ctrl+Shift+C copies.
@@ -215,13 +219,13 @@ private:
     platform::FlexGrid* flxColor = nullptr;
     ColorEditor* fraColor = nullptr; // the current-colour editor, in its frame
 
-    // --- menus and toolbar buttons, made from fCommands() ---
+    // --- menus and toolbar buttons, made from commandRows() ---
     QMenu* mnuMain = nullptr;
     QMenu* mnuEdits = nullptr;
     QMenu* mnuCopyCode = nullptr; // the current colour's code in a chosen format
     QMenu* mnuViews = nullptr;
     QMenu* mnuHelps = nullptr;
-    std::vector<QAction*> m_menuItems; // one per row of fCommands(), null where a row has none
+    std::vector<QAction*> m_menuItems; // one per row of commandRows(), null where a row has none
     // The toolbar's places from left to right; separators are null.
     std::array<QAction*, 13> tbrButtons{};
 };

@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
                 break;
             }
         // QDir joins the names as text; QFileInfo would pass them through the system's encoding.
-        form.sOpenNamedFile(QDir::cleanPath(QDir::current().absoluteFilePath(name)));
+        form.openNamedFile(QDir::cleanPath(QDir::current().absoluteFilePath(name)));
         if (shutdown.Ended()) return 0;
     }
     form.Show();

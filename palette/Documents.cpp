@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t kFileDialogFlags = 2621452;
 
 // One dialog object per command, owned by the window that holds the grid.
-void sSetupFileDialog(clsCommonDialog& dialog, const QWidget& owner, const QString& fileName) {
+void setUpFileDialog(clsCommonDialog& dialog, const QWidget& owner, const QString& fileName) {
     dialog.SethwndOwner(platform::hwndOf(&owner));
     dialog.SetCancelError(true);
     dialog.Setflags(kFileDialogFlags);
@@ -28,7 +28,7 @@ void sSetupFileDialog(clsCommonDialog& dialog, const QWidget& owner, const QStri
 
 } // namespace
 
-bool PaletteDocument::fPassUnsavedPrompt() {
+bool PaletteDocument::passUnsavedPrompt() {
     if (m_history.AtSaved()) return true;
     const int answer =
         platform::MsgBox(palettemessages::UnsavedQuestion(),
@@ -41,21 +41,21 @@ bool PaletteDocument::sOpenColorFile() {
     QString path;
     {
         clsCommonDialog dialog;
-        sSetupFileDialog(dialog, *m_grid.window(), m_state.fileName);
+        setUpFileDialog(dialog, *m_grid.window(), m_state.fileName);
         dialog.ShowOpen();
         path = dialog.FileName();
     }
     if (path.isEmpty()) return false;
-    return sOpenNamedFile(path);
+    return openNamedFile(path);
 }
 
-void PaletteDocument::sShowOpenProblem(const QString& text) const {
+void PaletteDocument::showOpenProblem(const QString& text) const {
     platform::MsgBox(text, platform::vbExclamation, platform::App::Title());
 }
 
-bool PaletteDocument::sOpenNamedFile(const QString& path) {
+bool PaletteDocument::openNamedFile(const QString& path) {
     if (const platform::FileError problem = platform::PathProblem(path)) {
-        sShowOpenProblem(palettemessages::OpenFailed(path, problem));
+        showOpenProblem(palettemessages::OpenFailed(path, problem));
         return false;
     }
     // Looked at before anything is asked: a folder or a pipe is never opened, and a palette that
@@ -63,32 +63,32 @@ bool PaletteDocument::sOpenNamedFile(const QString& path) {
     const platform::FileRead file = platform::ReadRegularFile(path, kMaxFileBytes);
     switch (file.kind) {
     case platform::FileKind::Missing:
-        sShowOpenProblem(palettemessages::NotFound(path));
+        showOpenProblem(palettemessages::NotFound(path));
         return false;
     case platform::FileKind::Other:
-        sShowOpenProblem(palettemessages::OpenFailed(path, file.error));
+        showOpenProblem(palettemessages::OpenFailed(path, file.error));
         return false;
     case platform::FileKind::Regular:
         break;
     }
-    if (fIsExchangeFile(path)) {
+    if (isExchangeFile(path)) {
         emit exchangeFileNamed(path);
         return false;
     }
-    if (!fIsPaletteName(path)) {
-        sShowOpenProblem(palettemessages::NotAPalette(path));
+    if (!isPaletteName(path)) {
+        showOpenProblem(palettemessages::NotAPalette(path));
         return false;
     }
     if (file.error) {
-        sShowOpenProblem(palettemessages::ReadFailed(path, file.error));
+        showOpenProblem(palettemessages::ReadFailed(path, file.error));
         return false;
     }
-    if (!fPassUnsavedPrompt()) return false;
+    if (!passUnsavedPrompt()) return false;
 
     platform::Screen::SetMousePointer(platform::vbHourglass);
     const bool gridActive = gridHasFocus();
     m_state.fileName = path;
-    sFillCells(path, file.data, file.stamp);
+    fillCells(path, file.data, file.stamp);
     if (gridActive) m_grid.setFocus();
     platform::Screen::SetMousePointer(platform::vbDefault);
     return true;
@@ -98,7 +98,7 @@ bool PaletteDocument::sSaveColorFileAs() {
     QString path;
     {
         clsCommonDialog dialog;
-        sSetupFileDialog(dialog, *m_grid.window(), m_state.fileName);
+        setUpFileDialog(dialog, *m_grid.window(), m_state.fileName);
         dialog.ShowSave();
         path = dialog.FileName();
     }

@@ -38,26 +38,26 @@ public:
     // Open without the dialog, for a file the user named otherwise (on the command line); true when
     // it was opened. A GIMP palette or a swatch exchange file is handed on through
     // exchangeFileNamed; for anything else that cannot be opened a message says what it is.
-    bool sOpenNamedFile(const QString& path);
+    bool openNamedFile(const QString& path);
     // The save dialog, then the grid written there; true when it became the current file.
     bool sSaveColorFileAs();
     // The unsaved-changes question; true when the command that asks may go on. Yes saves into the
     // current file first, and a save that failed stops the command as Cancel does.
-    bool fPassUnsavedPrompt();
+    bool passUnsavedPrompt();
     // Makes sure the settings file exists. The palette file is created by the writer's atomic
     // replace, not made empty beforehand.
     void sCreateFiles();
 
     // A file counts as a palette when it is an ordinary file named *.hlm.
-    static bool fIsPaletteFile(const QString& path);
+    static bool isPaletteFile(const QString& path);
     // The palette's name (*.hlm); and the names of other programs' palettes (*.gpl, *.ase).
-    static bool fIsPaletteName(const QString& path);
-    static bool fIsExchangeFile(const QString& path);
+    static bool isPaletteName(const QString& path);
+    static bool isExchangeFile(const QString& path);
     // A palette of 500 cells is a few kilobytes; a file far bigger is something else.
     static constexpr std::int64_t kMaxFileBytes = 16 * 1024 * 1024;
     // The grid stands for the file as it is now without having read it (a new palette at start-up,
     // the file not there yet): a save asks before replacing what another program puts there.
-    void sKeepTrackOf(const QString& path);
+    void keepTrackOf(const QString& path);
 
 signals:
     // Open named another program's palette: it is to be imported as File > Import does.
@@ -78,10 +78,10 @@ signals:
 private:
     bool gridHasFocus() const;
     // Fills the cells from the file's bytes, read at stamp.
-    void sFillCells(const QString& path, const QByteArray& bytes, const platform::FileStamp& stamp);
-    void sShowOpenProblem(const QString& text) const;
+    void fillCells(const QString& path, const QByteArray& bytes, const platform::FileStamp& stamp);
+    void showOpenProblem(const QString& text) const;
     // Whether to replace a file that another program changed since this copy read or wrote it.
-    bool fOverwriteOthersChanges(const QString& path) const;
+    bool overwriteOthersChanges(const QString& path) const;
 
     PaletteModel& m_palette;
     QWidget& m_grid;

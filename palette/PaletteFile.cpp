@@ -48,27 +48,27 @@ PaletteDocument::PaletteDocument(PaletteModel& palette, QWidget& grid, DocumentS
                                  const CellHistory& history, QObject* parent)
     : QObject(parent), m_palette(palette), m_grid(grid), m_state(state), m_history(history) {}
 
-bool PaletteDocument::fIsPaletteFile(const QString& path) {
-    return platform::KindOf(path) == platform::FileKind::Regular && fIsPaletteName(path);
+bool PaletteDocument::isPaletteFile(const QString& path) {
+    return platform::KindOf(path) == platform::FileKind::Regular && isPaletteName(path);
 }
 
 // A leading full stop only keeps a name out of listings: a user who picks or types such a name
 // means that file, and Save as writes it as any other.
-bool PaletteDocument::fIsPaletteName(const QString& path) {
+bool PaletteDocument::isPaletteName(const QString& path) {
     return path.endsWith(QStringLiteral(".hlm"), Qt::CaseInsensitive);
 }
 
-bool PaletteDocument::fIsExchangeFile(const QString& path) {
+bool PaletteDocument::isExchangeFile(const QString& path) {
     return path.endsWith(QStringLiteral(".gpl"), Qt::CaseInsensitive) ||
            path.endsWith(QStringLiteral(".ase"), Qt::CaseInsensitive);
 }
 
-void PaletteDocument::sKeepTrackOf(const QString& path) {
+void PaletteDocument::keepTrackOf(const QString& path) {
     m_knownPath = path;
     m_known = platform::StampOf(path);
 }
 
-bool PaletteDocument::fOverwriteOthersChanges(const QString& path) const {
+bool PaletteDocument::overwriteOthersChanges(const QString& path) const {
     return platform::MsgBox(palettemessages::OverwriteQuestion(path),
                             platform::vbOKCancel | platform::vbExclamation |
                                 platform::vbDefaultButton2,
@@ -90,12 +90,12 @@ platform::FileError PaletteDocument::sReadColorFile(const QString& vstrFileName)
     if (read.kind == platform::FileKind::Missing)
         return platform::FileError{platform::FileError::Reason::Missing};
     if (read.error) return read.error;
-    sFillCells(vstrFileName, read.data, read.stamp);
+    fillCells(vstrFileName, read.data, read.stamp);
     return {};
 }
 
-void PaletteDocument::sFillCells(const QString& path, const QByteArray& bytes,
-                                 const platform::FileStamp& stamp) {
+void PaletteDocument::fillCells(const QString& path, const QByteArray& bytes,
+                                const platform::FileStamp& stamp) {
     emit working(true);
     m_grid.setVisible(false);
     // One reading of the file serves the 500 keys, exactly as 500 single reads would.
@@ -125,7 +125,7 @@ bool PaletteDocument::sWriteColorFile() {
     const QString& fileName = m_state.fileName;
     const QFileInfo target(fileName);
     const bool existed = target.exists() || target.isSymLink();
-    const bool anew = !fIsPaletteFile(fileName);
+    const bool anew = !isPaletteFile(fileName);
     if (anew && !existed) sCreateFiles();
     platform::ProfileFile file(fileName);
     if (anew) file.Clear();
@@ -143,7 +143,7 @@ bool PaletteDocument::sWriteColorFile() {
     if (!written && file.error().reason == platform::FileError::Reason::ChangedByOthers) {
         m_grid.setVisible(true);
         platform::Screen::SetMousePointer(platform::vbDefault);
-        const bool overwrite = fOverwriteOthersChanges(fileName);
+        const bool overwrite = overwriteOthersChanges(fileName);
         platform::Screen::SetMousePointer(platform::vbHourglass);
         if (overwrite) written = file.commit();
     }

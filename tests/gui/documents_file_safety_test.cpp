@@ -331,8 +331,8 @@ TEST_F(FileSafety, EveryMessageNamesTheFileByItsFullPath) {
               QStringLiteral("ファイル %1 を読み込めませんでした。\nファイルが大きすぎます。")
                   .arg(full("big.hlm")));
 
-    form->sOpenNamedFile(QStringLiteral("folder.hlm"));
-    form->sOpenNamedFile(QStringLiteral("./gone.hlm"));
+    form->openNamedFile(QStringLiteral("folder.hlm"));
+    form->openNamedFile(QStringLiteral("./gone.hlm"));
     probe(*form).state().fileName = QStringLiteral("no/such/p.hlm");
     typeColour("00FF00");
     save();
@@ -370,7 +370,7 @@ TEST_F(FileSafety, AWriteProtectedFileIsNotReplaced) {
     dialogs.answers = {gpl};
     messages.answers = {platform::vbOK, platform::vbOK};
     save();
-    form->sExportPalette();
+    form->exportPalette();
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].prompt,
               saveFailure(palette(), "このファイルは書き込みが禁止されています。"));

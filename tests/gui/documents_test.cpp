@@ -162,7 +162,7 @@ TEST_F(Documents, OpenOfNoPaletteFileSaysWhatTheNameHolds) {
         messages.shown.clear();
         messages.answers = {platform::vbOK};
         if (c.path == longName) {
-            form->sOpenNamedFile(c.path); // as named on the command line: no dialog takes it
+            form->openNamedFile(c.path); // as named on the command line: no dialog takes it
         } else {
             dialogs.answers = {c.path};
             form->sOpenColorFile();
@@ -229,7 +229,7 @@ TEST_F(Documents, AHiddenPaletteOpensAsAnyOther) {
         SCOPED_TRACE(c.path.toStdString());
         messages.shown.clear();
         messages.answers = {platform::vbOK};
-        form->sOpenNamedFile(c.path);
+        form->openNamedFile(c.path);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(messages.shown.empty());
             EXPECT_EQ(probe(*form).state().fileName, c.path);
@@ -253,7 +253,7 @@ TEST_F(Documents, OpenOfAnotherProgramsPaletteImportsIt) {
     EXPECT_EQ(topLeft(), 65280);
     EXPECT_EQ(probe(*form).state().fileName, current);
     EXPECT_TRUE(probe(*form).changed());
-    form->sUndo();
+    form->undo();
     EXPECT_EQ(topLeft(), 255);
     EXPECT_EQ(get(current), "[SelectColor]\nSC_001=255\n");
 }

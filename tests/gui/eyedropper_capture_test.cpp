@@ -45,7 +45,9 @@ protected:
     }
 
     platform::FlexGrid& grid() { return *probe(*form).flxColor; }
-    std::int32_t cell(int col, int row) { return gridcells::ValueAt(probe(*form).palette(), col, row); }
+    std::int32_t cell(int col, int row) {
+        return gridcells::ValueAt(probe(*form).palette(), col, row);
+    }
     // What the editor shows, as one comparable text.
     QString editor() {
         return QStringLiteral("%1 %2,%3,%4 %5 %6")

@@ -201,7 +201,7 @@ TEST_F(MainWindow, ProgramChangesNeitherPaintNorMark) {
     auto form = open();
     focus(*form, probe(*form).flxColor);
     probe(*form).sSetRGBScroll(0x563412);
-    probe(*form).sShowCodes();
+    probe(*form).showCodes();
     EXPECT_FALSE(probe(*form).changed());
     EXPECT_EQ(cell(*form, 0, 0), 16777215);
     EXPECT_EQ(probe(*form).lblRGBValue[0]->text(), QStringLiteral("18"));

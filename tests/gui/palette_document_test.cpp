@@ -194,7 +194,7 @@ TEST_F(Document, TheQuestionDecidesWhetherTheCommandGoesOn) {
         if (!c.changed) history.MarkSaved();
         state.fileName = c.writable ? current : unwritable;
         if (c.answer) messages.answers = {c.answer};
-        EXPECT_EQ(document.fPassUnsavedPrompt(), c.goesOn) << c.name;
+        EXPECT_EQ(document.passUnsavedPrompt(), c.goesOn) << c.name;
         ASSERT_EQ(messages.shown.size(), c.answer ? 1u : 0u) << c.name;
         if (c.answer) {
             EXPECT_EQ(messages.shown[0].prompt, kPrompt);

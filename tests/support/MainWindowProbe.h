@@ -38,7 +38,7 @@ public:
         const platform::Cell at = m_form.m_palette->current();
         const std::int32_t color = m_form.m_palette->color(at).value();
         for (const std::int32_t step : {color ^ 0x10, color}) {
-            const auto command = m_form.sCellStep();
+            const auto command = m_form.cellStep();
             m_form.m_palette->fill(platform::Block(at), palettecells::Color(step));
         }
     }
@@ -77,7 +77,7 @@ public:
     QString fGetHtmlCode() const { return m_form.fraColor->fGetHtmlCode(); }
     QString fGetVbCode() const { return m_form.fraColor->fGetVbCode(); }
     void sSetRGBScroll(std::int32_t color) const { m_form.fraColor->sSetRGBScroll(color); }
-    void sShowCodes() const { m_form.fraColor->sShowCodes(); }
+    void showCodes() const { m_form.fraColor->showCodes(); }
     void lblRGB_Click(int index) const { m_form.fraColor->lblRGB_Click(index); }
     void lblCodeName_DblClick(int index) const { m_form.fraColor->lblCodeName_DblClick(index); }
     void sSetCellColor(platform::FlexGrid& grid, std::int32_t col, std::int32_t row,
@@ -103,7 +103,7 @@ public:
 
 private:
     static QAction* item(const frmHueloom& form, QStringView key) {
-        return form.fMenuItem(frmHueloom::fCommand(key));
+        return form.menuItem(frmHueloom::commandRow(key));
     }
     template <std::size_t N>
     static std::array<QAction*, N> items(const frmHueloom& form,
