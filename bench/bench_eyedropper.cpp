@@ -92,7 +92,7 @@ void BM_MovePos(benchmark::State& state) {
         // on its own below.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
-    if (preview.picSample->BackColor() != picture.Point(pathPoint(i)))
+    if (preview.sample() != picture.Point(pathPoint(i)))
         state.SkipWithError("the sample does not hold the last pixel");
 }
 

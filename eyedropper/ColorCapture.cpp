@@ -1,6 +1,5 @@
 #include "eyedropper/ColorCapture.h"
 
-#include "common/ColorCodes.h"
 #include "eyedropper/PickMessages.h"
 #include "eyedropper/frmCapture.h"
 #include "platform/forms/App.h"
@@ -45,20 +44,19 @@ PickResult Pick(PictureFrom from, const BeforeUncover& beforeUncover) {
     PickResult result;
     if (captured == frmCapture::Captured::Yes) {
         capture->ShowCapture(); // places each screen's picture on its screen
-        const std::int32_t picked = capture->SelectColor();
+        const std::optional<std::int32_t> picked = capture->SelectColor();
         if (capture->Cancel()) {
             result.outcome = PickResult::Outcome::Cancelled;
-        } else if (picked >= 0 && picked <= colorcodes::kWhite) {
+        } else if (picked) {
             result.outcome = PickResult::Outcome::Picked;
-            result.color = picked;
+            result.color = *picked;
         } else {
-            // A sample that never saw a pixel holds a system colour reference, not a colour.
             result.outcome = PickResult::Outcome::NoPixel;
         }
     } else if (captured == frmCapture::Captured::Refused) {
         result.outcome = PickResult::Outcome::Refused;
     } else {
-        result.source = platform::CurrentScreenSource();
+        result.source = frozen.source;
         result.picture = frozen.refusal;
     }
     capture->Unload();

@@ -104,6 +104,8 @@ void frmCapture::removeOtherScreens() {
 }
 
 frmCapture::Capture frmCapture::ScreenCapture(Grab grab) {
+    platform::PickScreens source;
+    const Capture notCaptured{Captured::No, {}, source.kind()};
     try {
         picCapture->Cls();
         removeOtherScreens();
@@ -111,22 +113,21 @@ frmCapture::Capture frmCapture::ScreenCapture(Grab grab) {
         // The pictures are read straight from the window system (the clipboard is left alone); a
         // source that has nothing yet is asked again, ten times at most, 100 ms apart, unless
         // asking again would ask the user again.
-        platform::ScreenGrab taken = grab == Grab::ByDesktopsDialog
-                                         ? platform::GrabScreensWithDesktopsDialog()
-                                         : platform::GrabScreens();
+        platform::ScreenGrab taken =
+            grab == Grab::ByDesktopsDialog ? source.grabWithDesktopsDialog() : source.grab();
         for (int attempt = 1; grab == Grab::ByProgram && attempt < kGrabTries &&
-                              taken.shots.empty() && !taken.refused && platform::GrabRetryable();
+                              taken.shots.empty() && !taken.refused && source.retryable();
              ++attempt) {
             platform::Sleep(kGrabWaitMs);
             platform::DoEvents();
-            taken = platform::GrabScreens();
+            taken = source.grab();
         }
-        if (taken.refused) return {Captured::Refused};
-        if (taken.picture) return {Captured::No, taken.picture};
+        if (taken.refused) return {Captured::Refused, {}, taken.source};
+        if (taken.picture) return {Captured::No, taken.picture, taken.source};
         m_pointerAtGrab = taken.pointer;
         const std::vector<platform::ScreenShot>& shots = taken.shots;
         const std::vector<QRect> screens = platform::ScreenGeometries();
-        if (shots.empty() || shots.size() != screens.size()) return {Captured::No};
+        if (shots.empty() || shots.size() != screens.size()) return notCaptured;
         // Each screen must have a picture of its own size, or the pick fails as a failed grab does.
         std::vector<const platform::ScreenShot*> ordered;
         for (const QRect& screen : screens) {
@@ -134,7 +135,7 @@ frmCapture::Capture frmCapture::ScreenCapture(Grab grab) {
                 std::find_if(shots.begin(), shots.end(),
                              [&](const platform::ScreenShot& s) { return s.geometry == screen; });
             if (shot == shots.end() || shot->picture.isNull() || !fitsScreen(shot->picture, screen))
-                return {Captured::No};
+                return notCaptured;
             ordered.push_back(&*shot);
         }
         for (std::size_t i = 0; i < ordered.size(); ++i) {
@@ -151,9 +152,9 @@ frmCapture::Capture frmCapture::ScreenCapture(Grab grab) {
             picture->SetPicture(ordered[i]->picture, platform::DeviceRect(*ordered[i]).topLeft());
             m_screens.push_back(ordered[i]->geometry);
         }
-        return {Captured::Yes};
+        return {Captured::Yes, {}, source.kind()};
     } catch (const std::exception&) {
-        return {Captured::No};
+        return notCaptured;
     }
 }
 
@@ -194,8 +195,8 @@ void frmCapture::ShowCapture() {
     Show(1);
 }
 
-std::int32_t frmCapture::SelectColor() const {
-    return mfrmPreview ? mfrmPreview->picSample->BackColor() : frmPreview::kFormBackColor;
+std::optional<std::int32_t> frmCapture::SelectColor() const {
+    return mfrmPreview ? mfrmPreview->sample() : std::nullopt;
 }
 
 void frmCapture::sRemoveCloseButton(platform::HWND vlnghWnd) {

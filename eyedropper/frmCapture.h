@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
-#include "platform/screen/PictureRefusal.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QPointer>
 #include <QRect>
@@ -39,6 +39,8 @@ public:
     struct Capture {
         Captured captured = Captured::No;
         platform::PictureRefusal refusal = {}; // No: the desktop's picture was not read, and why
+        // What read the screen, or failed to.
+        platform::ScreenSourceKind source = platform::ScreenSourceKind::WindowSystem;
     };
     enum class Grab { ByProgram, ByDesktopsDialog };
     // Freezes every screen: by the program alone, or through the desktop's own screenshot dialog
@@ -50,8 +52,8 @@ public:
     void ShowCapture();
     bool Cancel() const { return mblnCancel; }
     // The colour of the device pixel under the crosshair at the last pointer movement (the
-    // magnifier's sample).
-    std::int32_t SelectColor() const;
+    // magnifier's sample); nothing when the crosshair never saw a pixel.
+    std::optional<std::int32_t> SelectColor() const;
     void sRemoveCloseButton(platform::HWND vlnghWnd);
 
     // Every screen's picture, picCapture first.

@@ -174,11 +174,6 @@ frmPreview::frmPreview(QWidget* parent)
     QWidget* c = client();
     c->setAttribute(Qt::WA_NoMousePropagation);
 
-    picSample = new platform::PictureBox(c);
-    place(picSample, 2670, 30, 255, 255);
-    picSample->SetBackColor(kFormBackColor);
-    picSample->hide();
-
     picPreview = new PreviewView(linSelect, c);
     place(picPreview, 0, 510, 3600, 3600);
     setAccessibleName(tr("拡大鏡"));
@@ -277,7 +272,7 @@ void frmPreview::MovePos(CapturePicture& rpicPicture, QPoint vptPixel) {
     picPreview->DrawCells(rpicPicture.Picture(), pixel, mlngZoom, origin);
     const std::int32_t color = rpicPicture.Point(pixel);
     if (color < 0) return; // nothing readable there: the sample and the codes keep what they showed
-    picSample->SetBackColor(color);
+    m_sample = color;
     setCaption(lblColorCode[0], fGetVbCaption(color));
     setCaption(lblColorCode[1], fGetHtmlCaption(color));
     platform::accessible::SetValue(picPreview,

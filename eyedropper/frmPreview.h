@@ -5,6 +5,7 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class CapturePicture;
 class QLabel;
@@ -60,11 +61,10 @@ class frmPreview : public platform::Form {
 public:
     explicit frmPreview(QWidget* parent = nullptr);
 
-    // The sample's colour before any pointer movement: the form's default back colour, a
-    // reference to the system's button face rather than a red-green-blue value.
-    static constexpr std::int32_t kFormBackColor = static_cast<std::int32_t>(0x8000000F);
+    // The colour of the device pixel under the crosshair at the last movement over a readable
+    // one: the picked colour; nothing before any.
+    std::optional<std::int32_t> sample() const { return m_sample; }
 
-    platform::PictureBox* picSample = nullptr; // hidden; its back colour is the picked colour
     PreviewView* picPreview = nullptr;
     std::array<PreviewLine, 4> linSelect;
     QLabel* lblTitlePosX = nullptr;
@@ -97,4 +97,5 @@ private:
     void sSetPreviewPos(double x, double y, QSize screen);
     void setCaption(QLabel* label, const QString& text);
     QSizeF m_outer; // twips, set at load
+    std::optional<std::int32_t> m_sample;
 };

@@ -1,8 +1,8 @@
 // Which operation each menu entry, toolbar button and the grid's pop-up menu runs.
 #include "main/frmHueloom.h"
 
+#include "main/PaletteGrid.h"
 #include "platform/forms/MenuText.h"
-#include "platform/grid/FlexGrid.h"
 
 #include <QAction>
 #include <QCursor>
@@ -38,7 +38,7 @@ void frmHueloom::flxColor_MouseDown(int button, int shift, double x, double y) {
     QMenu popup;
     popup.addActions(mnuEdits->actions());
     if (const std::optional<platform::Cell> cell =
-            flxColor->cellAt(flxColor->mapFromGlobal(QCursor::pos())))
+            m_paletteGrid->cellAt(m_paletteGrid->control()->mapFromGlobal(QCursor::pos())))
         addCellEntries(popup, m_palette->color(*cell));
     platform::FitMenuText(popup);
     popup.exec(QCursor::pos());

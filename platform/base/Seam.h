@@ -7,6 +7,8 @@ namespace platform {
 template <class Iface> class Seam {
 public:
     static Iface& get() { return s_override ? *s_override : defaultInstance(); }
+    // The test's replacement, or nothing while the real implementation is in place.
+    static Iface* replacement() { return s_override; }
 
     class Scope {
     public:

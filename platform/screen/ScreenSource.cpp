@@ -12,13 +12,15 @@
 
 namespace platform {
 
-template <> ScreenSource& Seam<ScreenSource>::defaultInstance() {
+namespace {
+
+ScreenSource& sourceOf(ScreenSourceKind kind) {
     static QtScreenSource qt;
     static PortalScreenSource portal;
     static KWinScreenSource kwin;
     static ScreencopyScreenSource screencopy;
     static NullScreenSource none;
-    switch (CurrentScreenSource()) {
+    switch (kind) {
     case ScreenSourceKind::WindowSystem:
         return qt;
     case ScreenSourceKind::KWin:
@@ -33,26 +35,32 @@ template <> ScreenSource& Seam<ScreenSource>::defaultInstance() {
     return none;
 }
 
-ScreenSourceKind CurrentScreenSource() {
-    const Session session = CurrentSession();
-    // The compositor is asked for its copy only where a Wayland client would use it.
-    const bool screencopy =
-        session.windowSystem == WindowSystemKind::Wayland && WaylandScreencopy::offered();
-    return ChooseScreenSource(session, KWinScreenshot().offered(), PortalScreenshot().available(),
-                              screencopy);
+// The source for this program's session, from what its desktop offers now.
+ScreenSourceKind currentScreenSource() {
+    return ChooseScreenSource(CurrentSession(),
+                              ScreenOffers{[] { return KWinScreenshot().offered(); },
+                                           [] { return PortalScreenshot().available(); },
+                                           [] { return WaylandScreencopy::offered(); }});
+}
+
+} // namespace
+
+ScreenSourceKind ChooseScreenSource(const Session& session, const ScreenOffers& offers) {
+    const bool wayland = session.windowSystem == WindowSystemKind::Wayland;
+    // An X11 client of a Wayland compositor reads only the X11 windows: the compositor sees them
+    // all.
+    if (session.waylandDesktop && offers.kwin()) return ScreenSourceKind::KWin;
+    // The copy's outputs are placed as a Wayland client's screens are, not as an X11 client's.
+    if (wayland && offers.screencopy()) return ScreenSourceKind::Screencopy;
+    if (session.waylandDesktop && offers.portal()) return ScreenSourceKind::Portal;
+    return wayland ? ScreenSourceKind::None : ScreenSourceKind::WindowSystem;
 }
 
 ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered, bool portalAvailable,
                                     bool screencopyOffered) {
-    // An X11 client of a Wayland compositor reads only the X11 windows: the compositor sees them
-    // all.
-    if (session.waylandDesktop && kwinOffered) return ScreenSourceKind::KWin;
-    // The copy's outputs are placed as a Wayland client's screens are, not as an X11 client's.
-    if (session.windowSystem == WindowSystemKind::Wayland && screencopyOffered)
-        return ScreenSourceKind::Screencopy;
-    if (session.waylandDesktop && portalAvailable) return ScreenSourceKind::Portal;
-    return session.windowSystem == WindowSystemKind::Wayland ? ScreenSourceKind::None
-                                                             : ScreenSourceKind::WindowSystem;
+    return ChooseScreenSource(session, ScreenOffers{[=] { return kwinOffered; },
+                                                    [=] { return portalAvailable; },
+                                                    [=] { return screencopyOffered; }});
 }
 
 ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType,
@@ -66,14 +74,21 @@ QRect DeviceRect(const ScreenShot& shot) {
     return QRect(shot.geometry.topLeft(), shot.picture.size());
 }
 
-ScreenGrab GrabScreens() {
-    return Seam<ScreenSource>::get().grab();
+// A test's source stands for the one the session would use, which its grabs still name.
+PickScreens::PickScreens() : m_kind(currentScreenSource()) {
+    ScreenSource* replaced = Seam<ScreenSource>::replacement();
+    m_source = replaced ? replaced : &sourceOf(m_kind);
 }
-ScreenGrab GrabScreensWithDesktopsDialog() {
-    return Seam<ScreenSource>::get().grabWithDesktopsDialog();
+
+ScreenGrab PickScreens::named(ScreenGrab grab) const {
+    grab.source = m_kind;
+    return grab;
 }
-bool GrabRetryable() {
-    return Seam<ScreenSource>::get().retryable();
+ScreenGrab PickScreens::grab() {
+    return named(m_source->grab());
+}
+ScreenGrab PickScreens::grabWithDesktopsDialog() {
+    return named(m_source->grabWithDesktopsDialog());
 }
 
 std::vector<QRect> ScreenGeometries() {

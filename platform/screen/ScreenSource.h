@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct ScreenShot {
 // system has it in device pixels; only its size is divided by its ratio, so the corner is shared.
 QRect DeviceRect(const ScreenShot& shot);
 
+enum class ScreenSourceKind { WindowSystem, KWin, Screencopy, Portal, None };
+
 // What a source had to show.
 struct ScreenGrab {
     std::vector<ScreenShot> shots; // every screen, each at its own device pixels; empty when any
@@ -35,6 +38,8 @@ struct ScreenGrab {
     // Where the pointer was as the pictures were taken, in the desktop's device pixels, where the
     // source heard it from the compositor.
     std::optional<QPoint> pointer = std::nullopt;
+    // What read the screen (or failed to), which tells why nothing came.
+    ScreenSourceKind source = ScreenSourceKind::WindowSystem;
 };
 
 class ScreenSource {
@@ -101,7 +106,6 @@ public:
     ScreenGrab grab() override { return {}; }
 };
 
-enum class ScreenSourceKind { WindowSystem, KWin, Screencopy, Portal, None };
 // Which source reads the screen on this platform (Qt's platform name), in this kind of session
 // (XDG_SESSION_TYPE), with or without KWin's screenshot service and a desktop portal on the
 // session bus, and the compositor's screen copy for a Wayland client.
@@ -110,13 +114,31 @@ ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& 
                                     bool screencopyOffered = false);
 ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered, bool portalAvailable,
                                     bool screencopyOffered = false);
-// The source for this program's session, from what its desktop offers now.
-ScreenSourceKind CurrentScreenSource();
+// What the desktop offers, each asked (over D-Bus or the Wayland display) only where its answer
+// can change the choice: an X11 session asks nothing.
+struct ScreenOffers {
+    std::function<bool()> kwin;
+    std::function<bool()> portal;
+    std::function<bool()> screencopy;
+};
+ScreenSourceKind ChooseScreenSource(const Session& session, const ScreenOffers& offers);
 
-// Every screen from the source in place (the real one unless a test replaced it).
-ScreenGrab GrabScreens();
-ScreenGrab GrabScreensWithDesktopsDialog();
-bool GrabRetryable();
+// The screens for one pick, from the source chosen once as the pick starts (the real one unless a
+// test replaced it); every grab names that source.
+class PickScreens {
+public:
+    PickScreens();
+    ScreenGrab grab();
+    ScreenGrab grabWithDesktopsDialog();
+    bool retryable() const { return m_source->retryable(); }
+    ScreenSourceKind kind() const { return m_kind; }
+
+private:
+    ScreenGrab named(ScreenGrab grab) const;
+
+    ScreenSourceKind m_kind;
+    ScreenSource* m_source;
+};
 
 // Every screen's place on the desktop in logical pixels, the primary screen first.
 std::vector<QRect> ScreenGeometries();

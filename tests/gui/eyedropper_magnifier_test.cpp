@@ -81,7 +81,7 @@ TEST_F(Magnifier, EnlargesThePixelsAroundThePointer) {
     EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("100"));
     EXPECT_EQ(preview.lblPosY->text(), QStringLiteral("50"));
     const std::int32_t value = valueAt(100, 50);
-    EXPECT_EQ(preview.picSample->BackColor(), value);
+    EXPECT_EQ(preview.sample(), std::optional<std::int32_t>(value));
     EXPECT_EQ(preview.lblColorCode[1]->text(), frmPreview::fGetHtmlCaption(value));
     EXPECT_EQ(preview.lblColorCode[0]->text(),
               frmPreview::fGetVbCaption(value).replace(QStringLiteral("&&"), QStringLiteral("&")));
@@ -105,7 +105,7 @@ TEST_F(Magnifier, BlackReadsAsBlackCodesEveryTime) {
     picture.SetPicture(black);
     for (int i = 0; i < 2; ++i) {
         preview.MovePos(picture, QPoint(10, 10));
-        EXPECT_EQ(preview.picSample->BackColor(), 0);
+        EXPECT_EQ(preview.sample(), std::optional<std::int32_t>(0));
         EXPECT_EQ(preview.lblColorCode[1]->text(), QStringLiteral("#000000"));
         EXPECT_EQ(preview.lblColorCode[0]->text(), QStringLiteral("&H0&")); // the caption &&H0&&
     }
@@ -125,7 +125,7 @@ TEST_F(Magnifier, TakesTheQuarterOppositeThePointer) {
     EXPECT_EQ(topPixels(), low);
     EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("99999"));
     EXPECT_EQ(preview.lblColorCode[0]->text(), QStringLiteral("99999"));
-    EXPECT_EQ(preview.picSample->BackColor(), frmPreview::kFormBackColor);
+    EXPECT_EQ(preview.sample(), std::nullopt);
 
     preview.MovePos(picture, QPoint(hw, hh));
     EXPECT_EQ(leftPixels(), right);
@@ -150,7 +150,7 @@ TEST_F(Magnifier, ShowsDevicePixelsOnAHighDensityScreen) {
     EXPECT_EQ(drawn(118, 118), colourAt(101, 40));
     EXPECT_EQ(drawn(118 + 15, 118), colourAt(102, 40)); // the next device pixel, not the next point
     EXPECT_EQ(drawn(118, 118 - 15), colourAt(101, 39));
-    EXPECT_EQ(preview.picSample->BackColor(), valueAt(101, 40));
+    EXPECT_EQ(preview.sample(), std::optional<std::int32_t>(valueAt(101, 40)));
     EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("1381"));
     EXPECT_EQ(preview.lblPosY->text(), QStringLiteral("40"));
 
@@ -174,7 +174,7 @@ TEST_F(Magnifier, WithoutAPictureNothingMoves) {
     preview.MovePos(empty, QPoint(screenW - 1, screenH - 1));
     EXPECT_EQ(preview.Left(), before);
     EXPECT_EQ(preview.lblPosX->text(), QStringLiteral("99999"));
-    EXPECT_EQ(preview.picSample->BackColor(), frmPreview::kFormBackColor);
+    EXPECT_EQ(preview.sample(), std::nullopt);
 }
 
 // The labels above the view at every desktop font: each shows its text whole, apart from the

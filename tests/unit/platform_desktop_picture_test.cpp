@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -281,6 +282,50 @@ TEST(ChooseScreenSource, TheWindowSystemWhereItSeesEverythingKWinTheCopyOrThePor
                   c.kind)
             << c.platform << " " << c.session << " " << c.kwin << " " << c.portal << " "
             << c.screencopy;
+}
+
+// Each offer is a call to the desktop: an X11 session makes none, and a Wayland one asks each
+// thing once at most and stops at the first that decides.
+TEST(ChooseScreenSource, AsksTheDesktopOnlyWhatCanChangeTheChoice) {
+    using platform::ScreenSourceKind;
+    const struct {
+        const char* platform;
+        const char* session;
+        bool kwin, portal, screencopy;
+        const char* asked; // k: KWin, p: the portal, s: the screen copy, in asking order
+        ScreenSourceKind kind;
+    } cases[] = {
+        {"xcb", "x11", true, true, true, "", ScreenSourceKind::WindowSystem},
+        {"xcb", "", true, true, true, "", ScreenSourceKind::WindowSystem},
+        {"offscreen", "", true, true, true, "", ScreenSourceKind::WindowSystem},
+        {"wayland", "wayland", true, true, true, "k", ScreenSourceKind::KWin},
+        {"wayland", "wayland", false, true, true, "ks", ScreenSourceKind::Screencopy},
+        {"wayland", "wayland", false, true, false, "ksp", ScreenSourceKind::Portal},
+        {"wayland", "wayland", false, false, false, "ksp", ScreenSourceKind::None},
+        // An X11 client of a Wayland compositor has no use for the copy.
+        {"xcb", "wayland", false, true, true, "kp", ScreenSourceKind::Portal},
+        {"xcb", "wayland", false, false, true, "kp", ScreenSourceKind::WindowSystem},
+    };
+    for (const auto& c : cases) {
+        std::string asked;
+        const platform::ScreenOffers offers{[&] {
+                                                asked += 'k';
+                                                return c.kwin;
+                                            },
+                                            [&] {
+                                                asked += 'p';
+                                                return c.portal;
+                                            },
+                                            [&] {
+                                                asked += 's';
+                                                return c.screencopy;
+                                            }};
+        const platform::Session session =
+            platform::SessionOf(QString::fromLatin1(c.platform), QString::fromLatin1(c.session));
+        EXPECT_EQ(platform::ChooseScreenSource(session, offers), c.kind)
+            << c.platform << " " << c.session;
+        EXPECT_EQ(asked, c.asked) << c.platform << " " << c.session;
+    }
 }
 
 // The compositor's copies become the screens' pictures by where each output lies, and the pointer
