@@ -56,20 +56,6 @@ ScreenSourceKind ChooseScreenSource(const Session& session, const ScreenOffers& 
     return wayland ? ScreenSourceKind::None : ScreenSourceKind::WindowSystem;
 }
 
-ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered, bool portalAvailable,
-                                    bool screencopyOffered) {
-    return ChooseScreenSource(session, ScreenOffers{[=] { return kwinOffered; },
-                                                    [=] { return portalAvailable; },
-                                                    [=] { return screencopyOffered; }});
-}
-
-ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType,
-                                    bool kwinOffered, bool portalAvailable,
-                                    bool screencopyOffered) {
-    return ChooseScreenSource(SessionOf(platformName, sessionType), kwinOffered, portalAvailable,
-                              screencopyOffered);
-}
-
 QRect DeviceRect(const ScreenShot& shot) {
     return QRect(shot.geometry.topLeft(), shot.picture.size());
 }

@@ -106,16 +106,10 @@ public:
     ScreenGrab grab() override { return {}; }
 };
 
-// Which source reads the screen on this platform (Qt's platform name), in this kind of session
-// (XDG_SESSION_TYPE), with or without KWin's screenshot service and a desktop portal on the
-// session bus, and the compositor's screen copy for a Wayland client.
-ScreenSourceKind ChooseScreenSource(const QString& platformName, const QString& sessionType,
-                                    bool kwinOffered, bool portalAvailable,
-                                    bool screencopyOffered = false);
-ScreenSourceKind ChooseScreenSource(const Session& session, bool kwinOffered, bool portalAvailable,
-                                    bool screencopyOffered = false);
-// What the desktop offers, each asked (over D-Bus or the Wayland display) only where its answer
-// can change the choice: an X11 session asks nothing.
+// Which source reads the screen in this session, from what the desktop offers: KWin's screenshot
+// service and a desktop portal on the session bus, and the compositor's screen copy for a Wayland
+// client. Each offer is asked (over D-Bus or the Wayland display) only where its answer can change
+// the choice: an X11 session asks nothing.
 struct ScreenOffers {
     std::function<bool()> kwin;
     std::function<bool()> portal;

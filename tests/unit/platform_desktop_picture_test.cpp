@@ -276,9 +276,11 @@ TEST(ChooseScreenSource, TheWindowSystemWhereItSeesEverythingKWinTheCopyOrThePor
         {"offscreen", "", false, false, false, ScreenSourceKind::WindowSystem},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::ChooseScreenSource(QString::fromLatin1(c.platform),
-                                               QString::fromLatin1(c.session), c.kwin, c.portal,
-                                               c.screencopy),
+        EXPECT_EQ(platform::ChooseScreenSource(
+                      platform::SessionOf(QString::fromLatin1(c.platform),
+                                          QString::fromLatin1(c.session)),
+                      platform::ScreenOffers{[&c] { return c.kwin; }, [&c] { return c.portal; },
+                                             [&c] { return c.screencopy; }}),
                   c.kind)
             << c.platform << " " << c.session << " " << c.kwin << " " << c.portal << " "
             << c.screencopy;
