@@ -940,21 +940,18 @@ private:
                 finite(c.c[i], 0, std::numeric_limits<double>::max());
             break;
         case Space::Lab:
-            finite(c.c[0], 0, 100);
-            break;
         case Space::Lch:
-            finite(c.c[0], 0, 100);
-            finite(c.c[1], 0, std::numeric_limits<double>::max());
-            c.c[2] = hueInRange(c.c[2]);
-            break;
         case Space::Oklab:
-            finite(c.c[0], 0, 1);
+        case Space::Oklch: {
+            // Lightness runs to 100 in CIE Lab and to 1 in OKLab; chroma has no upper bound.
+            const bool cie = c.space == Space::Lab || c.space == Space::Lch;
+            finite(c.c[0], 0, cie ? 100 : 1);
+            if (c.space == Space::Lch || c.space == Space::Oklch) {
+                finite(c.c[1], 0, std::numeric_limits<double>::max());
+                c.c[2] = hueInRange(c.c[2]);
+            }
             break;
-        case Space::Oklch:
-            finite(c.c[0], 0, 1);
-            finite(c.c[1], 0, std::numeric_limits<double>::max());
-            c.c[2] = hueInRange(c.c[2]);
-            break;
+        }
         default:
             break;
         }
